@@ -1,0 +1,47 @@
+# Shared set-up of scripts/play and scripts/test: Debian packages, then a CMake build.
+# Sourced, not run.
+
+DEEPSHOT_PACKAGES=(
+  build-essential cmake ninja-build pkg-config git
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libcurl4-openssl-dev libsqlite3-dev libzip-dev libpugixml-dev rapidjson-dev libpng-dev
+  libcairo2-dev libmp3lame-dev fonts-dejavu-core libcpp-httplib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang-format
+)
+
+deepshot_install_packages() {
+  local missing=()
+  for pkg in "${DEEPSHOT_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing Debian packages: ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then
+      sudo=(sudo)
+    else
+      echo "error: missing packages (${missing[*]}) and neither root nor sudo is available" >&2
+      return 1
+    fi
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq </dev/null
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+}
+
+deepshot_jobs() {
+  local n
+  n=$(nproc 2>/dev/null || echo 2)
+  echo "$n"
+}
+
+# deepshot_build BUILD_DIR BUILD_TYPE [extra cmake args...]
+deepshot_build() {
+  local dir=$1 type=$2
+  shift 2
+  cmake -S "$DEEPSHOT_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
+  cmake --build "$dir" -j "$(deepshot_jobs)"
+}
