@@ -1,6 +1,10 @@
 #include "tide/resources/Animation.h"
 
+#include "tide/base/Geometry.h"
+#include "tide/base/Log.h"
 #include "tide/resources/SpriteFrame.h"
+#include "tide/resources/Texture2D.h"
+#include "tide/resources/TextureCache.h"
 
 namespace tide {
 
@@ -8,35 +12,30 @@ Animation* Animation::create() {
     return createAutoreleased<Animation>();
 }
 
-Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames,
-                                             float delayPerUnit, unsigned loops) {
-    Animation* animation = create();
-    if (animation) animation->initWithSpriteFrames(frames, delayPerUnit, loops);
-    return animation;
+Animation* Animation::create(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
+                             unsigned loops) {
+    return createAutoreleased<Animation>(frames, delayPerUnit, loops);
 }
 
-bool Animation::initWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
-                                     unsigned loops) {
+bool Animation::init(const std::vector<SpriteFrame*>& frames, float delayPerUnit, unsigned loops) {
     for (SpriteFrame* f : frames) addSpriteFrame(f);
-    setDelayPerUnit(delayPerUnit);
-    setLoops(loops);
+    _delayPerUnit = delayPerUnit;
+    _loops = loops;
     return true;
 }
 
-Animation::~Animation() {
-    for (SpriteFrame* f : _frames) f->release();
-}
-
-Animation* Animation::clone() const {
-    Animation* copy = createWithSpriteFrames(_frames, _delayPerUnit, _loops);
-    if (copy) copy->setRestoreOriginalFrame(_restoreOriginalFrame);
-    return copy;
-}
-
 void Animation::addSpriteFrame(SpriteFrame* frame) {
-    if (!frame) return;
-    frame->retain();
-    _frames.push_back(frame);
+    if (frame) _frames.emplace_back(frame);
+}
+
+void Animation::addSpriteFrameWithFile(const std::string& filename) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(filename);
+    if (!texture) {
+        log("animation: cannot load frame %s", filename.c_str());
+        return;
+    }
+    Size size = texture->getContentSize();
+    addSpriteFrame(SpriteFrame::create(texture, Rect(0, 0, size.width, size.height)));
 }
 
 }  // namespace tide

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "tide/base/Ref.h"
@@ -8,37 +9,35 @@ namespace tide {
 
 class SpriteFrame;
 
-// A flip-book: sprite frames shown for delayPerUnit seconds each, played `loops` times.
+// Frames shown in order, each for delayPerUnit seconds, the whole run `loops` times; an endless
+// run is the repeat-forever action's job.
 class Animation : public Ref {
   public:
     static Animation* create();
-    static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames,
-                                             float delayPerUnit = 0.0f, unsigned loops = 1);
-    ~Animation() override;
-
+    static Animation* create(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
+                             unsigned loops = 1);
     bool init() { return true; }
-    bool initWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
-                              unsigned loops);
-    Animation* clone() const;
+    bool init(const std::vector<SpriteFrame*>& frames, float delayPerUnit, unsigned loops);
 
+    // A null frame (a name the caches lack) is skipped, so a missing picture leaves a gap
+    // rather than a hole that crashes later.
     void addSpriteFrame(SpriteFrame* frame);
-    const std::vector<SpriteFrame*>& getFrames() const { return _frames; }  // retained
+    // A frame made of the whole picture of the file; skipped when it cannot be loaded.
+    void addSpriteFrameWithFile(const std::string& filename);
 
-    void setDelayPerUnit(float delay) { _delayPerUnit = delay; }
+    const std::vector<RefPtr<SpriteFrame>>& getFrames() const { return _frames; }
     float getDelayPerUnit() const { return _delayPerUnit; }
-    // 0 is read as 1: an animation always plays at least once.
-    void setLoops(unsigned loops) { _loops = loops == 0 ? 1 : loops; }
+    void setDelayPerUnit(float delay) { _delayPerUnit = delay; }
     unsigned getLoops() const { return _loops; }
-    // Whether the node shows the frame it had before once the animation stops.
-    void setRestoreOriginalFrame(bool restore) { _restoreOriginalFrame = restore; }
+    void setLoops(unsigned loops) { _loops = loops; }
     bool getRestoreOriginalFrame() const { return _restoreOriginalFrame; }
-
-    // One pass through the frames, in seconds.
+    void setRestoreOriginalFrame(bool restore) { _restoreOriginalFrame = restore; }
+    // Seconds of one loop.
     float getDuration() const { return _delayPerUnit * static_cast<float>(_frames.size()); }
 
   private:
-    std::vector<SpriteFrame*> _frames;
-    float _delayPerUnit = 0.0f;
+    std::vector<RefPtr<SpriteFrame>> _frames;
+    float _delayPerUnit = 0;
     unsigned _loops = 1;
     bool _restoreOriginalFrame = false;
 };
