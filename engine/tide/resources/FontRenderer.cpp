@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "tide/base/Log.h"
+#include "tide/resources/FileUtils.h"
 #include "tide/resources/Texture2D.h"
 
 namespace tide {
