@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tide/backend/Renderer.h"
+
+namespace tide {
+
+class Image;
+
+// Draws into an RGBA pixel buffer held in memory: the headless captures and the screenshots of a
+// windowed run both come from here, so the two pictures are identical. Triangles are rasterised
+// span by span in fixed point; pixels whose centre lies on an edge shared by two triangles belong to
+// exactly one of them, so meshes show neither gaps nor double-blended seams.
+class SoftwareRenderer : public Renderer {
+public:
+    enum class Filter : uint8_t { Bilinear, Nearest };
+
+    SoftwareRenderer(int width, int height);
+
+    // Changes the buffer size; the contents are cleared to transparent black.
+    void resize(int width, int height);
+    int getWidth() const { return _width; }
+    int getHeight() const { return _height; }
+
+    // The design rectangle (origin bottom left, y up) that fills the whole buffer. Defaults to
+    // one design pixel per buffer pixel starting at the origin.
+    void setDesignViewport(const Rect& designArea);
+    const Rect& getDesignViewport() const { return _viewport; }
+
+    void setFilter(Filter filter) { _filter = filter; }
+    Filter getFilter() const { return _filter; }
+
+    void clear(const Color4B& color);
+
+    // RGBA, straight alpha, rows from the top, as Image stores them.
+    const uint8_t* getPixels() const { return reinterpret_cast<const uint8_t*>(_pixels.data()); }
+    Color4B getPixel(int x, int y) const;
+    // A copy of the buffer as an autoreleased image, ready for Image::saveToPNG.
+    Image* createImage() const;
+
+    void drawTriangles(const Texture2D* texture, const Vertex* vertices, size_t vertexCount,
+                       const uint16_t* indices, size_t indexCount, BlendMode blend) override;
+    void pushClip(const Rect& rect) override;
+    void popClip() override;
+
+    // Half-open box of buffer pixels that later draws may touch.
+    struct PixelBox {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    PixelBox getClipBox() const { return _clips.empty() ? fullBox() : _clips.back(); }
+
+private:
+    struct ScreenVertex {
+        int64_t x, y;  // buffer pixels in 24.8 fixed point, y down
+        float u, v;    // texels
+        float r, g, b, a;
+    };
+
+    PixelBox fullBox() const { return {0, 0, _width, _height}; }
+    bool toScreen(const Vertex& in, const Texture2D* texture, ScreenVertex& out) const;
+    void drawTriangle(const Texture2D* texture, const ScreenVertex& a, const ScreenVertex& b,
+                      const ScreenVertex& c, BlendMode blend, const PixelBox& clip);
+
+    int _width = 0;
+    int _height = 0;
+    Rect _viewport;
+    float _scaleX = 1, _scaleY = 1;
+    Filter _filter = Filter::Bilinear;
+    std::vector<uint32_t> _pixels;
+    std::vector<PixelBox> _clips;
+};
+
+}  // namespace tide
