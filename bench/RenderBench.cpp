@@ -49,11 +49,9 @@ void quadAt(Vertex q[4], const Vec2& centre, float w, float h, float degrees, Co
     }
 }
 
-}  // namespace
-
 // One busy frame of the software capture: 500 rotated, tinted 64x64 sprites (a few additive) and
 // 50 text lines over a cleared 1024 x 576 buffer.
-static void BM_RenderBusyFrame(benchmark::State& state) {
+void renderBusyFrames(benchmark::State& state, int threads) {
     RefPtr<Texture2D> sprite(new Texture2D());
     sprite->release();
     std::vector<uint8_t> spriteRgba = spritePixels(64);
@@ -76,7 +74,7 @@ static void BM_RenderBusyFrame(benchmark::State& state) {
         quadAt(&labels[i * 4], Vec2(1024 * unit(random), 576 * unit(random)), 160, 28, 0,
                Color4B(255, 230, 120, 255));
 
-    SoftwareRenderer renderer(1024, 576);
+    SoftwareRenderer renderer(1024, 576, threads);
     for (auto _ : state) {
         renderer.clear(Color4B(0, 40, 80, 255));
         for (int i = 0; i < 500; ++i)
@@ -88,4 +86,17 @@ static void BM_RenderBusyFrame(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_RenderBusyFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// As the capture runs: the renderer picks its thread count.
+static void BM_RenderBusyFrame(benchmark::State& state) {
+    renderBusyFrames(state, 0);
+}
+BENCHMARK(BM_RenderBusyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frame on one thread, the cost per pixel without the bands shared out.
+static void BM_RenderBusyFrameOneThread(benchmark::State& state) {
+    renderBusyFrames(state, 1);
+}
+BENCHMARK(BM_RenderBusyFrameOneThread)->Unit(benchmark::kMillisecond);

@@ -94,20 +94,26 @@ CommandLineResult parse(const std::vector<std::string>& args) {
         }
 
         bool* flag = nullptr;
-        if (name == "--headless") flag = &o.headless;
-        else if (name == "--autoplay") flag = &o.autoplay;
-        else if (name == "--stats") flag = &o.stats;
-        else if (name == "--fullscreen") flag = &o.fullscreen;
-        else if (name == "--mute") flag = &o.mute;
-        else if (name == "--help" || name == "-h") flag = &o.help;
+        if (name == "--headless")
+            flag = &o.headless;
+        else if (name == "--autoplay")
+            flag = &o.autoplay;
+        else if (name == "--stats")
+            flag = &o.stats;
+        else if (name == "--fullscreen")
+            flag = &o.fullscreen;
+        else if (name == "--mute")
+            flag = &o.mute;
+        else if (name == "--help" || name == "-h")
+            flag = &o.help;
         if (flag) {
             if (inlineValue) return failure("option " + name + " takes no value");
             *flag = true;
             continue;
         }
 
-        static const char* const kValued[] = {"--frames", "--seconds", "--screenshot", "--seed",
-                                              "--data-dir", "--assets", "--window", "--set"};
+        static const char* const kValued[] = {"--frames",   "--seconds", "--screenshot", "--seed",
+                                              "--data-dir", "--assets",  "--window",     "--set"};
         bool known = false;
         for (const char* valued : kValued) known = known || name == valued;
         if (!known) {

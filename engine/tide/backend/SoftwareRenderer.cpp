@@ -1,8 +1,13 @@
 #include "tide/backend/SoftwareRenderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include "tide/resources/Image.h"
 #include "tide/resources/Texture2D.h"
@@ -21,8 +26,12 @@ constexpr int64_t kHalf = kSub / 2;
 // Farther than this the fixed-point edge products could overflow; nothing there is visible.
 constexpr float kMaxCoordinate = float(1 << 20);
 
-int64_t floorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-int64_t ceilDiv(int64_t a, int64_t b) { return -floorDiv(-a, b); }
+int64_t floorDiv(int64_t a, int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+int64_t ceilDiv(int64_t a, int64_t b) {
+    return -floorDiv(-a, b);
+}
 
 // a * b / 255, correctly rounded, for a, b in 0..255.
 inline uint32_t mul255(uint32_t a, uint32_t b) {
@@ -90,26 +99,48 @@ struct SpanState {
     int32_t r, g, b, a, dr, dg, db, da;
 };
 
-template <bool Textured, bool Bilinear, bool Additive>
+// Colour is either interpolated or, for the common case of one colour on every corner, flat;
+// a flat white needs no modulation at all.
+enum class Tint : uint8_t { Varying, Flat, White };
+
+template <bool Textured, bool Bilinear, bool Additive, Tint Colour>
 void fillSpan(uint32_t* dst, int count, SpanState s, const TextureView& tex) {
+    uint32_t cr = clampChannel(s.r), cg = clampChannel(s.g), cb = clampChannel(s.b),
+             ca = clampChannel(s.a);
     for (int i = 0; i < count; ++i, ++dst) {
-        uint32_t cr = clampChannel(s.r), cg = clampChannel(s.g), cb = clampChannel(s.b),
-                 ca = clampChannel(s.a);
-        s.r += s.dr;
-        s.g += s.dg;
-        s.b += s.db;
-        s.a += s.da;
+        if (Colour == Tint::Varying) {
+            cr = clampChannel(s.r);
+            cg = clampChannel(s.g);
+            cb = clampChannel(s.b);
+            ca = clampChannel(s.a);
+            s.r += s.dr;
+            s.g += s.dg;
+            s.b += s.db;
+            s.a += s.da;
+        }
         uint32_t sr = cr, sg = cg, sb = cb, sa = ca;
         if (Textured) {
             uint32_t t = Bilinear ? tex.bilinear(s.u, s.v) : tex.nearest(s.u, s.v);
             s.u += s.du;
             s.v += s.dv;
-            sa = mul255(t >> 24, ca);
-            if (sa == 0) continue;
-            sr = mul255(t & 0xff, cr);
-            sg = mul255((t >> 8) & 0xff, cg);
-            sb = mul255((t >> 16) & 0xff, cb);
+            if (Colour == Tint::White) {
+                sa = t >> 24;
+                if (sa == 0) continue;
+                sr = t & 0xff;
+                sg = (t >> 8) & 0xff;
+                sb = (t >> 16) & 0xff;
+            } else {
+                sa = mul255(t >> 24, ca);
+                if (sa == 0) continue;
+                sr = mul255(t & 0xff, cr);
+                sg = mul255((t >> 8) & 0xff, cg);
+                sb = mul255((t >> 16) & 0xff, cb);
+            }
         } else if (sa == 0) {
+            continue;
+        }
+        if (!Additive && sa == 255) {
+            *dst = pack(sr, sg, sb, 255);
             continue;
         }
         uint32_t d = *dst;
@@ -119,8 +150,6 @@ void fillSpan(uint32_t* dst, int count, SpanState s, const TextureView& tex) {
             *dst = pack(std::min<uint32_t>(255, dr + mul255(sr, sa)),
                         std::min<uint32_t>(255, dg + mul255(sg, sa)),
                         std::min<uint32_t>(255, db + mul255(sb, sa)), dA);
-        } else if (sa == 255) {
-            *dst = pack(sr, sg, sb, 255);
         } else {
             uint32_t ia = 255 - sa;
             *dst = pack(div255(sr * sa + dr * ia), div255(sg * sa + dg * ia),
@@ -131,18 +160,34 @@ void fillSpan(uint32_t* dst, int count, SpanState s, const TextureView& tex) {
 
 using SpanFill = void (*)(uint32_t*, int, SpanState, const TextureView&);
 
-SpanFill pickSpanFill(bool textured, bool bilinear, bool additive) {
-    if (!textured) return additive ? fillSpan<false, false, true> : fillSpan<false, false, false>;
-    if (bilinear) return additive ? fillSpan<true, true, true> : fillSpan<true, true, false>;
-    return additive ? fillSpan<true, false, true> : fillSpan<true, false, false>;
+template <bool Textured, bool Bilinear, bool Additive>
+SpanFill pickTint(Tint tint) {
+    switch (tint) {
+        case Tint::Varying:
+            return fillSpan<Textured, Bilinear, Additive, Tint::Varying>;
+        case Tint::Flat:
+            return fillSpan<Textured, Bilinear, Additive, Tint::Flat>;
+        case Tint::White:
+            break;
+    }
+    return fillSpan<Textured, Bilinear, Additive, Tint::White>;
+}
+
+SpanFill pickSpanFill(bool textured, bool bilinear, bool additive, Tint tint) {
+    if (!textured)
+        return additive ? pickTint<false, false, true>(tint) : pickTint<false, false, false>(tint);
+    if (bilinear)
+        return additive ? pickTint<true, true, true>(tint) : pickTint<true, true, false>(tint);
+    return additive ? pickTint<true, false, true>(tint) : pickTint<true, false, false>(tint);
 }
 
 // One edge a -> b of a triangle wound so that its inside is where every edge function is
 // positive. A pixel centre exactly on the edge is inside only for one of the two directions,
 // which is what hands each pixel of a shared edge to exactly one triangle.
 struct Edge {
-    int64_t dx, dy, ax, ay, bias;
+    int64_t dx = 0, dy = 0, ax = 0, ay = 0, bias = 0;
 
+    Edge() = default;
     Edge(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
         : dx(x1 - x0), dy(y1 - y0), ax(x0), ay(y0) {
         bool ownsTies = dy > 0 || (dy == 0 && dx < 0);
@@ -177,13 +222,104 @@ Plane makePlane(double x0, double y0, double x1, double y1, double x2, double y2
     return p;
 }
 
-int64_t toFixed16(double value) { return static_cast<int64_t>(std::llround(value * 65536.0)); }
+int64_t toFixed16(double value) {
+    return static_cast<int64_t>(std::llround(value * 65536.0));
+}
 
 }  // namespace
 
-SoftwareRenderer::SoftwareRenderer(int width, int height) { resize(width, height); }
+struct SoftwareRenderer::PreparedTriangle {
+    Edge edges[3];
+    Plane u, v, r, g, b, a;
+    SpanState steps;
+    SpanFill fill;
+    TextureView texture;
+    int firstRow, lastRow, firstColumn, lastColumn;
+};
+
+// A small pool that runs one job on every thread at once; the calling thread takes part.
+class SoftwareRenderer::Workers {
+  public:
+    explicit Workers(int threads) {
+        for (int i = 1; i < threads; ++i) _threads.emplace_back([this] { loop(); });
+    }
+    ~Workers() {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _stopping = true;
+        }
+        _wake.notify_all();
+        for (std::thread& t : _threads) t.join();
+    }
+    int size() const { return static_cast<int>(_threads.size()) + 1; }
+
+    void run(const std::function<void()>& job) {
+        if (_threads.empty()) {
+            job();
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _job = &job;
+            _busy = static_cast<int>(_threads.size());
+            ++_generation;
+        }
+        _wake.notify_all();
+        job();
+        std::unique_lock<std::mutex> lock(_mutex);
+        _done.wait(lock, [this] { return _busy == 0; });
+        _job = nullptr;
+    }
+
+  private:
+    void loop() {
+        uint64_t seen = 0;
+        for (;;) {
+            const std::function<void()>* job;
+            {
+                std::unique_lock<std::mutex> lock(_mutex);
+                _wake.wait(lock, [&] { return _stopping || _generation != seen; });
+                if (_stopping) return;
+                seen = _generation;
+                job = _job;
+            }
+            (*job)();
+            std::lock_guard<std::mutex> lock(_mutex);
+            if (--_busy == 0) _done.notify_one();
+        }
+    }
+
+    std::vector<std::thread> _threads;
+    std::mutex _mutex;
+    std::condition_variable _wake, _done;
+    const std::function<void()>* _job = nullptr;
+    uint64_t _generation = 0;
+    int _busy = 0;
+    bool _stopping = false;
+};
+
+namespace {
+
+int defaultThreadCount() {
+    unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores, 1u, 4u));
+}
+
+// Rows handed out to one thread at a time; small enough to balance clustered sprites.
+constexpr int kRowsPerBand = 16;
+
+}  // namespace
+
+SoftwareRenderer::SoftwareRenderer(int width, int height, int threads)
+    : _workers(std::make_unique<Workers>(threads > 0 ? threads : defaultThreadCount())) {
+    resize(width, height);
+}
+
+SoftwareRenderer::~SoftwareRenderer() = default;
 
 void SoftwareRenderer::resize(int width, int height) {
+    _pending.clear();
+    _pendingTextures.clear();
     _width = std::max(0, width);
     _height = std::max(0, height);
     _pixels.assign(static_cast<size_t>(_width) * _height, 0);
@@ -198,11 +334,31 @@ void SoftwareRenderer::setDesignViewport(const Rect& designArea) {
 }
 
 void SoftwareRenderer::clear(const Color4B& color) {
+    // Draws still pending were covered by the clear: they need no rasterising.
+    _pending.clear();
+    _pendingTextures.clear();
     std::fill(_pixels.begin(), _pixels.end(), pack(color.r, color.g, color.b, color.a));
+}
+
+void SoftwareRenderer::flush() const {
+    if (_pending.empty()) return;
+    std::atomic<int> nextBand{0};
+    const int bands = (_height + kRowsPerBand - 1) / kRowsPerBand;
+    std::function<void()> job = [&] {
+        for (int band; (band = nextBand.fetch_add(1)) < bands;)
+            rasteriseRows(band * kRowsPerBand, std::min(_height, (band + 1) * kRowsPerBand));
+    };
+    if (_pending.size() < 4 || _workers->size() == 1)
+        job();
+    else
+        _workers->run(job);
+    _pending.clear();
+    _pendingTextures.clear();
 }
 
 Color4B SoftwareRenderer::getPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return Color4B(0, 0, 0, 0);
+    flush();
     uint32_t p = _pixels[static_cast<size_t>(y) * _width + x];
     return Color4B(p & 0xff, (p >> 8) & 0xff, (p >> 16) & 0xff, p >> 24);
 }
@@ -212,7 +368,6 @@ Image* SoftwareRenderer::createImage() const {
     if (!image || !image->initWithRawData(getPixels(), _width, _height)) return nullptr;
     return image;
 }
-
 void SoftwareRenderer::pushClip(const Rect& rect) {
     // A pixel is inside when its centre is: the same rule the triangles follow, so a clip and a
     // quad over the same rectangle cover the same pixels.
@@ -258,12 +413,13 @@ bool SoftwareRenderer::toScreen(const Vertex& in, const Texture2D* texture,
 }
 
 void SoftwareRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices,
-                                     size_t vertexCount, const uint16_t* indices,
-                                     size_t indexCount, BlendMode blend) {
+                                     size_t vertexCount, const uint16_t* indices, size_t indexCount,
+                                     BlendMode blend) {
     if (!vertices || !indices || _pixels.empty()) return;
     if (texture && (texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0)) return;
     PixelBox clip = getClipBox();
     if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return;
+    if (texture) _pendingTextures.emplace_back(const_cast<Texture2D*>(texture));
     ScreenVertex corner[3];
     for (size_t i = 0; i + 3 <= indexCount; i += 3) {
         bool valid = true;
@@ -271,27 +427,29 @@ void SoftwareRenderer::drawTriangles(const Texture2D* texture, const Vertex* ver
             uint16_t index = indices[i + k];
             valid = index < vertexCount && toScreen(vertices[index], texture, corner[k]);
         }
-        if (valid) drawTriangle(texture, corner[0], corner[1], corner[2], blend, clip);
+        if (valid) prepareTriangle(texture, corner[0], corner[1], corner[2], blend, clip);
     }
 }
 
-void SoftwareRenderer::drawTriangle(const Texture2D* texture, const ScreenVertex& a,
-                                    const ScreenVertex& b0, const ScreenVertex& c0,
-                                    BlendMode blend, const PixelBox& clip) {
+void SoftwareRenderer::prepareTriangle(const Texture2D* texture, const ScreenVertex& a,
+                                       const ScreenVertex& b0, const ScreenVertex& c0,
+                                       BlendMode blend, const PixelBox& clip) {
     int64_t area2 = (b0.x - a.x) * (c0.y - a.y) - (b0.y - a.y) * (c0.x - a.x);
     if (area2 == 0) return;
     const ScreenVertex& b = area2 > 0 ? b0 : c0;
     const ScreenVertex& c = area2 > 0 ? c0 : b0;
-    const Edge edges[3] = {Edge(a.x, a.y, b.x, b.y), Edge(b.x, b.y, c.x, c.y),
-                           Edge(c.x, c.y, a.x, a.y)};
 
+    PreparedTriangle t;
     int64_t minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
     int64_t minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
-    int64_t firstRow = std::max<int64_t>(clip.y0, ceilDiv(minY - kHalf, kSub));
-    int64_t lastRow = std::min<int64_t>(clip.y1 - 1, floorDiv(maxY - kHalf, kSub));
-    int64_t firstColumn = std::max<int64_t>(clip.x0, ceilDiv(minX - kHalf, kSub));
-    int64_t lastColumn = std::min<int64_t>(clip.x1 - 1, floorDiv(maxX - kHalf, kSub));
-    if (firstRow > lastRow || firstColumn > lastColumn) return;
+    t.firstRow = static_cast<int>(std::max<int64_t>(clip.y0, ceilDiv(minY - kHalf, kSub)));
+    t.lastRow = static_cast<int>(std::min<int64_t>(clip.y1 - 1, floorDiv(maxY - kHalf, kSub)));
+    t.firstColumn = static_cast<int>(std::max<int64_t>(clip.x0, ceilDiv(minX - kHalf, kSub)));
+    t.lastColumn = static_cast<int>(std::min<int64_t>(clip.x1 - 1, floorDiv(maxX - kHalf, kSub)));
+    if (t.firstRow > t.lastRow || t.firstColumn > t.lastColumn) return;
+    t.edges[0] = Edge(a.x, a.y, b.x, b.y);
+    t.edges[1] = Edge(b.x, b.y, c.x, c.y);
+    t.edges[2] = Edge(c.x, c.y, a.x, a.y);
 
     const double s = 1.0 / kSub;
     double x0 = a.x * s, y0 = a.y * s, x1 = b.x * s, y1 = b.y * s, x2 = c.x * s, y2 = c.y * s;
@@ -299,41 +457,62 @@ void SoftwareRenderer::drawTriangle(const Texture2D* texture, const ScreenVertex
     auto plane = [&](float ScreenVertex::*field) {
         return makePlane(x0, y0, x1, y1, x2, y2, a.*field, b.*field, c.*field, area);
     };
-    Plane pu = plane(&ScreenVertex::u), pv = plane(&ScreenVertex::v);
-    Plane pr = plane(&ScreenVertex::r), pg = plane(&ScreenVertex::g),
-          pb = plane(&ScreenVertex::b), pa = plane(&ScreenVertex::a);
+    t.u = plane(&ScreenVertex::u);
+    t.v = plane(&ScreenVertex::v);
+    t.r = plane(&ScreenVertex::r);
+    t.g = plane(&ScreenVertex::g);
+    t.b = plane(&ScreenVertex::b);
+    t.a = plane(&ScreenVertex::a);
 
-    TextureView tex;
     if (texture) {
-        tex.texels = texture->getPixels();
-        tex.width = texture->getPixelsWide();
-        tex.height = texture->getPixelsHigh();
+        t.texture.texels = texture->getPixels();
+        t.texture.width = texture->getPixelsWide();
+        t.texture.height = texture->getPixelsHigh();
     }
-    SpanFill fill = pickSpanFill(texture != nullptr, _filter == Filter::Bilinear,
-                                 blend == BlendMode::Additive);
-    SpanState state;
-    state.du = toFixed16(pu.ddx);
-    state.dv = toFixed16(pv.ddx);
-    state.dr = static_cast<int32_t>(toFixed16(pr.ddx));
-    state.dg = static_cast<int32_t>(toFixed16(pg.ddx));
-    state.db = static_cast<int32_t>(toFixed16(pb.ddx));
-    state.da = static_cast<int32_t>(toFixed16(pa.ddx));
+    bool flat = a.r == b.r && a.r == c.r && a.g == b.g && a.g == c.g && a.b == b.b && a.b == c.b &&
+                a.a == b.a && a.a == c.a;
+    Tint tint = !flat                                                    ? Tint::Varying
+                : (a.r == 255 && a.g == 255 && a.b == 255 && a.a == 255) ? Tint::White
+                                                                         : Tint::Flat;
+    // One texel to a pixel, unturned and with texel centres on pixel centres: filtering would
+    // give back the texels themselves, so nearest sampling draws the same picture faster.
+    bool bilinear = _filter == Filter::Bilinear;
+    if (bilinear && texture) {
+        auto whole = [](double value) { return std::fabs(value - std::round(value)) < 1e-3; };
+        bool oneToOne = std::fabs(t.u.ddx - 1) < 1e-4 && std::fabs(t.v.ddy - 1) < 1e-4 &&
+                        std::fabs(t.u.ddy) < 1e-4 && std::fabs(t.v.ddx) < 1e-4;
+        bilinear = !(oneToOne && whole(t.u.at(0.5, 0.5) - 0.5) && whole(t.v.at(0.5, 0.5) - 0.5));
+    }
+    t.fill = pickSpanFill(texture != nullptr, bilinear, blend == BlendMode::Additive, tint);
+    t.steps.du = toFixed16(t.u.ddx);
+    t.steps.dv = toFixed16(t.v.ddx);
+    t.steps.dr = static_cast<int32_t>(toFixed16(t.r.ddx));
+    t.steps.dg = static_cast<int32_t>(toFixed16(t.g.ddx));
+    t.steps.db = static_cast<int32_t>(toFixed16(t.b.ddx));
+    t.steps.da = static_cast<int32_t>(toFixed16(t.a.ddx));
+    _pending.push_back(t);
+}
 
-    for (int64_t y = firstRow; y <= lastRow; ++y) {
-        int64_t left = firstColumn, right = lastColumn;
-        int64_t centreY = y * kSub + kHalf;
-        for (const Edge& e : edges) e.clampSpan(centreY, left, right);
-        if (left > right) continue;
-        double px = left + 0.5, py = y + 0.5;
-        state.u = toFixed16(pu.at(px, py));
-        state.v = toFixed16(pv.at(px, py));
-        // Colours round to the nearest step rather than down.
-        state.r = static_cast<int32_t>(toFixed16(pr.at(px, py) + 0.5));
-        state.g = static_cast<int32_t>(toFixed16(pg.at(px, py) + 0.5));
-        state.b = static_cast<int32_t>(toFixed16(pb.at(px, py) + 0.5));
-        state.a = static_cast<int32_t>(toFixed16(pa.at(px, py) + 0.5));
-        fill(&_pixels[static_cast<size_t>(y) * _width + left], static_cast<int>(right - left + 1),
-             state, tex);
+void SoftwareRenderer::rasteriseRows(int firstRow, int endRow) const {
+    for (const PreparedTriangle& t : _pending) {
+        int from = std::max(firstRow, t.firstRow), to = std::min(endRow - 1, t.lastRow);
+        SpanState state = t.steps;
+        for (int y = from; y <= to; ++y) {
+            int64_t left = t.firstColumn, right = t.lastColumn;
+            int64_t centreY = int64_t(y) * kSub + kHalf;
+            for (const Edge& e : t.edges) e.clampSpan(centreY, left, right);
+            if (left > right) continue;
+            double px = left + 0.5, py = y + 0.5;
+            state.u = toFixed16(t.u.at(px, py));
+            state.v = toFixed16(t.v.at(px, py));
+            // Colours round to the nearest step rather than down.
+            state.r = static_cast<int32_t>(toFixed16(t.r.at(px, py) + 0.5));
+            state.g = static_cast<int32_t>(toFixed16(t.g.at(px, py) + 0.5));
+            state.b = static_cast<int32_t>(toFixed16(t.b.at(px, py) + 0.5));
+            state.a = static_cast<int32_t>(toFixed16(t.a.at(px, py) + 0.5));
+            t.fill(&_pixels[static_cast<size_t>(y) * _width + left],
+                   static_cast<int>(right - left + 1), state, t.texture);
+        }
     }
 }
 

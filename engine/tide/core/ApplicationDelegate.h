@@ -6,7 +6,7 @@ namespace tide {
 // applicationDidFinishLaunching once before the first frame, and the other two when the window is
 // hidden or minimised and when it comes back.
 class ApplicationDelegate {
-public:
+  public:
     virtual ~ApplicationDelegate() = default;
 
     // Returns false when the game cannot start; the runner then exits with a failure status.

@@ -7,16 +7,17 @@
 
 namespace {
 
-CommandLineResult parse(std::vector<std::string> args) { return CommandLine::parse(args); }
+CommandLineResult parse(std::vector<std::string> args) {
+    return CommandLine::parse(args);
+}
 
 }  // namespace
 
 TEST(CommandLineTest, ReadsEveryOption) {
-    CommandLineResult r = parse({"--headless", "--frames", "3", "--screenshot", "out.png",
-                                 "--autoplay", "--stats", "--seed", "18446744073709551615",
-                                 "--data-dir", "/tmp/d", "--assets=/opt/a", "--window",
-                                 "1280x720", "--fullscreen", "--mute", "--set", "shop.url=http://x/?a=b",
-                                 "--set=volume="});
+    CommandLineResult r = parse(
+        {"--headless", "--frames", "3", "--screenshot", "out.png", "--autoplay", "--stats",
+         "--seed", "18446744073709551615", "--data-dir", "/tmp/d", "--assets=/opt/a", "--window",
+         "1280x720", "--fullscreen", "--mute", "--set", "shop.url=http://x/?a=b", "--set=volume="});
     ASSERT_TRUE(r.ok) << r.error;
     const CommandLineOptions& o = r.options;
     EXPECT_TRUE(o.headless && o.autoplay && o.stats && o.fullscreen && o.mute);
@@ -57,9 +58,9 @@ TEST(CommandLineTest, DefaultsAndFrameLimits) {
     ASSERT_TRUE(help.ok);
     EXPECT_TRUE(help.options.help);
     std::string usage = CommandLine::usage("deepshot");
-    for (const char* option : {"--headless", "--frames", "--seconds", "--screenshot", "--autoplay",
-                               "--stats", "--seed", "--data-dir", "--assets", "--window",
-                               "--fullscreen", "--mute", "--set", "--help"})
+    for (const char* option :
+         {"--headless", "--frames", "--seconds", "--screenshot", "--autoplay", "--stats", "--seed",
+          "--data-dir", "--assets", "--window", "--fullscreen", "--mute", "--set", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

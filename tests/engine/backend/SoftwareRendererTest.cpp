@@ -54,21 +54,42 @@ TEST(SoftwareRendererTest, BlendsStraightAlphaSourceOverAndAdditive) {
         Color4B expected;
     };
     const Case cases[] = {
-        {"opaque replaces", {10, 20, 30, 255}, {200, 100, 50, 255}, BlendMode::Normal,
+        {"opaque replaces",
+         {10, 20, 30, 255},
+         {200, 100, 50, 255},
+         BlendMode::Normal,
          {200, 100, 50, 255}},
         {"half over black", {0, 0, 0, 255}, {255, 0, 0, 128}, BlendMode::Normal, {128, 0, 0, 255}},
-        {"half over white", {255, 255, 255, 255}, {0, 0, 0, 128}, BlendMode::Normal,
+        {"half over white",
+         {255, 255, 255, 255},
+         {0, 0, 0, 128},
+         BlendMode::Normal,
          {127, 127, 127, 255}},
-        {"invisible keeps", {10, 20, 30, 255}, {255, 255, 255, 0}, BlendMode::Normal,
+        {"invisible keeps",
+         {10, 20, 30, 255},
+         {255, 255, 255, 0},
+         BlendMode::Normal,
          {10, 20, 30, 255}},
-        {"half over transparent", {0, 0, 0, 0}, {255, 255, 255, 128}, BlendMode::Normal,
+        {"half over transparent",
+         {0, 0, 0, 0},
+         {255, 255, 255, 128},
+         BlendMode::Normal,
          {128, 128, 128, 128}},
-        {"additive adds colour times alpha", {100, 100, 100, 255}, {255, 0, 0, 128},
-         BlendMode::Additive, {228, 100, 100, 255}},
-        {"additive saturates", {200, 200, 200, 255}, {255, 255, 255, 255}, BlendMode::Additive,
+        {"additive adds colour times alpha",
+         {100, 100, 100, 255},
+         {255, 0, 0, 128},
+         BlendMode::Additive,
+         {228, 100, 100, 255}},
+        {"additive saturates",
+         {200, 200, 200, 255},
+         {255, 255, 255, 255},
+         BlendMode::Additive,
          {255, 255, 255, 255}},
-        {"additive keeps destination alpha", {0, 0, 0, 0}, {255, 255, 255, 255},
-         BlendMode::Additive, {255, 255, 255, 0}},
+        {"additive keeps destination alpha",
+         {0, 0, 0, 0},
+         {255, 255, 255, 255},
+         BlendMode::Additive,
+         {255, 255, 255, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,8 +196,8 @@ TEST(SoftwareRendererTest, BilinearFilterBlendsNeighbouringTexelsAndClampsAtEdge
     r.drawQuad(texture.get(), q, BlendMode::Normal);
     const int expected[4] = {0, 64, 191, 255};
     for (int x = 0; x < 4; ++x)
-        EXPECT_TRUE(samePixel(r.getPixel(x, 0),
-                              Color4B(expected[x], expected[x], expected[x], 255), 1))
+        EXPECT_TRUE(
+            samePixel(r.getPixel(x, 0), Color4B(expected[x], expected[x], expected[x], 255), 1))
             << "column " << x;
 }
 
@@ -199,8 +220,10 @@ TEST(SoftwareRendererTest, TrianglesSharingEdgesCoverEveryPixelExactlyOnce) {
     for (int j = 0; j < kCells; ++j) {
         for (int i = 0; i < kCells; ++i) {
             uint16_t a = j * (kCells + 1) + i, b = a + 1, c = a + kCells + 1, d = c + 1;
-            if ((i + j) % 2) indices.insert(indices.end(), {a, b, d, a, d, c});
-            else indices.insert(indices.end(), {a, b, c, b, d, c});
+            if ((i + j) % 2)
+                indices.insert(indices.end(), {a, b, d, a, d, c});
+            else
+                indices.insert(indices.end(), {a, b, c, b, d, c});
         }
     }
     // Every other triangle wound the other way: coverage must not depend on winding.
@@ -228,7 +251,7 @@ TEST(SoftwareRendererTest, ClipsToNestedRectanglesInDesignSpace) {
     r.clear(Color4B(0, 0, 0, 255));
     Vertex q[4];
     quad(q, 0, 0, 10, 10, kRed);
-    r.pushClip(Rect(1, 1, 5, 5));  // buffer columns 2..11, rows 8..17
+    r.pushClip(Rect(1, 1, 5, 5));    // buffer columns 2..11, rows 8..17
     r.pushClip(Rect(3, 0, 10, 10));  // intersected: columns 6..11
     r.drawQuad(nullptr, q, BlendMode::Normal);
     r.popClip();
@@ -260,14 +283,17 @@ TEST(SoftwareRendererTest, SkipsMalformedTrianglesAndDrawsTheRest) {
     SoftwareRenderer r(4, 4);
     r.clear(Color4B(0, 0, 0, 255));
     const float nan = std::nanf("");
-    Vertex v[5] = {{0, 0, 0, 0, kRed}, {4, 0, 0, 0, kRed}, {4, 4, 0, 0, kRed},
-                   {nan, 0, 0, 0, kRed}, {1e30f, 1e30f, 0, 0, kRed}};
-    const uint16_t indices[] = {0, 1, 9,   // index past the vertices
-                                0, 1, 3,   // not a number
-                                0, 4, 1,   // far beyond any buffer
-                                0, 0, 2,   // no area
-                                0, 1, 2,   // the one good triangle
-                                0, 1};     // a dangling pair
+    Vertex v[5] = {{0, 0, 0, 0, kRed},
+                   {4, 0, 0, 0, kRed},
+                   {4, 4, 0, 0, kRed},
+                   {nan, 0, 0, 0, kRed},
+                   {1e30f, 1e30f, 0, 0, kRed}};
+    const uint16_t indices[] = {0, 1, 9,  // index past the vertices
+                                0, 1, 3,  // not a number
+                                0, 4, 1,  // far beyond any buffer
+                                0, 0, 2,  // no area
+                                0, 1, 2,  // the one good triangle
+                                0, 1};    // a dangling pair
     r.drawTriangles(nullptr, v, 5, indices, sizeof(indices) / sizeof(indices[0]),
                     BlendMode::Additive);
     EXPECT_EQ(r.getPixel(3, 3).r, 255);  // below the diagonal: drawn once
@@ -284,4 +310,35 @@ TEST(SoftwareRendererTest, CapturesTheBufferAsAnImage) {
     EXPECT_EQ(image->getHeight(), 2);
     EXPECT_EQ(image->getData()[4], 1);
     EXPECT_EQ(image->getData()[6], 3);
+}
+
+TEST(SoftwareRendererTest, PictureDoesNotDependOnTheNumberOfThreads) {
+    std::vector<Color4B> texels;
+    for (int i = 0; i < 64; ++i) texels.push_back(Color4B(i * 4, 255 - i * 4, 90, i * 4));
+    auto texture = makeTexture(8, 8, texels);
+    std::mt19937 random(99);
+    std::uniform_real_distribution<float> unit(0, 1);
+    std::vector<Vertex> quads;
+    for (int i = 0; i < 300; ++i) {
+        float x = unit(random) * 200 - 20, y = unit(random) * 130 - 20, s = 5 + unit(random) * 40;
+        Color4B tint(255 * unit(random), 255 * unit(random), 255, 255 * unit(random));
+        Vertex q[4];
+        quad(q, x, y, x + s, y + s * 0.7f, tint);
+        q[2].color = Color4B::WHITE;  // some quads with varying colour
+        quads.insert(quads.end(), q, q + 4);
+    }
+    std::vector<uint8_t> pictures[2];
+    const int threads[2] = {1, 4};
+    for (int k = 0; k < 2; ++k) {
+        SoftwareRenderer r(173, 97, threads[k]);
+        r.clear(Color4B(0, 0, 40, 255));
+        for (size_t i = 0; i < quads.size(); i += 4) {
+            if (i == 400) r.pushClip(Rect(30, 20, 90, 50));
+            r.drawQuad(i % 12 ? texture.get() : nullptr, &quads[i],
+                       i % 3 ? BlendMode::Normal : BlendMode::Additive);
+        }
+        r.popClip();
+        pictures[k].assign(r.getPixels(), r.getPixels() + 173 * 97 * 4);
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]);
 }
