@@ -18,12 +18,12 @@ class Animation : public Ref {
                              unsigned loops = 1);
     bool init() { return true; }
     bool init(const std::vector<SpriteFrame*>& frames, float delayPerUnit, unsigned loops);
+    // The same under the names Animate was written against.
     static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames,
-                                             float delayPerUnit = 0.0f, unsigned loops = 1);
-    bool initWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
-                              unsigned loops) {
-        return init(frames, delayPerUnit, loops);
+                                             float delayPerUnit = 0.0f, unsigned loops = 1) {
+        return create(frames, delayPerUnit, loops);
     }
+    // A copy sharing the frames.
     Animation* clone() const;
 
     // A null frame (a name the caches lack) is skipped, so a missing picture leaves a gap
@@ -36,8 +36,7 @@ class Animation : public Ref {
     float getDelayPerUnit() const { return _delayPerUnit; }
     void setDelayPerUnit(float delay) { _delayPerUnit = delay; }
     unsigned getLoops() const { return _loops; }
-    // 0 is read as 1: an animation always plays at least once.
-    void setLoops(unsigned loops) { _loops = loops == 0 ? 1 : loops; }
+    void setLoops(unsigned loops) { _loops = loops; }
     bool getRestoreOriginalFrame() const { return _restoreOriginalFrame; }
     void setRestoreOriginalFrame(bool restore) { _restoreOriginalFrame = restore; }
     // Seconds of one loop.
