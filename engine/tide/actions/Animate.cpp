@@ -11,10 +11,17 @@ Animate* Animate::create(Animation* animation) {
     return createAutoreleased<Animate>(animation);
 }
 
+namespace {
+// An animation always plays at least once.
+unsigned loopsOf(const Animation* animation) {
+    return std::max(1u, animation->getLoops());
+}
+}  // namespace
+
 bool Animate::init(Animation* animation) {
     if (!animation) return false;
     _animation = animation;
-    return initWithDuration(animation->getDuration() * static_cast<float>(animation->getLoops()));
+    return initWithDuration(animation->getDuration() * static_cast<float>(loopsOf(animation)));
 }
 
 Animate* Animate::clone() const {
@@ -37,7 +44,7 @@ void Animate::update(float t) {
     if (!_target) return;
     const auto& frames = _animation->getFrames();
     if (frames.empty()) return;
-    const long total = static_cast<long>(frames.size() * _animation->getLoops());
+    const long total = static_cast<long>(frames.size() * loopsOf(_animation.get()));
     long index = t >= 1.0f ? total - 1 : static_cast<long>(std::max(0.0f, t) * total);
     index = std::min(index, total - 1);
     if (index == _shownIndex) return;

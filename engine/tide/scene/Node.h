@@ -221,7 +221,7 @@ class Node : public Ref {
     void markTransformDirty() { _transformDirty = true; }
 
   private:
-    void addChildInternal(Node* child, int localZOrder, int tag, const std::string& name,
+    void addChildInternal(Node* child, int localZOrder, int tag, const std::string* name,
                           bool setTag);
     void detachChild(size_t index, bool cleanup);
 
@@ -231,6 +231,8 @@ class Node : public Ref {
     float _scaleX = 1.0f;
     float _scaleY = 1.0f;
     float _rotation = 0.0f;
+    float _rotationCos = 1.0f;
+    float _rotationSin = 0.0f;
     mutable AffineTransform _transform;
     mutable bool _transformDirty = true;
     bool _ignoreAnchorPointForPosition = true;

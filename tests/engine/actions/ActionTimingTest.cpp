@@ -305,7 +305,7 @@ TEST_F(ActionTimingTest, AnimateShowsEachFrameForItsDelayAndCanRestore) {
     node->setDisplayFrame(original.get());
     node->shown.clear();
 
-    Animation* animation = Animation::createWithSpriteFrames(frames, 0.1f, 2);
+    Animation* animation = Animation::create(frames, 0.1f, 2);
     animation->setRestoreOriginalFrame(true);
     auto* animate = Animate::create(animation);
     EXPECT_NEAR(animate->getDuration(), 0.6f, 1e-6);
