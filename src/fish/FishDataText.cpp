@@ -20,13 +20,16 @@ std::vector<std::string> splitLines(const std::string& text) {
 }
 
 std::vector<std::string> scanFields(const std::string& line, std::size_t start,
-                                    const char* separators) {
+                                    const char* separators, const char* terminators) {
     std::vector<std::string> fields;
     std::string field;
     for (std::size_t i = start; i < line.size(); ++i) {
         const char c = line[i];
         if (c != '\0' && std::strchr(separators, c)) {
             fields.push_back(field);
+            field.clear();
+        } else if (c != '\0' && std::strchr(terminators, c)) {
+            if (!field.empty()) fields.push_back(field);
             field.clear();
         } else if (field.size() < kMaxFieldChars) {
             field += c;

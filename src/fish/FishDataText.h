@@ -18,9 +18,16 @@ constexpr std::size_t kMaxFieldChars = 49;
 std::vector<std::string> splitLines(const std::string& text);
 
 // Scans line from position start: every character in separators commits the field gathered so
-// far; every other character is appended to it. Text after the last separator is dropped.
+// far; a character in terminators (the line end '\r') commits it only when it holds anything, so
+// "3,4,\r" is two fields and "3,4\r" too; every other character is appended to the field. Text
+// after the last separator or terminator is dropped.
 std::vector<std::string> scanFields(const std::string& line, std::size_t start,
-                                    const char* separators);
+                                    const char* separators, const char* terminators = "");
+
+// The field rule of the track, script and swatch files: ',' commits, '\r' ends the line.
+inline std::vector<std::string> scanRecordFields(const std::string& line, std::size_t start) {
+    return scanFields(line, start, ",", "\r");
+}
 
 // Leading-digit conversions: optional blanks and sign, then digits; anything after is ignored,
 // no digits give 0. Values beyond the int range are clamped instead of overflowing.

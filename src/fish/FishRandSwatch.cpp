@@ -28,7 +28,7 @@ void FishRandSwatch::ParseSwatchText(const std::string& text) {
         ++i;  // the header's value is not used
         std::vector<FishInSwatch> records;
         while (i < lines.size() && startsWith(lines[i], '(')) {
-            const std::vector<std::string> f = scanFields(lines[i], 1, ",\r");
+            const std::vector<std::string> f = scanRecordFields(lines[i], 1);
             FishInSwatch record;
             record.fishKind = intField(f, 0);
             record.actFrame = intField(f, 1);

@@ -71,7 +71,7 @@ void FishScript::ParseScriptText(const std::string& text) {
         while (i < lines.size() && startsWith(lines[i], '(')) {
             // A full script ends here; the '(' line left over ends the file's parse.
             if (frames.size() >= kMaxFrames) break;
-            const std::vector<std::string> f = scanFields(lines[i], 1, ",\r");
+            const std::vector<std::string> f = scanRecordFields(lines[i], 1);
             ScriptFrame frame;
             frame.isBig = intField(f, 0) != 0;
             frame.fishKind = intField(f, 1);

@@ -112,11 +112,11 @@ bool FishTrack::ParseTrackText(const std::string& name, const std::string& text)
     std::size_t block = 0;
     while (i < lines.size() && startsWithDigit(lines[i])) {
         VectorTrackInfo track;
-        for (const std::string& field : scanFields(lines[i], 0, ",\r"))
+        for (const std::string& field : scanRecordFields(lines[i], 0))
             track.fishTypes.push_back(toInt(field));
         ++i;
         while (i < lines.size() && startsWith(lines[i], '(')) {
-            const std::vector<std::string> f = scanFields(lines[i], 1, ",\r");
+            const std::vector<std::string> f = scanRecordFields(lines[i], 1);
             TrackPoint point;
             point.pos.x = static_cast<float>(intField(f, 0));
             point.pos.y = static_cast<float>(intField(f, 1));
