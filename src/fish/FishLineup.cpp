@@ -5,6 +5,7 @@
 #include "fish/FishArchive.h"
 #include "fish/FishDataText.h"
 #include "tide/base/Log.h"
+#include "tide/services/UserDefault.h"
 
 using namespace fishdata;
 
@@ -12,8 +13,9 @@ std::map<int, LineupInfo> FishLineup::m_mapVCFishInLineup;
 
 namespace {
 
+constexpr const char* kIndexKey = "time_fish_index";
+
 struct IndexStore {
-    int memory = 0;
     FishLineup::IndexReader read;
     FishLineup::IndexWriter write;
 };
@@ -25,7 +27,7 @@ IndexStore& indexStore() {
 
 int readIndex() {
     IndexStore& s = indexStore();
-    return s.read ? s.read() : s.memory;
+    return s.read ? s.read() : tide::UserDefault::getInstance()->getIntegerForKey(kIndexKey, 0);
 }
 
 void writeIndex(int value) {
@@ -33,7 +35,7 @@ void writeIndex(int value) {
     if (s.write)
         s.write(value);
     else
-        s.memory = value;
+        tide::UserDefault::getInstance()->setIntegerForKey(kIndexKey, value);
 }
 
 }  // namespace
@@ -42,7 +44,6 @@ void FishLineup::SetIndexStore(IndexReader read, IndexWriter write) {
     IndexStore& s = indexStore();
     s.read = std::move(read);
     s.write = std::move(write);
-    s.memory = 0;
 }
 
 void FishLineup::LoadAllFishLieupData() {
