@@ -71,20 +71,22 @@ void FishLineup::ParseLineupText(const std::string& text) {
         m_mapVCFishInLineup.emplace(key, std::move(info));
         pending.clear();
     };
-    for (const std::string& line : splitLines(text)) {
+    for (std::string_view line : splitLines(text)) {
         if (startsWith(line, '?')) break;
         if (startsWith(line, '{')) {
             storePending();
             first = 0;  // the end value carries over when a header lacks one
             ++key;
-            const std::vector<std::string> f = scanFields(line, 1, "-}");
-            if (f.size() > 0) first = toInt(f[0]);
-            if (f.size() > 1) second = toInt(f[1]);
+            forEachField(line, 1, "-}", "", [&](int index, const char* field) {
+                if (index == 0) first = toInt(field);
+                if (index == 1) second = toInt(field);
+            });
         } else if (startsWith(line, '(')) {
-            const std::vector<std::string> f = scanFields(line, 1, ",)");
             FishInLineup fish;
-            fish.scriptId = intField(f, 0);
-            fish.frame = intField(f, 1);
+            forEachField(line, 1, ",)", "", [&fish](int index, const char* field) {
+                if (index == 0) fish.scriptId = toInt(field);
+                if (index == 1) fish.frame = toInt(field);
+            });
             if (first > 0 && second >= first) pending.push_back(fish);
         }
     }
