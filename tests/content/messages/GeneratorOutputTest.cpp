@@ -45,6 +45,9 @@ TEST(MessageGenerator, WritesTheSameBytesEveryRun) {
         EXPECT_FALSE(bytes.empty()) << name;
         EXPECT_EQ(bytes, readFile(second.file(name))) << name;
         EXPECT_EQ(bytes, readFile(generatedAsset(name))) << name << " in the pack is stale";
+        // Well-formed XML for any reader: one declaration, at the very start.
+        EXPECT_EQ(bytes.rfind("<?xml", 0), 0u) << name;
+        EXPECT_EQ(bytes.find("<?xml", 1), std::string::npos) << name;
     }
 }
 
