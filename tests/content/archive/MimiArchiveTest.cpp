@@ -236,8 +236,12 @@ TEST_F(MimiArchiveTest, SmallFishSwimFastAndBigFishSlowly) {
     // A small fish crosses the 1024-pixel reef in under 10 s, a room fish takes over 15 s.
     EXPECT_LT(1024 / (small * 35.7), 10.0);
     EXPECT_GT(1024 / (room * 35.7), 15.0);
-    for (const auto& t : FishTrack::m_mapVcSpeTrackPoint)
-        EXPECT_GT(1024 / (stepOf(t.second) * 35.7), 18.0) << "task track " << t.first;
+    // Bosses and the other task fish walk the big track with the task track's ID.
+    for (const auto& t : FishTrack::m_mapVcSpeTrackPoint) {
+        const VectorTrackInfo* walked = FishTrack::FindTrack(t.first, true);
+        ASSERT_NE(walked, nullptr) << "task track " << t.first << " has no big track";
+        EXPECT_GT(1024 / (stepOf(*walked) * 35.7), 12.0) << "task track " << t.first;
+    }
 }
 
 TEST_F(MimiArchiveTest, ScriptsStayWithinTheirLimitsAndNameStoredTracks) {

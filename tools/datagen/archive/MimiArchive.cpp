@@ -150,27 +150,21 @@ std::vector<TrackDesign> bigTracks() {
     return tracks;
 }
 
-// The task file, 22 tracks (IDs 4000-4021 of the task map): the slow, central crossings of the
-// bosses, the double fish and the double-time fish, all listing kind 12, which is what their
-// spawner asks for.
-std::vector<TrackDesign> taskTracks() {
+// The task file. Its table only chooses an ID for the bosses, the double fish and the
+// double-time fish (asking for kind 12); the fish then walks the BIG track with that ID. So the
+// task file holds a block at the position of every slow big track (blocks 14-21 of each half:
+// the big-fish and room-fish crossings) and an empty block, which stores nothing but keeps the
+// numbering, everywhere else. The stored points repeat the big track's, so both maps agree.
+std::vector<TrackDesign> taskTracks(const std::vector<TrackDesign>& big) {
     std::vector<TrackDesign> tracks;
-    DesignRandom rng(0x7461736B5F747261ull);
-    for (int j = 0; j < 22; ++j) {
+    for (int i = 0; i < static_cast<int>(big.size()); ++i) {
         TrackDesign t;
-        t.kinds = {12, 24, 25, 30, 31, 51};
-        Crossing c;
-        c.leftToRight = j % 2 == 0;
-        c.margin = 280;
-        const double low = 250, high = 530;
-        c.y0 = rng.range(300, 480);
-        c.y1 = rng.range(300, 480);
-        Family family = j % 3 == 0 ? Family::SCurve : Family::Wave;
-        if (j == 7 || j == 16) {
-            family = Family::Loop;
-            c.y0 = c.y1 = 300;
+        if (i % 22 >= 14) {
+            t.kinds = {12, 24, 25, 30, 31, 51};
+            t.points = big[i].points;
+        } else {
+            t.kinds = {0};  // an unused slot
         }
-        t.points = sampleTrack(makePath(family, c, rng, low, high), rng.range(1.25, 1.45));
         tracks.push_back(std::move(t));
     }
     return tracks;
@@ -504,7 +498,7 @@ std::map<std::string, std::string> buildMimiArchive() {
     const std::vector<TrackDesign> big = bigTracks();
     entries["track/big/big.dat"] = trackFile(big);
     entries["track/small/small.dat"] = trackFile(smallTracks());
-    entries["track/task/task.dat"] = trackFile(taskTracks());
+    entries["track/task/task.dat"] = trackFile(taskTracks(big));
 
     const std::vector<Script> formations = lineupFormations();
     const std::vector<Script> schoolList = schools();
