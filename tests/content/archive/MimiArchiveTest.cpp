@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -354,6 +356,23 @@ TEST_F(MimiArchiveTest, GeneratorOutputIsReproducible) {
     rmdir(dir);
     EXPECT_FALSE(fresh.empty());
     EXPECT_TRUE(fresh == slurp(kArchive)) << "two runs of deepshot-datagen differ";
+
+    // Runs within the same second would hide a clock in the output: the stamps are fixed.
+    int error = 0;
+    zip_t* zip = zip_open(kArchive.c_str(), ZIP_RDONLY, &error);
+    ASSERT_NE(zip, nullptr);
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    EXPECT_EQ(count, 6);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        ASSERT_EQ(zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st), 0);
+        std::tm local{};
+        localtime_r(&st.mtime, &local);
+        EXPECT_EQ(local.tm_year + 1900, 2020) << st.name;
+        EXPECT_EQ(local.tm_yday, 0) << st.name;
+        EXPECT_EQ(local.tm_hour, 12) << st.name;
+    }
+    zip_discard(zip);
 }
 
 }  // namespace
