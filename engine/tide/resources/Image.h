@@ -10,7 +10,7 @@ namespace tide {
 
 // Decoded pixels: RGBA, 8 bits a channel, straight alpha, rows from the top.
 class Image : public Ref {
-public:
+  public:
     static Image* create() { return createAutoreleased<Image>(); }
     bool init() { return true; }
 
@@ -24,9 +24,12 @@ public:
     const uint8_t* getData() const { return _pixels.data(); }
     std::vector<uint8_t>& pixels() { return _pixels; }
 
+    // The picture as PNG bytes (empty when there is no picture); saveToPNG replaces the file
+    // atomically.
+    std::vector<uint8_t> encodeToPNG() const;
     bool saveToPNG(const std::string& path) const;
 
-private:
+  private:
     int _width = 0;
     int _height = 0;
     std::vector<uint8_t> _pixels;

@@ -1,0 +1,160 @@
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <zip.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/TempDataDir.h"
+#include "tide/resources/FileUtils.h"
+
+using deepshot::test::TempDataDir;
+using tide::FileUtils;
+
+namespace {
+
+std::set<std::string> listDirectory(const std::string& path) {
+    std::set<std::string> names;
+    if (DIR* dir = opendir(path.c_str())) {
+        while (dirent* e = readdir(dir)) {
+            std::string n = e->d_name;
+            if (n != "." && n != "..") names.insert(n);
+        }
+        closedir(dir);
+    }
+    return names;
+}
+
+struct SearchPathGuard {
+    std::vector<std::string> saved = FileUtils::getInstance()->getSearchPaths();
+    ~SearchPathGuard() { FileUtils::getInstance()->setSearchPaths(saved); }
+};
+
+// Writes an archive with libzip: `stored` uncompressed, `packed` deflated.
+void writeArchive(const std::string& path, const std::string& stored, const std::string& packed) {
+    int error = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(z, nullptr);
+    zip_source_t* a = zip_source_buffer(z, stored.data(), stored.size(), 0);
+    zip_int64_t ia = zip_file_add(z, "plain.txt", a, ZIP_FL_OVERWRITE);
+    ASSERT_GE(ia, 0);
+    zip_set_file_compression(z, ia, ZIP_CM_STORE, 0);
+    zip_source_t* b = zip_source_buffer(z, packed.data(), packed.size(), 0);
+    zip_int64_t ib = zip_file_add(z, "dir/track.txt", b, ZIP_FL_OVERWRITE);
+    ASSERT_GE(ib, 0);
+    zip_set_file_compression(z, ib, ZIP_CM_DEFLATE, 9);
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+}  // namespace
+
+TEST(FileUtilsTest, SearchPathsResolveInOrderAndMissingNamesGiveEmpty) {
+    TempDataDir tmp;
+    SearchPathGuard guard;
+    auto* fu = FileUtils::getInstance();
+    ASSERT_TRUE(fu->createDirectory(tmp.file("pack/img")));
+    ASSERT_TRUE(fu->createDirectory(tmp.file("extra")));
+    ASSERT_TRUE(fu->writeStringToFile("pack", tmp.file("pack/img/a.png")));
+    ASSERT_TRUE(fu->createDirectory(tmp.file("extra/img")));
+    ASSERT_TRUE(fu->writeStringToFile("extra", tmp.file("extra/img/a.png")));
+    ASSERT_TRUE(fu->writeStringToFile("only extra", tmp.file("extra/b.txt")));
+
+    fu->setSearchPaths({tmp.file("pack"), tmp.file("extra")});
+    EXPECT_EQ(fu->getSearchPaths().front(), tmp.file("pack/"));
+    EXPECT_EQ(fu->fullPathForFilename("img/a.png"), tmp.file("pack/img/a.png"));
+    EXPECT_EQ(fu->getStringFromFile("img/a.png"), "pack");
+    EXPECT_EQ(fu->getStringFromFile("b.txt"), "only extra");
+
+    fu->addSearchPath(tmp.file("extra"), /*front=*/true);  // already present: not duplicated
+    EXPECT_EQ(fu->getSearchPaths().size(), 2u);
+    fu->setSearchPaths({tmp.file("pack")});
+    fu->addSearchPath(tmp.file("extra"), /*front=*/true);
+    EXPECT_EQ(fu->getStringFromFile("img/a.png"), "extra");
+
+    EXPECT_EQ(fu->fullPathForFilename("img/none.png"), "");
+    EXPECT_EQ(fu->fullPathForFilename("img"), "");  // directories are not files
+    EXPECT_EQ(fu->fullPathForFilename(""), "");
+    EXPECT_FALSE(fu->isFileExist("img/none.png"));
+    EXPECT_TRUE(fu->getDataFromFile("img/none.png").empty());
+    EXPECT_EQ(fu->fullPathForFilename(tmp.file("extra/b.txt")), tmp.file("extra/b.txt"));
+}
+
+TEST(FileUtilsTest, WritablePathEndsInSeparatorAndIsCreatedOnFirstUse) {
+    TempDataDir tmp;
+    auto* fu = FileUtils::getInstance();
+    fu->setWritablePath(tmp.file("nested/data"));
+    EXPECT_FALSE(fu->isDirectoryExist(tmp.file("nested/data")));
+    EXPECT_EQ(fu->getWritablePath(), tmp.file("nested/data/"));
+    EXPECT_TRUE(fu->isDirectoryExist(tmp.file("nested/data")));
+
+    const char* saved = getenv("XDG_DATA_HOME");
+    std::string savedValue = saved ? saved : "";
+    setenv("XDG_DATA_HOME", tmp.file("xdg").c_str(), 1);
+    fu->setWritablePath("");
+    EXPECT_EQ(fu->getWritablePath(), tmp.file("xdg/deepshot/"));
+    EXPECT_TRUE(fu->isDirectoryExist(tmp.file("xdg/deepshot")));
+    if (saved) {
+        setenv("XDG_DATA_HOME", savedValue.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+}
+
+TEST(FileUtilsTest, WritesReplaceAtomicallyAndLeaveNoTemporaries) {
+    TempDataDir tmp;
+    auto* fu = FileUtils::getInstance();
+    std::string target = tmp.file("quzer.txt");
+    ASSERT_TRUE(fu->writeStringToFile("2000", target));
+    ASSERT_TRUE(fu->writeStringToFile("-250", target));
+    EXPECT_EQ(fu->getStringFromFile(target), "-250");
+    std::vector<uint8_t> bytes = {0, 1, 2, 255};
+    ASSERT_TRUE(fu->writeDataToFile(bytes, tmp.file("raw.bin")));
+    EXPECT_EQ(fu->getDataFromFile(tmp.file("raw.bin")), bytes);
+    ASSERT_TRUE(fu->writeStringToFile("", tmp.file("empty.txt")));
+    EXPECT_TRUE(fu->isFileExist(tmp.file("empty.txt")));
+    EXPECT_EQ(listDirectory(tmp.path()),
+              (std::set<std::string>{"quzer.txt", "raw.bin", "empty.txt"}));
+
+    EXPECT_FALSE(fu->writeStringToFile("x", tmp.file("missing-dir/f.txt")));
+    EXPECT_FALSE(fu->writeStringToFile("x", tmp.path()));  // a directory name is no file name
+
+    EXPECT_TRUE(fu->renameFile(target, tmp.file("moved.txt")));
+    EXPECT_FALSE(fu->isFileExist(target));
+    EXPECT_TRUE(fu->removeFile(tmp.file("moved.txt")));
+    EXPECT_FALSE(fu->removeFile(tmp.file("moved.txt")));
+}
+
+TEST(FileUtilsTest, ReadsZipEntriesWholeAndRefusesMissingOrDamagedOnes) {
+    TempDataDir tmp;
+    auto* fu = FileUtils::getInstance();
+    std::string big;
+    for (int i = 0; i < 20000; ++i) big += std::to_string(i) + ",";  // spans several read chunks
+    std::string archive = tmp.file("mimi.zip");
+    writeArchive(archive, "hello", big);
+
+    auto plain = fu->getFileDataFromZip(archive, "plain.txt");
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(std::string(plain->begin(), plain->end()), "hello");
+    bool ok = false;
+    std::vector<uint8_t> packed = fu->getFileDataFromZip(archive, "dir/track.txt", &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(std::string(packed.begin(), packed.end()), big);
+
+    EXPECT_FALSE(fu->getFileDataFromZip(archive, "nope.txt").has_value());
+    fu->getFileDataFromZip(tmp.file("absent.zip"), "plain.txt", &ok);
+    EXPECT_FALSE(ok);
+    ASSERT_TRUE(fu->writeStringToFile("not a zip at all", tmp.file("junk.zip")));
+    EXPECT_FALSE(fu->getFileDataFromZip(tmp.file("junk.zip"), "plain.txt").has_value());
+
+    // Damage the stored entry's bytes: its CRC no longer matches, so the read must fail.
+    std::vector<uint8_t> raw = fu->getDataFromFile(archive);
+    std::string rawText(raw.begin(), raw.end());
+    size_t at = rawText.find("hello");
+    ASSERT_NE(at, std::string::npos);
+    raw[at] = 'j';
+    ASSERT_TRUE(fu->writeDataToFile(raw, archive));
+    EXPECT_FALSE(fu->getFileDataFromZip(archive, "plain.txt").has_value());
+    EXPECT_TRUE(fu->getFileDataFromZip(archive, "dir/track.txt").has_value());
+}
