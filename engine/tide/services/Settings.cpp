@@ -1,0 +1,153 @@
+#include "tide/services/Settings.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "tide/base/Log.h"
+#include "tide/resources/FileUtils.h"
+
+namespace tide {
+
+namespace {
+
+constexpr int kDefaultHttpTimeoutSeconds = 10;
+
+// Values used when neither the file nor the command line gives one.
+const std::map<std::string, std::string>& builtInDefaults() {
+    static const std::map<std::string, std::string> defaults = {
+        {Settings::kGameDataServer, ""},
+        {Settings::kAccountServer, ""},
+        {Settings::kWebShopServer, ""},
+        {Settings::kHttpTimeoutSeconds, std::to_string(kDefaultHttpTimeoutSeconds)},
+        {Settings::kStorePageUrl, ""},
+        {Settings::kBuiltInRedeemCode, "407215"},
+    };
+    return defaults;
+}
+
+bool parseInt(const std::string& text, int& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < INT_MIN || v > INT_MAX) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+Settings* Settings::getInstance() {
+    static Settings instance;
+    return &instance;
+}
+
+std::string Settings::defaultPath() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/deepshot/settings.json";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.config/deepshot/settings.json";
+    return "";
+}
+
+bool Settings::loadDefault() {
+    std::string path = defaultPath();
+    if (path.empty()) {
+        _fileValues.clear();
+        return true;
+    }
+    return loadFromFile(path);
+}
+
+bool Settings::loadFromFile(const std::string& path) {
+    _fileValues.clear();
+    auto* files = FileUtils::getInstance();
+    std::string full = files->fullPathForFilename(path);
+    if (full.empty()) return true;  // no file: the defaults
+    std::string text = files->getStringFromFile(full);
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    if (doc.HasParseError() || !doc.IsObject()) {
+        log("settings: %s is not a JSON object (%s at offset %zu); using the defaults",
+            path.c_str(),
+            doc.HasParseError() ? rapidjson::GetParseError_En(doc.GetParseError()) : "wrong type",
+            doc.HasParseError() ? doc.GetErrorOffset() : size_t{0});
+        return false;
+    }
+    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
+        std::string key(it->name.GetString(), it->name.GetStringLength());
+        const auto& v = it->value;
+        if (v.IsString()) {
+            _fileValues[key] = std::string(v.GetString(), v.GetStringLength());
+        } else if (v.IsBool()) {
+            _fileValues[key] = v.GetBool() ? "1" : "0";
+        } else if (v.IsInt64()) {
+            _fileValues[key] = std::to_string(v.GetInt64());
+        } else if (v.IsNumber()) {
+            _fileValues[key] = std::to_string(v.GetDouble());
+        } else {
+            log("settings: %s: the value of \"%s\" is not a string, number or boolean; ignored",
+                path.c_str(), key.c_str());
+        }
+    }
+    return true;
+}
+
+void Settings::reset() {
+    _fileValues.clear();
+    _overrides.clear();
+}
+
+const std::string* Settings::find(const std::string& key) const {
+    if (auto it = _overrides.find(key); it != _overrides.end()) return &it->second;
+    if (auto it = _fileValues.find(key); it != _fileValues.end()) return &it->second;
+    if (auto it = builtInDefaults().find(key); it != builtInDefaults().end()) return &it->second;
+    return nullptr;
+}
+
+std::string Settings::baseUrl(const std::string& server) const {
+    std::string url = getString(server);
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    return url;
+}
+
+int Settings::httpTimeoutSeconds() const {
+    int seconds = getInt(kHttpTimeoutSeconds, kDefaultHttpTimeoutSeconds);
+    return seconds > 0 ? seconds : kDefaultHttpTimeoutSeconds;
+}
+
+std::string Settings::getString(const std::string& key, const std::string& defaultValue) const {
+    const std::string* v = find(key);
+    return v ? *v : defaultValue;
+}
+
+int Settings::getInt(const std::string& key, int defaultValue) const {
+    const std::string* v = find(key);
+    int out = 0;
+    return (v && parseInt(*v, out)) ? out : defaultValue;
+}
+
+bool Settings::getBool(const std::string& key, bool defaultValue) const {
+    const std::string* v = find(key);
+    if (!v) return defaultValue;
+    if (*v == "1" || *v == "true" || *v == "yes" || *v == "on") return true;
+    if (*v == "0" || *v == "false" || *v == "no" || *v == "off") return false;
+    return defaultValue;
+}
+
+void Settings::set(const std::string& key, const std::string& value) {
+    _overrides[key] = value;
+}
+
+bool Settings::applyOverride(const std::string& assignment) {
+    auto eq = assignment.find('=');
+    if (eq == std::string::npos || eq == 0) return false;
+    set(assignment.substr(0, eq), assignment.substr(eq + 1));
+    return true;
+}
+
+}  // namespace tide

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace tide {
+
+// The values a player or an operator may change without a new build: the servers' base
+// addresses, the HTTP time-out and a few game values. They come from settings.json in
+// $XDG_CONFIG_HOME/deepshot/ (~/.config/deepshot/ by default), a JSON object of strings, numbers
+// and booleans; an absent file means the defaults, a malformed one is reported and ignored.
+// Command-line overrides (set) win over the file.
+class Settings {
+  public:
+    // Well-known keys.
+    static constexpr const char* kGameDataServer = "game_data_server";
+    static constexpr const char* kAccountServer = "account_server";
+    static constexpr const char* kWebShopServer = "web_shop_server";
+    static constexpr const char* kHttpTimeoutSeconds = "http_timeout_seconds";
+    // The store page that the rating button opens; empty shows a notice instead.
+    static constexpr const char* kStorePageUrl = "store_page_url";
+    // The redeem code that grants the follow gift on this device.
+    static constexpr const char* kBuiltInRedeemCode = "builtin_redeem_code";
+
+    static Settings* getInstance();
+
+    // The default location of settings.json.
+    static std::string defaultPath();
+    // Replaces the file values (overrides stay); false when the file exists but is unusable.
+    bool loadDefault();
+    bool loadFromFile(const std::string& path);
+    // Drops file values and overrides alike.
+    void reset();
+
+    // A server's base address, scheme and host ("http://host:port"), without a trailing '/';
+    // empty when it is not configured.
+    std::string baseUrl(const std::string& server) const;
+    int httpTimeoutSeconds() const;
+
+    std::string getString(const std::string& key, const std::string& defaultValue = "") const;
+    // The default when the key is absent or its value is not a whole number.
+    int getInt(const std::string& key, int defaultValue = 0) const;
+    bool getBool(const std::string& key, bool defaultValue = false) const;
+
+    void set(const std::string& key, const std::string& value);
+    // "key=value" as given on the command line; false when there is no '=' or no key.
+    bool applyOverride(const std::string& assignment);
+
+  private:
+    Settings() = default;
+    const std::string* find(const std::string& key) const;
+
+    std::map<std::string, std::string> _fileValues;
+    std::map<std::string, std::string> _overrides;
+};
+
+}  // namespace tide

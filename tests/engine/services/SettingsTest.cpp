@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "support/TempDataDir.h"
+#include "tide/base/Log.h"
+#include "tide/resources/FileUtils.h"
+#include "tide/services/Settings.h"
+
+using deepshot::test::TempDataDir;
+using tide::FileUtils;
+using tide::Settings;
+
+namespace {
+class SettingsTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        settings->reset();
+        tide::setLogSink(nullptr);
+    }
+    TempDataDir tmp;
+    Settings* settings = Settings::getInstance();
+};
+}  // namespace
+
+TEST_F(SettingsTest, DefaultsHoldWhenThereIsNoFile) {
+    EXPECT_TRUE(settings->loadFromFile(tmp.file("absent.json")));
+    EXPECT_EQ(settings->baseUrl(Settings::kGameDataServer), "");
+    EXPECT_EQ(settings->baseUrl(Settings::kAccountServer), "");
+    EXPECT_EQ(settings->baseUrl(Settings::kWebShopServer), "");
+    EXPECT_EQ(settings->httpTimeoutSeconds(), 10);
+    EXPECT_EQ(settings->getString(Settings::kBuiltInRedeemCode), "407215");
+    EXPECT_EQ(settings->getString(Settings::kStorePageUrl, "x"), "");
+    EXPECT_EQ(settings->getString("unknown", "fallback"), "fallback");
+    EXPECT_EQ(settings->getInt("unknown", 5), 5);
+
+    const char* saved = getenv("XDG_CONFIG_HOME");
+    std::string savedValue = saved ? saved : "";
+    setenv("XDG_CONFIG_HOME", "/cfg", 1);
+    EXPECT_EQ(Settings::defaultPath(), "/cfg/deepshot/settings.json");
+    saved ? setenv("XDG_CONFIG_HOME", savedValue.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(SettingsTest, FileValuesApplyAndCommandLineOverridesWin) {
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(
+        R"({"game_data_server": "http://127.0.0.1:8080/", "account_server": "https://acc.example",
+            "http_timeout_seconds": 3, "mute": true, "ratio": 0.5, "nested": {"a": 1}})",
+        tmp.file("settings.json")));
+    std::vector<std::string> lines;
+    tide::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    ASSERT_TRUE(settings->loadFromFile(tmp.file("settings.json")));
+    EXPECT_EQ(settings->baseUrl(Settings::kGameDataServer), "http://127.0.0.1:8080");
+    EXPECT_EQ(settings->baseUrl(Settings::kAccountServer), "https://acc.example");
+    EXPECT_EQ(settings->httpTimeoutSeconds(), 3);
+    EXPECT_TRUE(settings->getBool("mute"));
+    EXPECT_EQ(settings->getString("nested", "none"), "none");  // not a plain value: ignored
+    EXPECT_EQ(lines.size(), 1u);
+
+    EXPECT_TRUE(settings->applyOverride("http_timeout_seconds=1"));
+    EXPECT_TRUE(settings->applyOverride("store_page_url=https://store.example/p?a=b"));
+    EXPECT_FALSE(settings->applyOverride("no-equals-sign"));
+    EXPECT_FALSE(settings->applyOverride("=value"));
+    EXPECT_EQ(settings->httpTimeoutSeconds(), 1);
+    EXPECT_EQ(settings->getString(Settings::kStorePageUrl), "https://store.example/p?a=b");
+    ASSERT_TRUE(settings->loadFromFile(tmp.file("settings.json")));  // reloading keeps overrides
+    EXPECT_EQ(settings->httpTimeoutSeconds(), 1);
+
+    // Unusable time-outs fall back to the default rather than "wait for ever".
+    for (const char* bad : {"0", "-5", "ten", "", "99999999999"}) {
+        settings->set(Settings::kHttpTimeoutSeconds, bad);
+        EXPECT_EQ(settings->httpTimeoutSeconds(), 10) << bad;
+    }
+}
+
+TEST_F(SettingsTest, AMalformedFileIsReportedAndIgnored) {
+    for (const char* text : {"{\"game_data_server\": \"http://x\",", "[1, 2]", "", "\"text\""}) {
+        ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(text, tmp.file("settings.json")));
+        std::vector<std::string> lines;
+        tide::setLogSink([&](const std::string& l) { lines.push_back(l); });
+        EXPECT_FALSE(settings->loadFromFile(tmp.file("settings.json"))) << text;
+        ASSERT_EQ(lines.size(), 1u) << text;
+        EXPECT_NE(lines[0].find("settings.json"), std::string::npos);
+        EXPECT_EQ(settings->baseUrl(Settings::kGameDataServer), "") << text;
+        EXPECT_EQ(settings->httpTimeoutSeconds(), 10);
+    }
+}
