@@ -24,15 +24,9 @@ bool Animation::init(const std::vector<SpriteFrame*>& frames, float delayPerUnit
     return true;
 }
 
-Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames,
-                                             float delayPerUnit, unsigned loops) {
-    return create(frames, delayPerUnit, loops);
-}
-
 Animation* Animation::clone() const {
     Animation* copy = create();
-    if (!copy) return nullptr;
-    for (const RefPtr<SpriteFrame>& f : _frames) copy->addSpriteFrame(f.get());
+    copy->_frames = _frames;
     copy->_delayPerUnit = _delayPerUnit;
     copy->_loops = _loops;
     copy->_restoreOriginalFrame = _restoreOriginalFrame;
