@@ -1,0 +1,177 @@
+#include "tide/services/SdlMixerAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+#include "tide/base/Log.h"
+#include "tide/resources/FileUtils.h"
+
+namespace tide {
+
+namespace {
+constexpr int kChannels = 32;
+
+int mixerVolume(float v) {
+    return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME);
+}
+
+std::string resolve(const std::string& file) {
+    std::string full = FileUtils::getInstance()->fullPathForFilename(file);
+    if (full.empty()) log("sound not found: %s", file.c_str());
+    return full;
+}
+}  // namespace
+
+std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open() {
+    std::unique_ptr<SdlMixerAudioBackend> backend(new SdlMixerAudioBackend());
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            log("audio: cannot start SDL audio: %s", SDL_GetError());
+            return nullptr;
+        }
+        backend->_subsystemStarted = true;
+    }
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log("audio: cannot open the audio device: %s", Mix_GetError());
+        Mix_Quit();
+        if (backend->_subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        backend->_subsystemStarted = false;
+        return nullptr;
+    }
+    Mix_AllocateChannels(kChannels);
+    return backend;
+}
+
+SdlMixerAudioBackend::~SdlMixerAudioBackend() {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    for (auto& kv : _effects) Mix_FreeChunk(kv.second);
+    for (auto& kv : _music) Mix_FreeMusic(kv.second);
+    Mix_CloseAudio();
+    Mix_Quit();
+    if (_subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+_Mix_Music* SdlMixerAudioBackend::loadMusic(const std::string& file) {
+    auto it = _music.find(file);
+    if (it != _music.end()) return it->second;
+    std::string path = resolve(file);
+    if (path.empty()) return nullptr;
+    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    if (!music) {
+        log("audio: cannot read %s: %s", file.c_str(), Mix_GetError());
+        return nullptr;
+    }
+    _music[file] = music;
+    return music;
+}
+
+Mix_Chunk* SdlMixerAudioBackend::loadEffect(const std::string& file) {
+    auto it = _effects.find(file);
+    if (it != _effects.end()) return it->second;
+    std::string path = resolve(file);
+    if (path.empty()) return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) {
+        log("audio: cannot read %s: %s", file.c_str(), Mix_GetError());
+        return nullptr;
+    }
+    _effects[file] = chunk;
+    return chunk;
+}
+
+void SdlMixerAudioBackend::playMusic(const std::string& file, bool loop) {
+    Mix_Music* music = loadMusic(file);
+    if (!music) return;
+    if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
+        log("audio: cannot play %s: %s", file.c_str(), Mix_GetError());
+    }
+}
+
+void SdlMixerAudioBackend::stopMusic() {
+    Mix_HaltMusic();
+}
+void SdlMixerAudioBackend::pauseMusic() {
+    Mix_PauseMusic();
+}
+void SdlMixerAudioBackend::resumeMusic() {
+    Mix_ResumeMusic();
+}
+void SdlMixerAudioBackend::preloadMusic(const std::string& file) {
+    loadMusic(file);
+}
+bool SdlMixerAudioBackend::isMusicPlaying() const {
+    return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+}
+void SdlMixerAudioBackend::setMusicVolume(float volume) {
+    Mix_VolumeMusic(mixerVolume(volume));
+}
+
+unsigned SdlMixerAudioBackend::playEffect(const std::string& file, bool loop, float /*pitch*/,
+                                          float pan, float gain) {
+    Mix_Chunk* chunk = loadEffect(file);
+    if (!chunk) return 0;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0) return 0;  // every channel busy: the effect is dropped
+    unsigned id = _nextId++;
+    if (_nextId == 0) _nextId = 1;
+    _channelIds[channel] = id;
+    Mix_Volume(channel, mixerVolume(gain * _effectsVolume));
+    float p = std::clamp(pan, -1.0f, 1.0f);
+    auto left = static_cast<Uint8>(255 * (p <= 0 ? 1 : 1 - p));
+    auto right = static_cast<Uint8>(255 * (p >= 0 ? 1 : 1 + p));
+    Mix_SetPanning(channel, left, right);
+    return id;
+}
+
+void SdlMixerAudioBackend::stopEffect(unsigned id) {
+    for (const auto& [channel, channelId] : _channelIds) {
+        if (channelId == id) {
+            Mix_HaltChannel(channel);
+            _channelIds.erase(channel);
+            return;
+        }
+    }
+}
+
+void SdlMixerAudioBackend::stopAllEffects() {
+    Mix_HaltChannel(-1);
+    _channelIds.clear();
+}
+
+void SdlMixerAudioBackend::pauseAllEffects() {
+    Mix_Pause(-1);
+}
+void SdlMixerAudioBackend::resumeAllEffects() {
+    Mix_Resume(-1);
+}
+void SdlMixerAudioBackend::preloadEffect(const std::string& file) {
+    loadEffect(file);
+}
+
+void SdlMixerAudioBackend::unloadEffect(const std::string& file) {
+    auto it = _effects.find(file);
+    if (it == _effects.end()) {
+        // Music files are unloaded by the same call.
+        auto musicIt = _music.find(file);
+        if (musicIt != _music.end()) {
+            Mix_FreeMusic(musicIt->second);  // halts it first if it is playing
+            _music.erase(musicIt);
+        }
+        return;
+    }
+    // A chunk must not be freed while a channel still plays it.
+    for (int channel = 0; channel < kChannels; ++channel) {
+        if (Mix_GetChunk(channel) == it->second && Mix_Playing(channel)) {
+            Mix_HaltChannel(channel);
+            _channelIds.erase(channel);
+        }
+    }
+    Mix_FreeChunk(it->second);
+    _effects.erase(it);
+}
+
+}  // namespace tide
