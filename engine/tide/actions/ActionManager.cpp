@@ -8,9 +8,10 @@
 
 namespace tide {
 
+// Removed actions leave null slots and forgotten targets leave empty entries; both are squeezed
+// out after the next update, so that removing many nodes at once stays linear.
 struct ActionManager::Entry {
     Node* target = nullptr;
-    // Removed slots are nulled while stepping and squeezed out afterwards.
     std::vector<RefPtr<Action>> actions;
     bool paused = false;
     bool holes = false;
@@ -50,7 +51,6 @@ void ActionManager::removeAt(Entry* entry, size_t index) {
     entry->holes = true;
     _needsCompact = true;
     if (action && action->getTarget()) action->stop();
-    if (!_updating) compact();
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -87,16 +87,12 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* entry = findEntry(target);
     if (!entry) return;
-    const bool wasUpdating = _updating;
-    _updating = true;  // defer compaction until every slot is handled
     for (size_t i = 0; i < entry->actions.size(); ++i)
         if (entry->actions[i]) removeAt(entry, i);
-    _updating = wasUpdating;
     // The target may be on its way out; forget it now so that its address can be reused.
     _byTarget.erase(target);
     entry->target = nullptr;
     _needsCompact = true;
-    if (!_updating) compact();
 }
 
 void ActionManager::removeAllActions() {

@@ -37,7 +37,7 @@ void Animate::update(float t) {
     if (!_target) return;
     const auto& frames = _animation->getFrames();
     if (frames.empty()) return;
-    const long total = static_cast<long>(frames.size() * _animation->getLoops());
+    const long total = static_cast<long>(frames.size() * loopsOf(_animation.get()));
     long index = t >= 1.0f ? total - 1 : static_cast<long>(std::max(0.0f, t) * total);
     index = std::min(index, total - 1);
     if (index == _shownIndex) return;

@@ -39,8 +39,10 @@ AutoreleasePool& AutoreleasePool::current() {
     auto& stack = poolStack();
     if (stack.empty()) {
         // The process pool lives until exit; it is never destroyed so that late releases are safe.
-        static AutoreleasePool* processPool = new AutoreleasePool();
-        (void)processPool;
+        // The pointer is kept in a variable that is read, so that it survives optimisation and the
+        // leak checker still sees the pool once the pool stack is gone at exit.
+        static AutoreleasePool* processPool = nullptr;
+        if (!processPool) processPool = new AutoreleasePool();
     }
     return *stack.back();
 }

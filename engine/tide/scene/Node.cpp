@@ -203,19 +203,18 @@ void Node::addChild(Node* child) {
 }
 
 void Node::addChild(Node* child, int localZOrder) {
-    addChildInternal(child, localZOrder, 0, {}, false);
+    addChildInternal(child, localZOrder, 0, nullptr, false);
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    addChildInternal(child, localZOrder, tag, {}, true);
+    addChildInternal(child, localZOrder, tag, nullptr, true);
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
-    addChildInternal(child, localZOrder, 0, name, false);
-    if (child && child->_parent == this) child->_name = name;
+    addChildInternal(child, localZOrder, 0, &name, false);
 }
 
-void Node::addChildInternal(Node* child, int localZOrder, int tag, const std::string& name,
+void Node::addChildInternal(Node* child, int localZOrder, int tag, const std::string* name,
                             bool setTag) {
     if (!child) {
         log("Node::addChild: null child");
@@ -241,6 +240,7 @@ void Node::addChildInternal(Node* child, int localZOrder, int tag, const std::st
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = nextArrival();
     if (setTag) child->_tag = tag;
+    if (name) child->_name = *name;
     _reorderDirty = true;
     ++s_hierarchyVersion;
 

@@ -221,7 +221,7 @@ class Node : public Ref {
     void markTransformDirty() { _transformDirty = true; }
 
   private:
-    void addChildInternal(Node* child, int localZOrder, int tag, const std::string& name,
+    void addChildInternal(Node* child, int localZOrder, int tag, const std::string* name,
                           bool setTag);
     void detachChild(size_t index, bool cleanup);
 
