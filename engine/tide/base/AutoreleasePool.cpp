@@ -8,8 +8,10 @@ namespace tide {
 
 namespace {
 std::vector<AutoreleasePool*>& poolStack() {
-    static std::vector<AutoreleasePool*> stack;
-    return stack;
+    // Never destroyed, like the process pool it holds: the pool stays reachable until exit
+    // instead of being reported as a leak once the stack's storage is freed.
+    static auto* stack = new std::vector<AutoreleasePool*>();
+    return *stack;
 }
 }  // namespace
 
