@@ -11,10 +11,17 @@ Animate* Animate::create(Animation* animation) {
     return createAutoreleased<Animate>(animation);
 }
 
+namespace {
+// An animation always plays at least once.
+unsigned loopsOf(const Animation* animation) {
+    return std::max(1u, animation->getLoops());
+}
+}  // namespace
+
 bool Animate::init(Animation* animation) {
     if (!animation) return false;
     _animation = animation;
-    return initWithDuration(animation->getDuration() * static_cast<float>(animation->getLoops()));
+    return initWithDuration(animation->getDuration() * static_cast<float>(loopsOf(animation)));
 }
 
 Animate* Animate::clone() const {
