@@ -1,10 +1,9 @@
 #include "fish/FishArchive.h"
 
-#include <zip.h>
-
 #include <cstdlib>
 
 #include "tide/base/Log.h"
+#include "tide/resources/FileUtils.h"
 
 namespace {
 
@@ -26,31 +25,14 @@ void FishArchive::SetArchivePath(const std::string& path) {
 
 std::string FishArchive::ArchivePath() {
     if (!archivePathSetting().empty()) return archivePathSetting();
-    return "mimi.zip";
+    return tide::FileUtils::getInstance()->getWritablePath() + "mimi.zip";
 }
 
 bool FishArchive::ReadEntry(const std::string& entry, std::string& out) {
-    const std::string path = ArchivePath();
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
-    if (!archive) return false;
-    bool ok = false;
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(archive, entry.c_str(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
-        zip_file_t* file = zip_fopen(archive, entry.c_str(), 0);
-        if (file) {
-            std::string data(static_cast<std::size_t>(st.size), '\0');
-            const zip_int64_t got = zip_fread(file, &data[0], st.size);
-            zip_fclose(file);
-            if (got >= 0 && static_cast<zip_uint64_t>(got) == st.size) {
-                out = std::move(data);
-                ok = true;
-            }
-        }
-    }
-    zip_discard(archive);
-    return ok;
+    auto data = tide::FileUtils::getInstance()->getFileDataFromZip(ArchivePath(), entry);
+    if (!data) return false;
+    out.assign(data->begin(), data->end());
+    return true;
 }
 
 void FishArchive::Fail(const std::string& what) {

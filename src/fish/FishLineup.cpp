@@ -5,6 +5,7 @@
 #include "fish/FishArchive.h"
 #include "fish/FishDataText.h"
 #include "tide/base/Log.h"
+#include "tide/services/UserDefault.h"
 
 using namespace fishdata;
 
@@ -12,8 +13,9 @@ std::map<int, LineupInfo> FishLineup::m_mapVCFishInLineup;
 
 namespace {
 
+constexpr const char* kIndexKey = "time_fish_index";
+
 struct IndexStore {
-    int memory = 0;
     FishLineup::IndexReader read;
     FishLineup::IndexWriter write;
 };
@@ -25,7 +27,7 @@ IndexStore& indexStore() {
 
 int readIndex() {
     IndexStore& s = indexStore();
-    return s.read ? s.read() : s.memory;
+    return s.read ? s.read() : tide::UserDefault::getInstance()->getIntegerForKey(kIndexKey, 0);
 }
 
 void writeIndex(int value) {
@@ -33,7 +35,7 @@ void writeIndex(int value) {
     if (s.write)
         s.write(value);
     else
-        s.memory = value;
+        tide::UserDefault::getInstance()->setIntegerForKey(kIndexKey, value);
 }
 
 }  // namespace
@@ -42,7 +44,6 @@ void FishLineup::SetIndexStore(IndexReader read, IndexWriter write) {
     IndexStore& s = indexStore();
     s.read = std::move(read);
     s.write = std::move(write);
-    s.memory = 0;
 }
 
 void FishLineup::LoadAllFishLieupData() {
@@ -70,20 +71,22 @@ void FishLineup::ParseLineupText(const std::string& text) {
         m_mapVCFishInLineup.emplace(key, std::move(info));
         pending.clear();
     };
-    for (const std::string& line : splitLines(text)) {
+    for (std::string_view line : splitLines(text)) {
         if (startsWith(line, '?')) break;
         if (startsWith(line, '{')) {
             storePending();
             first = 0;  // the end value carries over when a header lacks one
             ++key;
-            const std::vector<std::string> f = scanFields(line, 1, "-}");
-            if (f.size() > 0) first = toInt(f[0]);
-            if (f.size() > 1) second = toInt(f[1]);
+            forEachField(line, 1, "-}", "", [&](int index, const char* field) {
+                if (index == 0) first = toInt(field);
+                if (index == 1) second = toInt(field);
+            });
         } else if (startsWith(line, '(')) {
-            const std::vector<std::string> f = scanFields(line, 1, ",)");
             FishInLineup fish;
-            fish.scriptId = intField(f, 0);
-            fish.frame = intField(f, 1);
+            forEachField(line, 1, ",)", "", [&fish](int index, const char* field) {
+                if (index == 0) fish.scriptId = toInt(field);
+                if (index == 1) fish.frame = toInt(field);
+            });
             if (first > 0 && second >= first) pending.push_back(fish);
         }
     }

@@ -34,8 +34,8 @@ class FishLineup {
     // the rotation). A caller that gets 0 when a tide starts should end the tide at once.
     static int GetOneRandFixedLineupID();
 
-    // Where the rotation keeps its position ("time_fish_index" in the preferences). The
-    // default keeps it in memory; the game installs its preferences store.
+    // Where the rotation keeps its position: the preferences key "time_fish_index" unless
+    // another store is installed (tests); null functions restore the preferences.
     using IndexReader = std::function<int()>;
     using IndexWriter = std::function<void(int)>;
     static void SetIndexStore(IndexReader read, IndexWriter write);

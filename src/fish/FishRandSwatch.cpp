@@ -21,19 +21,33 @@ void FishRandSwatch::LoadAllRandSwatchData() {
 }
 
 void FishRandSwatch::ParseSwatchText(const std::string& text) {
-    const std::vector<std::string> lines = splitLines(text);
+    const std::vector<std::string_view> lines = splitLines(text);
     std::size_t i = 0;
     int block = 0;
     while (i < lines.size() && startsWithDigit(lines[i])) {
         ++i;  // the header's value is not used
         std::vector<FishInSwatch> records;
         while (i < lines.size() && startsWith(lines[i], '(')) {
-            const std::vector<std::string> f = scanRecordFields(lines[i], 1);
             FishInSwatch record;
-            record.fishKind = intField(f, 0);
-            record.actFrame = intField(f, 1);
-            record.trackId = intField(f, 2);
-            record.extra = intField(f, 3);
+            forEachRecordField(lines[i], 1, [&record](int index, const char* field) {
+                const int value = toInt(field);
+                switch (index) {
+                    case 0:
+                        record.fishKind = value;
+                        break;
+                    case 1:
+                        record.actFrame = value;
+                        break;
+                    case 2:
+                        record.trackId = value;
+                        break;
+                    case 3:
+                        record.extra = value;
+                        break;
+                    default:
+                        break;  // further fields are ignored
+                }
+            });
             records.push_back(record);
             ++i;
         }

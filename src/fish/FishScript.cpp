@@ -60,7 +60,7 @@ void FishScript::LoadAllScriptData() {
 
 void FishScript::ParseScriptText(const std::string& text) {
     const std::vector<int>& ids = ScriptIds();
-    const std::vector<std::string> lines = splitLines(text);
+    const std::vector<std::string_view> lines = splitLines(text);
     std::size_t i = 0;
     std::size_t block = 0;
     int listKind = 0;  // the kind of the last frame line read, carried across blocks
@@ -71,14 +71,32 @@ void FishScript::ParseScriptText(const std::string& text) {
         while (i < lines.size() && startsWith(lines[i], '(')) {
             // A full script ends here; the '(' line left over ends the file's parse.
             if (frames.size() >= kMaxFrames) break;
-            const std::vector<std::string> f = scanRecordFields(lines[i], 1);
             ScriptFrame frame;
-            frame.isBig = intField(f, 0) != 0;
-            frame.fishKind = intField(f, 1);
-            frame.frame = intField(f, 2);
-            frame.trackId = intField(f, 3);
-            frame.offsetX = intField(f, 4);
-            frame.offsetY = intField(f, 5);
+            forEachRecordField(lines[i], 1, [&frame](int index, const char* field) {
+                const int value = toInt(field);
+                switch (index) {
+                    case 0:
+                        frame.isBig = value != 0;
+                        break;
+                    case 1:
+                        frame.fishKind = value;
+                        break;
+                    case 2:
+                        frame.frame = value;
+                        break;
+                    case 3:
+                        frame.trackId = value;
+                        break;
+                    case 4:
+                        frame.offsetX = value;
+                        break;
+                    case 5:
+                        frame.offsetY = value;
+                        break;
+                    default:
+                        break;  // further fields are ignored
+                }
+            });
             listKind = frame.fishKind;
             frames.push_back(frame);
             ++i;

@@ -107,21 +107,35 @@ bool FishTrack::ParseTrackText(const std::string& name, const std::string& text)
         return false;
     }
 
-    const std::vector<std::string> lines = splitLines(text);
+    const std::vector<std::string_view> lines = splitLines(text);
     std::size_t i = 0;
     std::size_t block = 0;
     while (i < lines.size() && startsWithDigit(lines[i])) {
         VectorTrackInfo track;
-        for (const std::string& field : scanRecordFields(lines[i], 0))
+        forEachRecordField(lines[i], 0, [&track](int, const char* field) {
             track.fishTypes.push_back(toInt(field));
+        });
         ++i;
         while (i < lines.size() && startsWith(lines[i], '(')) {
-            const std::vector<std::string> f = scanRecordFields(lines[i], 1);
             TrackPoint point;
-            point.pos.x = static_cast<float>(intField(f, 0));
-            point.pos.y = static_cast<float>(intField(f, 1));
-            point.angle = doubleField(f, 2);
-            point.param = intField(f, 3);
+            forEachRecordField(lines[i], 1, [&point](int index, const char* field) {
+                switch (index) {
+                    case 0:
+                        point.pos.x = static_cast<float>(toInt(field));
+                        break;
+                    case 1:
+                        point.pos.y = static_cast<float>(toInt(field));
+                        break;
+                    case 2:
+                        point.angle = toDouble(field);
+                        break;
+                    case 3:
+                        point.param = toInt(field);
+                        break;
+                    default:
+                        break;  // further fields are ignored
+                }
+            });
             track.points.push_back(point);
             ++i;
         }

@@ -1,4 +1,6 @@
 #include "FishTablesFixture.h"
+#include "support/TempDataDir.h"
+#include "tide/services/UserDefault.h"
 
 namespace {
 
@@ -49,16 +51,15 @@ TEST_F(FishLineupTest, KeysAndRejectedHeaders) {
 
 TEST_F(FishLineupTest, RotationSkipsTheReservedPositions) {
     FishLineup::ParseLineupText(lineups(25));
-    int stored = 3;
-    FishLineup::SetIndexStore([&] { return stored; }, [&](int v) { stored = v; });
+    useMemoryIndex(3);
     EXPECT_EQ(FishLineup::GetOneRandFixedLineupID(), 8);  // position 7 holds key 8
-    EXPECT_EQ(stored, 8);
+    EXPECT_EQ(lineupIndex, 8);
     EXPECT_TRUE(logged("YUZHEN : index = 7 , first = 8"));
     EXPECT_EQ(FishLineup::GetOneRandFixedLineupID(), 10);  // position 9
-    EXPECT_EQ(stored, 10);
+    EXPECT_EQ(lineupIndex, 10);
 
     std::vector<int> positions;
-    stored = 0;
+    lineupIndex = 0;
     for (int i = 0; i < 32; ++i) positions.push_back(FishLineup::GetOneRandFixedLineupID() - 1);
     const std::vector<int> expected = {7,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
                                        20, 22, 23, 24, 7,  9,  10, 11, 12, 13, 14,
@@ -79,7 +80,7 @@ TEST_F(FishLineupTest, ShortTablesNeverReadPastTheirEnd) {
     };
     for (const Case& c : cases) {
         FishLineup::ClearAll();
-        FishLineup::SetIndexStore(nullptr, nullptr);
+        useMemoryIndex();
         FishLineup::ParseLineupText(lineups(c.count));
         std::vector<int> keys;
         for (std::size_t i = 0; i < c.keys.size(); ++i)
@@ -88,8 +89,7 @@ TEST_F(FishLineupTest, ShortTablesNeverReadPastTheirEnd) {
     }
     FishLineup::ClearAll();
     FishLineup::ParseLineupText(lineups(20));
-    int stored = 19;
-    FishLineup::SetIndexStore([&] { return stored; }, [&](int v) { stored = v; });
+    useMemoryIndex(19);
     EXPECT_EQ(FishLineup::GetOneRandFixedLineupID(), 8);  // 19 -> 20 is past 20 lineups
 }
 
@@ -151,6 +151,23 @@ TEST_F(FishLineupTest, LoadsOnceFromTheArchive) {
     FishLineup::LoadAllFishLieupData();
     EXPECT_EQ(FishLineup::m_mapVCFishInLineup.size(), 3u);
     EXPECT_TRUE(exitStatuses.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FishLineupTest, RotationKeepsItsPositionInThePreferences) {
+    deepshot::test::TempDataDir data;
+    FishLineup::SetIndexStore(nullptr, nullptr);
+    tide::UserDefault::getInstance()->setIntegerForKey("time_fish_index", 9);
+    FishLineup::ParseLineupText(lineups(23));
+    EXPECT_EQ(FishLineup::GetOneRandFixedLineupID(), 10);
+    EXPECT_EQ(tide::UserDefault::getInstance()->getIntegerForKey("time_fish_index"), 10);
+    tide::UserDefault::getInstance()->setIntegerForKey("time_fish_index", 22);
+    EXPECT_EQ(FishLineup::GetOneRandFixedLineupID(), 23);
+    EXPECT_EQ(tide::UserDefault::getInstance()->getIntegerForKey("time_fish_index"), 0);
+    tide::UserDefault::getInstance()->flush();  // while the data directory still exists
 }
 
 }  // namespace

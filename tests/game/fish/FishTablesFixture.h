@@ -35,7 +35,7 @@ class FishTablesTest : public ::testing::Test {
         logLines.clear();
         FishArchive::SetExitHandler([this](int status) { exitStatuses.push_back(status); });
         tide::setLogSink([this](const std::string& line) { logLines.push_back(line); });
-        FishLineup::SetIndexStore(nullptr, nullptr);
+        useMemoryIndex();
         Random::seed(1234);
     }
 
@@ -46,6 +46,13 @@ class FishTablesTest : public ::testing::Test {
         tide::setLogSink(nullptr);
         FishLineup::SetIndexStore(nullptr, nullptr);
         if (!archivePath.empty()) std::remove(archivePath.c_str());
+    }
+
+    // Keeps the lineup rotation's position in lineupIndex instead of the preferences.
+    void useMemoryIndex(int start = 0) {
+        lineupIndex = start;
+        FishLineup::SetIndexStore([this] { return lineupIndex; },
+                                  [this](int v) { lineupIndex = v; });
     }
 
     static void clearStores() {
@@ -82,4 +89,5 @@ class FishTablesTest : public ::testing::Test {
     std::vector<int> exitStatuses;
     std::vector<std::string> logLines;
     std::string archivePath;
+    int lineupIndex = 0;
 };

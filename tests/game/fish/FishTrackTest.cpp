@@ -1,6 +1,7 @@
 #include <set>
 
 #include "FishTablesFixture.h"
+#include "support/TempDataDir.h"
 
 namespace {
 
@@ -223,6 +224,24 @@ TEST_F(FishTrackTest, NoArchiveLoadsNothing) {
     EXPECT_TRUE(FishTrack::m_mapVcBigTrackPoint.empty());
     EXPECT_EQ(FishTrack::GetRandTrackID(8), -1);
     EXPECT_TRUE(exitStatuses.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FishTrackTest, ReadsTheArchiveFromTheWritableDirectory) {
+    deepshot::test::TempDataDir data;
+    useArchive({{"track/big/big.dat", crlf({"8,", "(1,1,0,0,", "?"})}});
+    FishArchive::SetArchivePath("");
+    EXPECT_EQ(FishArchive::ArchivePath(), data.file("mimi.zip"));
+    FishTrack::LoadAllTrackData();
+    EXPECT_TRUE(FishTrack::m_mapVcBigTrackPoint.empty());  // nothing there yet
+
+    ASSERT_EQ(std::rename(archivePath.c_str(), data.file("mimi.zip").c_str()), 0);
+    archivePath.clear();
+    FishTrack::LoadAllTrackData();
+    EXPECT_EQ(FishTrack::m_mapVcBigTrackPoint.size(), 1u);
 }
 
 }  // namespace

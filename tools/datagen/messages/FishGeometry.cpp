@@ -17,7 +17,7 @@ constexpr int kMinRadius = 6;
 
 }  // namespace
 
-std::vector<HitCircle> hitCircles(const FishRow& fish) {
+std::vector<HitCircle> hitCircles(const FishRow& fish, bool wholePixelHalf) {
     const bool alongX = fish.length >= fish.width;
     const double longSide = alongX ? fish.length : fish.width;
     const double shortSide = alongX ? fish.width : fish.length;
@@ -26,19 +26,25 @@ std::vector<HitCircle> hitCircles(const FishRow& fish) {
         std::clamp(static_cast<int>(std::ceil(longSide / shortSide - 0.25)), 1, kMaxCircles);
     const int radius =
         std::max(kMinRadius, static_cast<int>(std::floor(shortSide * kFillOfShortSide * 0.5)));
-    // Centres spread evenly between the two ends, each end circle touching its end.
-    const double reach = std::max(0.0, longSide * 0.5 - radius);
+    // Centres spread evenly between the two ends; the pixel of slack absorbs the rounding of the
+    // offsets and of the reader's half size.
+    const double reach = std::max(0.0, longSide * 0.5 - radius - 1.0);
+    auto offset = [wholePixelHalf](double fromCentre, int pictureSize) {
+        const double half = wholePixelHalf ? pictureSize / 2 : pictureSize * 0.5;
+        return static_cast<int>(std::lround(pictureSize * 0.5 + fromCentre - half));
+    };
     std::vector<HitCircle> circles;
     for (int i = 0; i < count; ++i) {
-        const double t = count == 1 ? 0.0 : -1.0 + 2.0 * i / (count - 1);
-        const int along = static_cast<int>(std::lround(t * reach));
-        circles.push_back(alongX ? HitCircle{along, 0, radius} : HitCircle{0, along, radius});
+        const double along = count == 1 ? 0.0 : (-1.0 + 2.0 * i / (count - 1)) * reach;
+        const double x = alongX ? along : 0.0;
+        const double y = alongX ? 0.0 : along;
+        circles.push_back({offset(x, fish.frameWidth), offset(y, fish.frameHeight), radius});
     }
     return circles;
 }
 
-void addHitGeometry(MessageTable& table, int kind, const FishRow& fish) {
-    const std::vector<HitCircle> circles = hitCircles(fish);
+void addHitGeometry(MessageTable& table, int kind, const FishRow& fish, bool wholePixelHalf) {
+    const std::vector<HitCircle> circles = hitCircles(fish, wholePixelHalf);
     table.setInt(formatKey("QuanNum%d", kind), static_cast<long long>(circles.size()));
     table.setInt(formatKey("weight%d", kind), fish.frameWidth);
     table.setInt(formatKey("height%d", kind), fish.frameHeight);

@@ -37,9 +37,10 @@ MessageTable buildGameInfo() {
 
     for (const FishRow& fish : kCommonFish) {
         addFishFrames(table, fish);
-        addHitGeometry(table, fish.id, fish);
+        addHitGeometry(table, fish.id, fish, false);
     }
-    for (const FishRow& boss : kBosses) addHitGeometry(table, kFirstBossKind - 1 + boss.id, boss);
+    for (const FishRow& boss : kBosses)
+        addHitGeometry(table, kFirstBossKind - 1 + boss.id, boss, false);
     return table;
 }
 
@@ -48,7 +49,8 @@ MessageTable buildSceneTable(int scene) {
     if (scene < 1 || scene > static_cast<int>(kSceneThemeCount)) return table;
     for (const FishRow& fish : kSceneFish[scene - 1].fish) {
         addFishFrames(table, fish);
-        addHitGeometry(table, fish.id, fish);
+        // The fish halves the scene table's picture size in whole pixels.
+        addHitGeometry(table, fish.id, fish, true);
     }
     return table;
 }

@@ -45,7 +45,7 @@ constexpr Text kTexts[] = {
     {"gamehall_yubi_low",    "You need %d coins#to enter this room."},
     {"gamehall_zuanshi_low", "Not enough diamonds.#Get more in the shop."},
     {"qiantaiduo",           "Too many coins for#this room. Go higher!"},
-    {"bushi_vip",            "For VIP players only.#Become a VIP now?"},
+    {"bushi_vip",            "For VIP players only.#Get VIP in the shop."},
     {"jiesuo_dide",          "Unlock the earlier#multipliers first."},
 
     // Play scene: leaving, broken match, online reward.
