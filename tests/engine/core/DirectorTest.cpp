@@ -97,7 +97,7 @@ TEST_F(DirectorTest, ReplacementTakesEffectBetweenFrames) {
     director()->reset();
 }
 
-TEST_F(DirectorTest, FixedWidthVisibleSizeFollowsTheWindowAspect) {
+TEST_F(DirectorTest, FixedWidthVisibleHeightFollowsTheWindowShape) {
     struct Case {
         float w, h;
         Size visible;
