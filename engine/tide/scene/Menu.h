@@ -18,7 +18,7 @@ class Menu : public Node {
   public:
     // Null entries are skipped, so a list may end with nullptr.
     template <typename... Items>
-    static Menu* create(Items*... items) {
+    static Menu* create(Items... items) {
         return createWithArray({static_cast<MenuItem*>(items)...});
     }
     static Menu* createWithArray(const std::vector<MenuItem*>& items);

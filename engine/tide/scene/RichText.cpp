@@ -172,7 +172,10 @@ void RichText::formatText() {
                 }
                 const bool fits =
                     fonts.measureLine(piece, e.getFontName(), e.getFontSize()).width <= available;
-                if (!fits && lines.back().width > 0) {
+                // A word cut in two only when it is wider than a whole line.
+                const bool cutsWord =
+                    piece.size() < rest.size() && rest[piece.size()] != ' ' && piece.back() != ' ';
+                if ((!fits || cutsWord) && lines.back().width > 0) {
                     newLine(lineHeight);  // try again on a fresh line
                     continue;
                 }
