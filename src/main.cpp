@@ -1,9 +1,69 @@
-// Deepshot entry point. The window backend and the game's start-up replace this minimal loop.
+// deepshot: reads the command line, prepares files, settings and sound, then runs the game in a
+// window or headless.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "app/AppDelegate.h"
+#include "app/CommandLine.h"
+#include "tide/backend/ApplicationRunner.h"
 #include "tide/base/AutoreleasePool.h"
 #include "tide/base/Log.h"
+#include "tide/resources/FileUtils.h"
+#include "tide/services/Settings.h"
 
-int main() {
-    tide::AutoreleasePool::current().clear();
-    tide::log("deepshot: engine ready");
-    return 0;
+namespace {
+
+// The asset pack ships in an `assets` folder beside the program.
+std::string defaultAssetsDir(const char* argv0) {
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) exe = std::filesystem::absolute(argv0, error);
+    return (exe.parent_path() / "assets").string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string program = argc > 0 && argv[0] ? argv[0] : "deepshot";
+    CommandLineResult parsed = CommandLine::parse(argc, argv);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "deepshot: %s\nTry '%s --help' for the options.\n",
+                     parsed.error.c_str(), program.c_str());
+        return CommandLine::kExitUsage;
+    }
+    const CommandLineOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(CommandLine::usage(program).c_str(), stdout);
+        return 0;
+    }
+
+    tide::FileUtils* files = tide::FileUtils::getInstance();
+    std::string assets =
+        options.assetsDir.empty() ? defaultAssetsDir(program.c_str()) : options.assetsDir;
+    if (!files->isDirectoryExist(assets))
+        tide::log("deepshot: no asset pack at %s; pictures and sounds will be missing",
+                  assets.c_str());
+    files->addSearchPath(assets, true);
+    if (!options.dataDir.empty()) files->setWritablePath(options.dataDir);
+
+    tide::Settings* settings = tide::Settings::getInstance();
+    settings->loadDefault();
+    for (const auto& [key, value] : options.settings) settings->set(key, value);
+
+    tide::RunConfig config;
+    config.headless = options.headless;
+    config.frameLimit = options.frameLimit();
+    config.screenshotPath = options.screenshot;
+    config.windowWidth = options.windowWidth;
+    config.windowHeight = options.windowHeight;
+    config.fullscreen = options.fullscreen;
+
+    // The pool every frame drains, alive for the whole run.
+    tide::AutoreleasePool pool;
+    AppDelegate app(options);
+    return tide::ApplicationRunner::run(app, config);
 }

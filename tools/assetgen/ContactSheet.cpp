@@ -32,8 +32,8 @@ bool writeContactSheet(const content::Manifest& manifest, const std::string& pat
                        std::string& error) {
     const std::vector<Group> groups = {
         {"FISH", {"fish"}},
-        {"SPECIALS", {"disc", "doublefish"}},
         {"CANNONS", {"cannon", "platform", "bullet", "net", "laser", "muzzle"}},
+        {"SCENE", {"background", "coin", "disc", "doublefish", "glow", "frame9"}},
         {"UI KIT",
          {"button", "panel", "ribbon", "icon", "avatar", "vipbadge", "card", "word", "coin",
           "digits", "bar", "plate"}},
@@ -50,6 +50,11 @@ bool writeContactSheet(const content::Manifest& manifest, const std::string& pat
         if (e.type != AssetType::File && e.type != AssetType::Frame && e.type != AssetType::Font)
             continue;
         if (!firstFrame(e)) continue;
+        // Pressed and disabled variants look like their button; the sheet shows the button.
+        const std::string& n = e.name;
+        if (n.find("_d.png") != std::string::npos || n.find("_h.png") != std::string::npos ||
+            n.find(".png") == std::string::npos)
+            continue;
         // One picture per name: the trio of each room sheet shares names, keep them all.
         std::string key = e.name + "|" + e.holder;
         if (!seen.insert(key).second) continue;
@@ -57,6 +62,16 @@ bool writeContactSheet(const content::Manifest& manifest, const std::string& pat
             if (!groups[g].drawers.count(e.drawer)) continue;
             Picture p = drawEntry(e, &error);
             if (!p.valid()) return false;
+            // Big UI pictures are shown shrunk so that the sheet stays readable.
+            const int limit = e.drawer == "fish" ? 400 : 170;
+            if (p.width() > limit || p.height() > limit) {
+                double k = double(limit) / std::max(p.width(), p.height());
+                Picture small(std::max(1, int(p.width() * k)), std::max(1, int(p.height() * k)));
+                cairo_scale(small.cr(), k, k);
+                cairo_set_source_surface(small.cr(), p.surface(), 0, 0);
+                cairo_paint(small.cr());
+                p = std::move(small);
+            }
             std::string label = e.name;
             if (e.drawer == "fish" && e.has("theme")) label += " t" + e.param("theme");
             sections[g].push_back({std::move(p), label});

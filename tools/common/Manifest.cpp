@@ -1,4 +1,4 @@
-#include "common/Manifest.h"
+#include "Manifest.h"
 
 #include <dirent.h>
 
@@ -34,7 +34,7 @@ bool parseType(const std::string& text, AssetType& type) {
 }
 
 // Splits a line into whitespace-separated tokens; double quotes group words ("FREE GOLD") and
-// are removed; '#' outside quotes starts a comment.
+// are removed; a '#' that begins a token starts a comment (so "color=#ff8000" is a value).
 bool tokenize(const std::string& line, std::vector<std::string>& tokens) {
     std::string current;
     bool inQuotes = false;
@@ -49,7 +49,7 @@ bool tokenize(const std::string& line, std::vector<std::string>& tokens) {
         } else if (c == '"') {
             inQuotes = true;
             hasToken = true;
-        } else if (c == '#') {
+        } else if (c == '#' && !hasToken) {
             break;
         } else if (c == ' ' || c == '\t' || c == '\r') {
             if (hasToken) tokens.push_back(current);

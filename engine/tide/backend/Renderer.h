@@ -26,7 +26,7 @@ struct Vertex {
 // What nodes draw into. The SDL backend forwards to SDL_RenderGeometry; the software backend
 // rasterises into a pixel buffer for headless captures. Both see exactly the same calls.
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     // texture may be null: the triangles are then filled with their vertex colours.

@@ -8,8 +8,10 @@ namespace tide {
 
 namespace {
 std::vector<AutoreleasePool*>& poolStack() {
-    static std::vector<AutoreleasePool*> stack;
-    return stack;
+    // Never destroyed, like the process pool it holds: the pool stays reachable until exit
+    // instead of being reported as a leak once the stack's storage is freed.
+    static auto* stack = new std::vector<AutoreleasePool*>();
+    return *stack;
 }
 }  // namespace
 
@@ -39,8 +41,10 @@ AutoreleasePool& AutoreleasePool::current() {
     auto& stack = poolStack();
     if (stack.empty()) {
         // The process pool lives until exit; it is never destroyed so that late releases are safe.
-        static AutoreleasePool* processPool = new AutoreleasePool();
-        (void)processPool;
+        // The pointer is kept in a variable that is read, so that it survives optimisation and the
+        // leak checker still sees the pool once the pool stack is gone at exit.
+        static AutoreleasePool* processPool = nullptr;
+        if (!processPool) processPool = new AutoreleasePool();
     }
     return *stack.back();
 }

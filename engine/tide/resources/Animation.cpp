@@ -24,6 +24,15 @@ bool Animation::init(const std::vector<SpriteFrame*>& frames, float delayPerUnit
     return true;
 }
 
+Animation* Animation::clone() const {
+    Animation* copy = create();
+    copy->_frames = _frames;
+    copy->_delayPerUnit = _delayPerUnit;
+    copy->_loops = _loops;
+    copy->_restoreOriginalFrame = _restoreOriginalFrame;
+    return copy;
+}
+
 void Animation::addSpriteFrame(SpriteFrame* frame) {
     if (frame) _frames.emplace_back(frame);
 }

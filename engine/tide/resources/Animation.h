@@ -18,6 +18,13 @@ class Animation : public Ref {
                              unsigned loops = 1);
     bool init() { return true; }
     bool init(const std::vector<SpriteFrame*>& frames, float delayPerUnit, unsigned loops);
+    // The same under the names Animate was written against.
+    static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames,
+                                             float delayPerUnit = 0.0f, unsigned loops = 1) {
+        return create(frames, delayPerUnit, loops);
+    }
+    // A copy sharing the frames.
+    Animation* clone() const;
 
     // A null frame (a name the caches lack) is skipped, so a missing picture leaves a gap
     // rather than a hole that crashes later.

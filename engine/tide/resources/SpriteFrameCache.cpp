@@ -2,6 +2,7 @@
 
 #include "tide/base/Log.h"
 #include "tide/resources/FileUtils.h"
+#include "tide/resources/MissingAssets.h"
 #include "tide/resources/Plist.h"
 #include "tide/resources/SpriteFrame.h"
 #include "tide/resources/Texture2D.h"
@@ -135,6 +136,7 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     auto it = _frames.find(name);
     if (it == _frames.end()) {
         log("sprite frame not found: %s", name.c_str());
+        MissingAssets::record(MissingAssets::Kind::SpriteFrame, name);
         return nullptr;
     }
     return it->second.frame.get();

@@ -4,6 +4,7 @@
 #include "tide/base/MainThreadQueue.h"
 #include "tide/resources/FileUtils.h"
 #include "tide/resources/Image.h"
+#include "tide/resources/MissingAssets.h"
 #include "tide/resources/Texture2D.h"
 
 namespace tide {
@@ -41,6 +42,7 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     image->release();  // the RefPtr holds the only reference
     if (!image->initWithImageFile(key)) {
         log("texture: cannot load %s", filename.c_str());
+        MissingAssets::record(MissingAssets::Kind::File, filename);
         return nullptr;
     }
     return addImage(image.get(), key);
@@ -105,7 +107,10 @@ void TextureCache::finishAsync(const std::string& path, Image* image) {
     Texture2D* texture = getTextureForKey(path);  // a synchronous load may have won the race
     if (!texture && image) texture = addImage(image, path);
     if (image) image->release();
-    if (!texture) log("texture: cannot load %s", path.c_str());
+    if (!texture) {
+        log("texture: cannot load %s", path.c_str());
+        MissingAssets::record(MissingAssets::Kind::File, path);
+    }
 
     auto it = _pendingByPath.find(path);
     if (it == _pendingByPath.end()) return;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tide {
+
+// How the application runs: in a window or headless, for how long, and what it captures.
+struct RunConfig {
+    bool headless = false;
+    // Frames to run before stopping; none: until the application ends.
+    std::optional<int> frameLimit;
+    // PNG of the last frame drawn, saved when the run stops; empty: none.
+    std::string screenshotPath;
+    int windowWidth = 1024;
+    int windowHeight = 576;
+    bool fullscreen = false;
+    std::string windowTitle = "Deepshot";
+};
+
+}  // namespace tide

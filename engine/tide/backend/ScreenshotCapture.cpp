@@ -1,0 +1,41 @@
+#include "tide/backend/ScreenshotCapture.h"
+
+#include <cmath>
+
+#include "tide/backend/SoftwareRenderer.h"
+#include "tide/base/Log.h"
+#include "tide/core/Director.h"
+#include "tide/resources/Image.h"
+#include "tide/scene/Scene.h"
+
+namespace tide {
+
+Image* ScreenshotCapture::renderRunningScene() {
+    Director* director = Director::getInstance();
+    Scene* scene = director->getRunningScene();
+    if (!scene) return nullptr;
+    Size visible = director->getVisibleSize();
+    int width = static_cast<int>(std::lround(visible.width));
+    int height = static_cast<int>(std::lround(visible.height));
+    if (width <= 0 || height <= 0) return nullptr;
+    SoftwareRenderer renderer(width, height);
+    renderer.setDesignViewport(Rect(director->getVisibleOrigin(), visible));
+    renderer.clear(Color4B(0, 0, 0, 255));
+    scene->visit(renderer, AffineTransform::IDENTITY);
+    return renderer.createImage();
+}
+
+bool ScreenshotCapture::saveRunningScene(const std::string& path) {
+    Image* image = renderRunningScene();
+    if (!image) {
+        log("screenshot: no scene is running, nothing to save to %s", path.c_str());
+        return false;
+    }
+    if (!image->saveToPNG(path)) {
+        log("screenshot: cannot write %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tide

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace tide {
+
+class Image;
+
+// Pictures of the running scene drawn in software at the design width (1024 x the visible
+// height), so a capture looks the same with or without a window and on any display.
+class ScreenshotCapture {
+  public:
+    // The running scene as it stands now; null when no scene runs.
+    static Image* renderRunningScene();
+    // Renders the running scene and writes it as a PNG; false (and a log line) on failure.
+    static bool saveRunningScene(const std::string& path);
+};
+
+}  // namespace tide

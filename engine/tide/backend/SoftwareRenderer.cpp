@@ -1,0 +1,519 @@
+#include "tide/backend/SoftwareRenderer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "tide/resources/Image.h"
+#include "tide/resources/Texture2D.h"
+
+namespace tide {
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "pixels are handled as 32-bit words holding R, G, B, A in memory order");
+
+namespace {
+
+// Vertex positions are snapped to 1/256 of a pixel; coverage is decided at pixel centres.
+constexpr int kSubBits = 8;
+constexpr int64_t kSub = int64_t(1) << kSubBits;
+constexpr int64_t kHalf = kSub / 2;
+// Farther than this the fixed-point edge products could overflow; nothing there is visible.
+constexpr float kMaxCoordinate = float(1 << 20);
+
+int64_t floorDiv(int64_t a, int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+int64_t ceilDiv(int64_t a, int64_t b) {
+    return -floorDiv(-a, b);
+}
+
+// a * b / 255, correctly rounded, for a, b in 0..255.
+inline uint32_t mul255(uint32_t a, uint32_t b) {
+    uint32_t t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+// t / 255 rounded, for t up to 255 * 255.
+inline uint32_t div255(uint32_t t) {
+    t += 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+inline uint32_t pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    return r | (g << 8) | (b << 16) | (a << 24);
+}
+
+// Mixes two packed texels channel by channel, f/256 of q; two channels per multiply.
+inline uint32_t lerpTexel(uint32_t p, uint32_t q, uint32_t f) {
+    uint32_t w = 256 - f;
+    uint32_t rb = (((p & 0xff00ffu) * w + (q & 0xff00ffu) * f) >> 8) & 0xff00ffu;
+    uint32_t ga = ((((p >> 8) & 0xff00ffu) * w + ((q >> 8) & 0xff00ffu) * f) >> 8) & 0xff00ffu;
+    return rb | (ga << 8);
+}
+
+inline uint32_t clampChannel(int32_t fixed16) {
+    int32_t v = fixed16 >> 16;
+    return static_cast<uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
+struct TextureView {
+    const uint8_t* texels = nullptr;
+    int width = 0, height = 0;
+
+    uint32_t at(int x, int y) const {
+        uint32_t t;
+        std::memcpy(&t, texels + (static_cast<size_t>(y) * width + x) * 4, 4);
+        return t;
+    }
+    uint32_t nearest(int64_t u, int64_t v) const {
+        int x = static_cast<int>(std::clamp<int64_t>(u >> 16, 0, width - 1));
+        int y = static_cast<int>(std::clamp<int64_t>(v >> 16, 0, height - 1));
+        return at(x, y);
+    }
+    uint32_t bilinear(int64_t u, int64_t v) const {
+        // Texel centres sit at half-texel positions; edges clamp.
+        u -= 0x8000;
+        v -= 0x8000;
+        int64_t ix = u >> 16, iy = v >> 16;
+        uint32_t fx = static_cast<uint32_t>((u >> 8) & 0xff);
+        uint32_t fy = static_cast<uint32_t>((v >> 8) & 0xff);
+        int x0 = static_cast<int>(std::clamp<int64_t>(ix, 0, width - 1));
+        int x1 = static_cast<int>(std::clamp<int64_t>(ix + 1, 0, width - 1));
+        int y0 = static_cast<int>(std::clamp<int64_t>(iy, 0, height - 1));
+        int y1 = static_cast<int>(std::clamp<int64_t>(iy + 1, 0, height - 1));
+        uint32_t top = lerpTexel(at(x0, y0), at(x1, y0), fx);
+        uint32_t bottom = lerpTexel(at(x0, y1), at(x1, y1), fx);
+        return lerpTexel(top, bottom, fy);
+    }
+};
+
+// Attribute values at the first pixel of a span and their steps per pixel, in 16.16 fixed point
+// (texels for u and v, 0..255 for the colour).
+struct SpanState {
+    int64_t u, v, du, dv;
+    int32_t r, g, b, a, dr, dg, db, da;
+};
+
+// Colour is either interpolated or, for the common case of one colour on every corner, flat;
+// a flat white needs no modulation at all.
+enum class Tint : uint8_t { Varying, Flat, White };
+
+template <bool Textured, bool Bilinear, bool Additive, Tint Colour>
+void fillSpan(uint32_t* dst, int count, SpanState s, const TextureView& tex) {
+    uint32_t cr = clampChannel(s.r), cg = clampChannel(s.g), cb = clampChannel(s.b),
+             ca = clampChannel(s.a);
+    for (int i = 0; i < count; ++i, ++dst) {
+        if (Colour == Tint::Varying) {
+            cr = clampChannel(s.r);
+            cg = clampChannel(s.g);
+            cb = clampChannel(s.b);
+            ca = clampChannel(s.a);
+            s.r += s.dr;
+            s.g += s.dg;
+            s.b += s.db;
+            s.a += s.da;
+        }
+        uint32_t sr = cr, sg = cg, sb = cb, sa = ca;
+        if (Textured) {
+            uint32_t t = Bilinear ? tex.bilinear(s.u, s.v) : tex.nearest(s.u, s.v);
+            s.u += s.du;
+            s.v += s.dv;
+            if (Colour == Tint::White) {
+                sa = t >> 24;
+                if (sa == 0) continue;
+                sr = t & 0xff;
+                sg = (t >> 8) & 0xff;
+                sb = (t >> 16) & 0xff;
+            } else {
+                sa = mul255(t >> 24, ca);
+                if (sa == 0) continue;
+                sr = mul255(t & 0xff, cr);
+                sg = mul255((t >> 8) & 0xff, cg);
+                sb = mul255((t >> 16) & 0xff, cb);
+            }
+        } else if (sa == 0) {
+            continue;
+        }
+        if (!Additive && sa == 255) {
+            *dst = pack(sr, sg, sb, 255);
+            continue;
+        }
+        uint32_t d = *dst;
+        uint32_t dr = d & 0xff, dg = (d >> 8) & 0xff, db = (d >> 16) & 0xff, dA = d >> 24;
+        if (Additive) {
+            // destination += source * source alpha; the destination keeps its alpha.
+            *dst = pack(std::min<uint32_t>(255, dr + mul255(sr, sa)),
+                        std::min<uint32_t>(255, dg + mul255(sg, sa)),
+                        std::min<uint32_t>(255, db + mul255(sb, sa)), dA);
+        } else {
+            uint32_t ia = 255 - sa;
+            *dst = pack(div255(sr * sa + dr * ia), div255(sg * sa + dg * ia),
+                        div255(sb * sa + db * ia), sa + mul255(dA, ia));
+        }
+    }
+}
+
+using SpanFill = void (*)(uint32_t*, int, SpanState, const TextureView&);
+
+template <bool Textured, bool Bilinear, bool Additive>
+SpanFill pickTint(Tint tint) {
+    switch (tint) {
+        case Tint::Varying:
+            return fillSpan<Textured, Bilinear, Additive, Tint::Varying>;
+        case Tint::Flat:
+            return fillSpan<Textured, Bilinear, Additive, Tint::Flat>;
+        case Tint::White:
+            break;
+    }
+    return fillSpan<Textured, Bilinear, Additive, Tint::White>;
+}
+
+SpanFill pickSpanFill(bool textured, bool bilinear, bool additive, Tint tint) {
+    if (!textured)
+        return additive ? pickTint<false, false, true>(tint) : pickTint<false, false, false>(tint);
+    if (bilinear)
+        return additive ? pickTint<true, true, true>(tint) : pickTint<true, true, false>(tint);
+    return additive ? pickTint<true, false, true>(tint) : pickTint<true, false, false>(tint);
+}
+
+// One edge a -> b of a triangle wound so that its inside is where every edge function is
+// positive. A pixel centre exactly on the edge is inside only for one of the two directions,
+// which is what hands each pixel of a shared edge to exactly one triangle.
+struct Edge {
+    int64_t dx = 0, dy = 0, ax = 0, ay = 0, bias = 0;
+
+    Edge() = default;
+    Edge(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
+        : dx(x1 - x0), dy(y1 - y0), ax(x0), ay(y0) {
+        bool ownsTies = dy > 0 || (dy == 0 && dx < 0);
+        bias = ownsTies ? 0 : -1;
+    }
+
+    // Narrows [left, right] to the pixel columns whose centres on row centre Y are inside.
+    void clampSpan(int64_t Y, int64_t& left, int64_t& right) const {
+        int64_t r = dx * (Y - ay) + dy * ax + bias - dy * kHalf;
+        if (dy > 0) {
+            right = std::min(right, floorDiv(r, dy * kSub));
+        } else if (dy < 0) {
+            left = std::max(left, ceilDiv(-r, -dy * kSub));
+        } else if (r < 0) {
+            right = left - 1;
+        }
+    }
+};
+
+// An attribute's plane over the triangle: value(px, py) = base + ddx * px + ddy * py.
+struct Plane {
+    double base = 0, ddx = 0, ddy = 0;
+    double at(double px, double py) const { return base + ddx * px + ddy * py; }
+};
+
+Plane makePlane(double x0, double y0, double x1, double y1, double x2, double y2, double f0,
+                double f1, double f2, double area) {
+    Plane p;
+    p.ddx = ((f1 - f0) * (y2 - y0) - (f2 - f0) * (y1 - y0)) / area;
+    p.ddy = ((f2 - f0) * (x1 - x0) - (f1 - f0) * (x2 - x0)) / area;
+    p.base = f0 - p.ddx * x0 - p.ddy * y0;
+    return p;
+}
+
+int64_t toFixed16(double value) {
+    return static_cast<int64_t>(std::llround(value * 65536.0));
+}
+
+}  // namespace
+
+struct SoftwareRenderer::PreparedTriangle {
+    Edge edges[3];
+    Plane u, v, r, g, b, a;
+    SpanState steps;
+    SpanFill fill;
+    TextureView texture;
+    int firstRow, lastRow, firstColumn, lastColumn;
+};
+
+// A small pool that runs one job on every thread at once; the calling thread takes part.
+class SoftwareRenderer::Workers {
+  public:
+    explicit Workers(int threads) {
+        for (int i = 1; i < threads; ++i) _threads.emplace_back([this] { loop(); });
+    }
+    ~Workers() {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _stopping = true;
+        }
+        _wake.notify_all();
+        for (std::thread& t : _threads) t.join();
+    }
+    int size() const { return static_cast<int>(_threads.size()) + 1; }
+
+    void run(const std::function<void()>& job) {
+        if (_threads.empty()) {
+            job();
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _job = &job;
+            _busy = static_cast<int>(_threads.size());
+            ++_generation;
+        }
+        _wake.notify_all();
+        job();
+        std::unique_lock<std::mutex> lock(_mutex);
+        _done.wait(lock, [this] { return _busy == 0; });
+        _job = nullptr;
+    }
+
+  private:
+    void loop() {
+        uint64_t seen = 0;
+        for (;;) {
+            const std::function<void()>* job;
+            {
+                std::unique_lock<std::mutex> lock(_mutex);
+                _wake.wait(lock, [&] { return _stopping || _generation != seen; });
+                if (_stopping) return;
+                seen = _generation;
+                job = _job;
+            }
+            (*job)();
+            std::lock_guard<std::mutex> lock(_mutex);
+            if (--_busy == 0) _done.notify_one();
+        }
+    }
+
+    std::vector<std::thread> _threads;
+    std::mutex _mutex;
+    std::condition_variable _wake, _done;
+    const std::function<void()>* _job = nullptr;
+    uint64_t _generation = 0;
+    int _busy = 0;
+    bool _stopping = false;
+};
+
+namespace {
+
+int defaultThreadCount() {
+    unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores, 1u, 4u));
+}
+
+// Rows handed out to one thread at a time; small enough to balance clustered sprites.
+constexpr int kRowsPerBand = 16;
+
+}  // namespace
+
+SoftwareRenderer::SoftwareRenderer(int width, int height, int threads)
+    : _workers(std::make_unique<Workers>(threads > 0 ? threads : defaultThreadCount())) {
+    resize(width, height);
+}
+
+SoftwareRenderer::~SoftwareRenderer() = default;
+
+void SoftwareRenderer::resize(int width, int height) {
+    _pending.clear();
+    _pendingTextures.clear();
+    _width = std::max(0, width);
+    _height = std::max(0, height);
+    _pixels.assign(static_cast<size_t>(_width) * _height, 0);
+    _clips.clear();
+    setDesignViewport(Rect(0, 0, static_cast<float>(_width), static_cast<float>(_height)));
+}
+
+void SoftwareRenderer::setDesignViewport(const Rect& designArea) {
+    _viewport = designArea;
+    _scaleX = designArea.size.width > 0 ? _width / designArea.size.width : 0;
+    _scaleY = designArea.size.height > 0 ? _height / designArea.size.height : 0;
+}
+
+void SoftwareRenderer::clear(const Color4B& color) {
+    // Draws still pending were covered by the clear: they need no rasterising.
+    _pending.clear();
+    _pendingTextures.clear();
+    std::fill(_pixels.begin(), _pixels.end(), pack(color.r, color.g, color.b, color.a));
+}
+
+void SoftwareRenderer::flush() const {
+    if (_pending.empty()) return;
+    std::atomic<int> nextBand{0};
+    const int bands = (_height + kRowsPerBand - 1) / kRowsPerBand;
+    std::function<void()> job = [&] {
+        for (int band; (band = nextBand.fetch_add(1)) < bands;)
+            rasteriseRows(band * kRowsPerBand, std::min(_height, (band + 1) * kRowsPerBand));
+    };
+    if (_pending.size() < 4 || _workers->size() == 1)
+        job();
+    else
+        _workers->run(job);
+    _pending.clear();
+    _pendingTextures.clear();
+}
+
+Color4B SoftwareRenderer::getPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return Color4B(0, 0, 0, 0);
+    flush();
+    uint32_t p = _pixels[static_cast<size_t>(y) * _width + x];
+    return Color4B(p & 0xff, (p >> 8) & 0xff, (p >> 16) & 0xff, p >> 24);
+}
+
+Image* SoftwareRenderer::createImage() const {
+    Image* image = Image::create();
+    if (!image || !image->initWithRawData(getPixels(), _width, _height)) return nullptr;
+    return image;
+}
+void SoftwareRenderer::pushClip(const Rect& rect) {
+    // A pixel is inside when its centre is: the same rule the triangles follow, so a clip and a
+    // quad over the same rectangle cover the same pixels.
+    auto column = [this](float designX) {
+        return static_cast<int>(
+            std::clamp(std::ceil((designX - _viewport.origin.x) * _scaleX - 0.5f), -1.0f,
+                       static_cast<float>(_width) + 1));
+    };
+    auto row = [this](float designY) {
+        float top = _viewport.origin.y + _viewport.size.height;
+        return static_cast<int>(std::clamp(std::ceil((top - designY) * _scaleY - 0.5f), -1.0f,
+                                           static_cast<float>(_height) + 1));
+    };
+    PixelBox current = getClipBox();
+    PixelBox box;
+    box.x0 = std::max(current.x0, column(rect.getMinX()));
+    box.x1 = std::min(current.x1, column(rect.getMaxX()));
+    box.y0 = std::max(current.y0, row(rect.getMaxY()));
+    box.y1 = std::min(current.y1, row(rect.getMinY()));
+    box.x1 = std::max(box.x1, box.x0);
+    box.y1 = std::max(box.y1, box.y0);
+    _clips.push_back(box);
+}
+
+void SoftwareRenderer::popClip() {
+    if (!_clips.empty()) _clips.pop_back();
+}
+
+bool SoftwareRenderer::toScreen(const Vertex& in, const Texture2D* texture,
+                                ScreenVertex& out) const {
+    float px = (in.x - _viewport.origin.x) * _scaleX;
+    float py = (_viewport.origin.y + _viewport.size.height - in.y) * _scaleY;
+    if (!(std::fabs(px) < kMaxCoordinate && std::fabs(py) < kMaxCoordinate)) return false;
+    out.x = std::llround(px * kSub);
+    out.y = std::llround(py * kSub);
+    out.u = texture ? in.u * texture->getPixelsWide() : 0;
+    out.v = texture ? in.v * texture->getPixelsHigh() : 0;
+    out.r = in.color.r;
+    out.g = in.color.g;
+    out.b = in.color.b;
+    out.a = in.color.a;
+    return true;
+}
+
+void SoftwareRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices,
+                                     size_t vertexCount, const uint16_t* indices, size_t indexCount,
+                                     BlendMode blend) {
+    if (!vertices || !indices || _pixels.empty()) return;
+    if (texture && (texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0)) return;
+    PixelBox clip = getClipBox();
+    if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return;
+    if (texture) _pendingTextures.emplace_back(const_cast<Texture2D*>(texture));
+    ScreenVertex corner[3];
+    for (size_t i = 0; i + 3 <= indexCount; i += 3) {
+        bool valid = true;
+        for (int k = 0; k < 3 && valid; ++k) {
+            uint16_t index = indices[i + k];
+            valid = index < vertexCount && toScreen(vertices[index], texture, corner[k]);
+        }
+        if (valid) prepareTriangle(texture, corner[0], corner[1], corner[2], blend, clip);
+    }
+}
+
+void SoftwareRenderer::prepareTriangle(const Texture2D* texture, const ScreenVertex& a,
+                                       const ScreenVertex& b0, const ScreenVertex& c0,
+                                       BlendMode blend, const PixelBox& clip) {
+    int64_t area2 = (b0.x - a.x) * (c0.y - a.y) - (b0.y - a.y) * (c0.x - a.x);
+    if (area2 == 0) return;
+    const ScreenVertex& b = area2 > 0 ? b0 : c0;
+    const ScreenVertex& c = area2 > 0 ? c0 : b0;
+
+    PreparedTriangle t;
+    int64_t minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+    int64_t minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+    t.firstRow = static_cast<int>(std::max<int64_t>(clip.y0, ceilDiv(minY - kHalf, kSub)));
+    t.lastRow = static_cast<int>(std::min<int64_t>(clip.y1 - 1, floorDiv(maxY - kHalf, kSub)));
+    t.firstColumn = static_cast<int>(std::max<int64_t>(clip.x0, ceilDiv(minX - kHalf, kSub)));
+    t.lastColumn = static_cast<int>(std::min<int64_t>(clip.x1 - 1, floorDiv(maxX - kHalf, kSub)));
+    if (t.firstRow > t.lastRow || t.firstColumn > t.lastColumn) return;
+    t.edges[0] = Edge(a.x, a.y, b.x, b.y);
+    t.edges[1] = Edge(b.x, b.y, c.x, c.y);
+    t.edges[2] = Edge(c.x, c.y, a.x, a.y);
+
+    const double s = 1.0 / kSub;
+    double x0 = a.x * s, y0 = a.y * s, x1 = b.x * s, y1 = b.y * s, x2 = c.x * s, y2 = c.y * s;
+    double area = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0);
+    auto plane = [&](float ScreenVertex::*field) {
+        return makePlane(x0, y0, x1, y1, x2, y2, a.*field, b.*field, c.*field, area);
+    };
+    t.u = plane(&ScreenVertex::u);
+    t.v = plane(&ScreenVertex::v);
+    t.r = plane(&ScreenVertex::r);
+    t.g = plane(&ScreenVertex::g);
+    t.b = plane(&ScreenVertex::b);
+    t.a = plane(&ScreenVertex::a);
+
+    if (texture) {
+        t.texture.texels = texture->getPixels();
+        t.texture.width = texture->getPixelsWide();
+        t.texture.height = texture->getPixelsHigh();
+    }
+    bool flat = a.r == b.r && a.r == c.r && a.g == b.g && a.g == c.g && a.b == b.b && a.b == c.b &&
+                a.a == b.a && a.a == c.a;
+    Tint tint = !flat                                                    ? Tint::Varying
+                : (a.r == 255 && a.g == 255 && a.b == 255 && a.a == 255) ? Tint::White
+                                                                         : Tint::Flat;
+    // One texel to a pixel, unturned and with texel centres on pixel centres: filtering would
+    // give back the texels themselves, so nearest sampling draws the same picture faster.
+    bool bilinear = _filter == Filter::Bilinear;
+    if (bilinear && texture) {
+        auto whole = [](double value) { return std::fabs(value - std::round(value)) < 1e-3; };
+        bool oneToOne = std::fabs(t.u.ddx - 1) < 1e-4 && std::fabs(t.v.ddy - 1) < 1e-4 &&
+                        std::fabs(t.u.ddy) < 1e-4 && std::fabs(t.v.ddx) < 1e-4;
+        bilinear = !(oneToOne && whole(t.u.at(0.5, 0.5) - 0.5) && whole(t.v.at(0.5, 0.5) - 0.5));
+    }
+    t.fill = pickSpanFill(texture != nullptr, bilinear, blend == BlendMode::Additive, tint);
+    t.steps.du = toFixed16(t.u.ddx);
+    t.steps.dv = toFixed16(t.v.ddx);
+    t.steps.dr = static_cast<int32_t>(toFixed16(t.r.ddx));
+    t.steps.dg = static_cast<int32_t>(toFixed16(t.g.ddx));
+    t.steps.db = static_cast<int32_t>(toFixed16(t.b.ddx));
+    t.steps.da = static_cast<int32_t>(toFixed16(t.a.ddx));
+    _pending.push_back(t);
+}
+
+void SoftwareRenderer::rasteriseRows(int firstRow, int endRow) const {
+    for (const PreparedTriangle& t : _pending) {
+        int from = std::max(firstRow, t.firstRow), to = std::min(endRow - 1, t.lastRow);
+        SpanState state = t.steps;
+        for (int y = from; y <= to; ++y) {
+            int64_t left = t.firstColumn, right = t.lastColumn;
+            int64_t centreY = int64_t(y) * kSub + kHalf;
+            for (const Edge& e : t.edges) e.clampSpan(centreY, left, right);
+            if (left > right) continue;
+            double px = left + 0.5, py = y + 0.5;
+            state.u = toFixed16(t.u.at(px, py));
+            state.v = toFixed16(t.v.at(px, py));
+            // Colours round to the nearest step rather than down.
+            state.r = static_cast<int32_t>(toFixed16(t.r.at(px, py) + 0.5));
+            state.g = static_cast<int32_t>(toFixed16(t.g.at(px, py) + 0.5));
+            state.b = static_cast<int32_t>(toFixed16(t.b.at(px, py) + 0.5));
+            state.a = static_cast<int32_t>(toFixed16(t.a.at(px, py) + 0.5));
+            t.fill(&_pixels[static_cast<size_t>(y) * _width + left],
+                   static_cast<int>(right - left + 1), state, t.texture);
+        }
+    }
+}
+
+}  // namespace tide

@@ -1,0 +1,115 @@
+#include "tide/backend/sdl/SdlInput.h"
+
+#include "tide/backend/InputMapping.h"
+#include "tide/core/Director.h"
+#include "tide/core/EventDispatcher.h"
+#include "tide/core/EventKeyboard.h"
+
+namespace tide {
+
+namespace {
+
+constexpr int kTouchId = 0;
+
+Rect visibleArea() {
+    Director* director = Director::getInstance();
+    return Rect(director->getVisibleOrigin(), director->getVisibleSize());
+}
+
+EventDispatcher* dispatcher() {
+    return Director::getInstance()->getEventDispatcher();
+}
+
+bool isBackKey(SDL_Keycode key) {
+    return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK;
+}
+
+}  // namespace
+
+bool SdlInput::handle(const SDL_Event& event, const Size& windowSize) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION: {
+            // Touch screens come in as fingers below; SDL's mouse copies of them would double up.
+            if (event.button.which == SDL_TOUCH_MOUSEID) return false;
+            if (_touching && _byFinger) return false;
+            if (event.type != SDL_MOUSEMOTION && event.button.button != SDL_BUTTON_LEFT)
+                return false;
+            int x = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
+            int y = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
+            Vec2 design = windowToDesign(Vec2(static_cast<float>(x), static_cast<float>(y)),
+                                         windowSize, visibleArea());
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                if (_touching) return false;
+                _byFinger = false;
+                press(design);
+            } else if (!_touching) {
+                return false;
+            } else if (event.type == SDL_MOUSEMOTION) {
+                move(design);
+            } else {
+                release(design);
+            }
+            return true;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const SDL_TouchFingerEvent& f = event.tfinger;
+            // Finger positions are fractions of the window.
+            Vec2 design = windowToDesign(Vec2(f.x, f.y), Size(1, 1), visibleArea());
+            if (event.type == SDL_FINGERDOWN) {
+                if (_touching) return false;  // one finger at a time
+                _byFinger = true;
+                _finger = f.fingerId;
+                press(design);
+                return true;
+            }
+            if (!_touching || !_byFinger || f.fingerId != _finger) return false;
+            if (event.type == SDL_FINGERMOTION)
+                move(design);
+            else
+                release(design);
+            return true;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (!isBackKey(event.key.keysym.sym)) return false;
+            // A held key repeats; the back key acts once per press.
+            if (event.key.repeat) return true;
+            if (event.type == SDL_KEYDOWN)
+                dispatcher()->handleKeyPressed(EventKeyboard::KeyCode::KEY_BACK);
+            else
+                dispatcher()->handleKeyReleased(EventKeyboard::KeyCode::KEY_BACK);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void SdlInput::cancelTouch() {
+    if (!_touching) return;
+    _touching = false;
+    dispatcher()->handleTouchCancelled(kTouchId, _last);
+}
+
+void SdlInput::press(const Vec2& design) {
+    _touching = true;
+    _last = design;
+    dispatcher()->handleTouchBegan(kTouchId, design);
+}
+
+void SdlInput::move(const Vec2& design) {
+    _last = design;
+    dispatcher()->handleTouchMoved(kTouchId, design);
+}
+
+void SdlInput::release(const Vec2& design) {
+    _touching = false;
+    _last = design;
+    dispatcher()->handleTouchEnded(kTouchId, design);
+}
+
+}  // namespace tide

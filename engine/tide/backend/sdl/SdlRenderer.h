@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <SDL.h>
+
+#include "tide/backend/Renderer.h"
+
+namespace tide {
+
+// Draws through an SDL_Renderer with SDL_RenderGeometry, which carries any affine transform.
+// Textures are uploaded from Texture2D's pixels the first time they are drawn and kept in the
+// texture's backend handle; they are freed with the Texture2D, or with this renderer if it goes
+// first. Only this class stores backend handles.
+class SdlRenderer : public Renderer {
+  public:
+    // The SDL_Renderer stays its creator's; it must outlive this object.
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // The design rectangle (origin bottom left, y up) shown over the renderer's whole output.
+    void setDesignViewport(const Rect& designArea);
+
+    // Clears the output and forgets any clip left over; call before drawing a frame.
+    void beginFrame(const Color4B& clearColor);
+    void present();
+
+    void drawTriangles(const Texture2D* texture, const Vertex* vertices, size_t vertexCount,
+                       const uint16_t* indices, size_t indexCount, BlendMode blend) override;
+    void pushClip(const Rect& rect) override;
+    void popClip() override;
+
+  private:
+    SDL_Texture* textureFor(const Texture2D* texture);
+    void applyClip();
+
+    SDL_Renderer* _renderer;
+    // Expires with this renderer, telling the textures it uploaded not to free themselves twice.
+    std::shared_ptr<int> _alive = std::make_shared<int>(0);
+    Rect _viewport;
+    int _outputWidth = 0, _outputHeight = 0;
+    std::vector<SDL_Rect> _clips;
+    std::vector<SDL_Vertex> _vertices;
+    std::vector<int> _indices;
+};
+
+}  // namespace tide

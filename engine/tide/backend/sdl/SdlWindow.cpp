@@ -1,0 +1,154 @@
+#include "tide/backend/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "tide/backend/FrameLoop.h"
+#include "tide/backend/sdl/SdlInput.h"
+#include "tide/backend/sdl/SdlRenderer.h"
+#include "tide/base/Log.h"
+#include "tide/core/Director.h"
+
+namespace tide {
+
+namespace {
+
+// A longer pause (a stall, a debugger) advances the game by this much at most.
+constexpr double kLongestStep = 0.1;
+
+Size windowSize(SDL_Window* window) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+// Keeps frames at the Director's interval when vsync does not (no vsync, or a faster display).
+class FramePacer {
+  public:
+    explicit FramePacer(double period) : _period(period) { restart(); }
+
+    void restart() {
+        _last = now();
+        _next = _last + _period;
+    }
+    // Seconds since the previous frame began.
+    double beginFrame() {
+        double t = now();
+        double dt = std::clamp(t - _last, 0.0, kLongestStep);
+        _last = t;
+        return dt;
+    }
+    void waitForNextFrame() {
+        double t = now();
+        if (t < _next) SDL_Delay(static_cast<Uint32>((_next - t) * 1000.0));
+        _next += _period;
+        if (now() > _next + _period) _next = now() + _period;  // fell behind: do not catch up
+    }
+
+  private:
+    static double now() {
+        return static_cast<double>(SDL_GetPerformanceCounter()) /
+               static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+
+    double _period;
+    double _last = 0, _next = 0;
+};
+
+}  // namespace
+
+int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log("cannot open a window: %s (try --headless)", SDL_GetError());
+        return 1;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window =
+        SDL_CreateWindow(config.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         config.windowWidth, config.windowHeight, flags);
+    if (!window) {
+        log("cannot open a window: %s (try --headless)", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return 1;
+    }
+    SDL_Renderer* sdlRenderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer) {
+        log("cannot draw in the window: %s", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return 1;
+    }
+
+    int status = 1;
+    {
+        Director* director = Director::getInstance();
+        Size size = windowSize(window);
+        director->setFrameSize(size.width, size.height);
+        SdlRenderer renderer(sdlRenderer);
+        director->setRenderer(&renderer);
+        FrameLoop loop(app, config);
+        if (loop.launch()) {
+            SdlInput input;
+            FramePacer pacer(director->getAnimationInterval());
+            while (loop.shouldContinue()) {
+                SDL_Event event;
+                // Hidden, the game waits for the window to come back instead of spinning.
+                int got = loop.isInBackground() ? SDL_WaitEventTimeout(&event, 100)
+                                                : SDL_PollEvent(&event);
+                for (; got; got = SDL_PollEvent(&event)) {
+                    if (event.type == SDL_QUIT) {
+                        director->end();
+                    } else if (event.type == SDL_WINDOWEVENT) {
+                        switch (event.window.event) {
+                            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                                size = windowSize(window);
+                                director->setFrameSize(size.width, size.height);
+                                break;
+                            case SDL_WINDOWEVENT_MINIMIZED:
+                            case SDL_WINDOWEVENT_HIDDEN:
+                                input.cancelTouch();
+                                loop.enterBackground();
+                                break;
+                            case SDL_WINDOWEVENT_RESTORED:
+                            case SDL_WINDOWEVENT_SHOWN:
+                            case SDL_WINDOWEVENT_MAXIMIZED:
+                                if (loop.isInBackground()) {
+                                    loop.enterForeground();
+                                    pacer.restart();
+                                }
+                                break;
+                            case SDL_WINDOWEVENT_FOCUS_LOST:
+                                input.cancelTouch();
+                                break;
+                            default:
+                                break;
+                        }
+                    } else {
+                        input.handle(event, size);
+                    }
+                }
+                if (!loop.shouldContinue() || loop.isInBackground()) continue;
+
+                float dt = static_cast<float>(pacer.beginFrame());
+                renderer.setDesignViewport(
+                    Rect(director->getVisibleOrigin(), director->getVisibleSize()));
+                renderer.beginFrame(Color4B(0, 0, 0, 255));
+                loop.step(dt);
+                renderer.present();
+                pacer.waitForNextFrame();
+            }
+            status = loop.finish();
+        }
+        director->setRenderer(nullptr);
+    }
+    SDL_DestroyRenderer(sdlRenderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return status;
+}
+
+}  // namespace tide

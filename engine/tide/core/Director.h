@@ -1,0 +1,111 @@
+#pragma once
+
+#include <memory>
+
+#include "tide/base/Geometry.h"
+#include "tide/base/Ref.h"
+
+namespace tide {
+
+class ActionManager;
+class EventDispatcher;
+class Renderer;
+class Scene;
+class Scheduler;
+
+// How the design resolution maps onto the window. Fixed width: the visible width is always the
+// design width and the visible height follows the window's aspect.
+enum class ResolutionPolicy { FIXED_WIDTH };
+
+// Runs the frame loop and owns the scheduler, the action manager and the event dispatcher.
+// One scene runs at a time; replacing it takes effect between frames.
+class Director {
+  public:
+    static constexpr float DESIGN_WIDTH = 1024.0f;
+    static constexpr float DESIGN_HEIGHT = 576.0f;
+
+    static Director* getInstance();
+
+    // --- scenes ----------------------------------------------------------------------------
+    // Both take effect at the start of the next mainLoop: the old scene gets onExit and
+    // cleanup, the new one onEnter, before that frame's scheduler runs. Until then
+    // getRunningScene() is still the old scene.
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return _runningScene.get(); }
+    // The scene waiting to replace the running one, if any.
+    Scene* getNextScene() const { return _nextScene.get(); }
+
+    // --- resolution ------------------------------------------------------------------------
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    Size getDesignResolutionSize() const { return _designSize; }
+    // The window's size in pixels.
+    void setFrameSize(float width, float height);
+    Size getFrameSize() const { return _frameSize; }
+    Size getVisibleSize() const { return _visibleSize; }
+    Vec2 getVisibleOrigin() const { return Vec2(0, 0); }
+    Size getWinSize() const { return _visibleSize; }
+    // Window pixels per design pixel.
+    float getFrameScale() const;
+    // A window pixel position (origin top left, y down) in design coordinates.
+    Vec2 frameToDesign(const Vec2& framePoint) const;
+
+    // --- loop ------------------------------------------------------------------------------
+    // One frame: scene change, scheduler, actions, main-thread tasks (HTTP and texture
+    // completions), drawing when a renderer is set, then the autorelease pool is drained.
+    void mainLoop(float dt);
+
+    void setAnimationInterval(double seconds) { _animationInterval = seconds; }
+    double getAnimationInterval() const { return _animationInterval; }
+    // A stopped director's mainLoop does nothing (the application is in the background).
+    void startAnimation() { _animating = true; }
+    void stopAnimation() { _animating = false; }
+    bool isAnimating() const { return _animating; }
+    // A paused director keeps drawing and running main-thread tasks; timers and actions wait.
+    void pause() { _paused = true; }
+    void resume() { _paused = false; }
+    bool isPaused() const { return _paused; }
+    // Asks the host to quit; the next mainLoop takes the running scene down.
+    void end() { _ending = true; }
+    bool isEnding() const { return _ending; }
+
+    unsigned getTotalFrames() const { return _totalFrames; }
+    float getDeltaTime() const { return _deltaTime; }
+
+    Scheduler* getScheduler() const { return _scheduler.get(); }
+    ActionManager* getActionManager() const { return _actionManager.get(); }
+    EventDispatcher* getEventDispatcher() const { return _eventDispatcher.get(); }
+
+    // Null: frames are not drawn.
+    void setRenderer(Renderer* renderer) { _renderer = renderer; }
+    Renderer* getRenderer() const { return _renderer; }
+
+    // Takes everything down (scenes, listeners, timers, actions, touches, pending objects) and
+    // restores the defaults, so that each test starts from a clean engine.
+    void reset();
+
+  private:
+    Director();
+    ~Director();
+    void swapScenes();
+    void takeDownRunningScene();
+    void updateVisibleSize();
+
+    std::unique_ptr<Scheduler> _scheduler;
+    std::unique_ptr<ActionManager> _actionManager;
+    std::unique_ptr<EventDispatcher> _eventDispatcher;
+    RefPtr<Scene> _runningScene;
+    RefPtr<Scene> _nextScene;
+    Renderer* _renderer = nullptr;
+    Size _designSize{DESIGN_WIDTH, DESIGN_HEIGHT};
+    Size _frameSize{DESIGN_WIDTH, DESIGN_HEIGHT};
+    Size _visibleSize{DESIGN_WIDTH, DESIGN_HEIGHT};
+    double _animationInterval = 1.0 / 60.0;
+    bool _animating = true;
+    bool _paused = false;
+    bool _ending = false;
+    unsigned _totalFrames = 0;
+    float _deltaTime = 0.0f;
+};
+
+}  // namespace tide

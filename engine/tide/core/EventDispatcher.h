@@ -1,0 +1,93 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "tide/base/Geometry.h"
+#include "tide/base/Ref.h"
+#include "tide/core/EventAcceleration.h"
+#include "tide/core/EventKeyboard.h"
+
+namespace tide {
+
+class Event;
+class EventCustom;
+class EventListener;
+class EventListenerCustom;
+class EventTouch;
+class Node;
+class Touch;
+
+// Delivers events to listeners. Order: fixed priorities below zero (ascending), then scene-graph
+// listeners (topmost node in draw order first), then fixed priorities above zero (ascending);
+// equal priorities in the order they were added.
+//
+// Adding or removing listeners while an event is being delivered is safe: a removed listener
+// hears nothing more, a new one starts with the next dispatch.
+//
+// The dispatcher retains registered listeners.
+class EventDispatcher {
+  public:
+    EventDispatcher();
+    ~EventDispatcher();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    // The listener hears events while `node` is running and not paused; it is removed when the
+    // node is cleaned up. A listener can be registered once only.
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    // priority must not be 0 (that is the scene-graph band); 0 is moved to 1.
+    void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
+    // A custom listener with fixed priority 1.
+    EventListenerCustom* addCustomEventListener(const std::string& eventName,
+                                                std::function<void(EventCustom*)> callback);
+
+    void removeEventListener(EventListener* listener);
+    void removeCustomEventListeners(const std::string& eventName);
+    void removeEventListenersForTarget(Node* node, bool recursive = false);
+    void removeAllEventListeners();
+
+    void pauseEventListenersForTarget(Node* node, bool recursive = false);
+    void resumeEventListenersForTarget(Node* node, bool recursive = false);
+
+    // Disabled: nothing is delivered at all.
+    void setEnabled(bool enabled) { _enabled = enabled; }
+    bool isEnabled() const { return _enabled; }
+
+    void dispatchEvent(Event* event);
+    void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
+
+    // Entry points for backends and the headless driver; locations in design coordinates.
+    void handleTouchBegan(int id, const Vec2& location);
+    void handleTouchMoved(int id, const Vec2& location);
+    void handleTouchEnded(int id, const Vec2& location);
+    void handleTouchCancelled(int id, const Vec2& location);
+    void handleKeyPressed(EventKeyboard::KeyCode code);
+    void handleKeyReleased(EventKeyboard::KeyCode code);
+    void handleAcceleration(const Acceleration& acceleration);
+
+    // Fingers currently down.
+    size_t getActiveTouchCount() const { return _touches.size(); }
+    // Forgets fingers that are down without telling anyone (used when resetting the engine).
+    void clearTouches();
+
+    bool hasEventListener(const std::string& listenerId) const;
+    size_t getListenerCount() const;
+
+  private:
+    std::vector<RefPtr<EventListener>> sortedListeners(const std::string& listenerId);
+    void dispatchTouch(EventTouch& event, Touch* touch);
+    void forEachListenerOfTarget(Node* node, bool recursive,
+                                 const std::function<void(EventListener*)>& fn);
+    bool listenerMayHear(const EventListener* listener) const;
+
+    std::unordered_map<std::string, std::vector<RefPtr<EventListener>>> _listeners;
+    std::map<int, RefPtr<Touch>> _touches;
+    unsigned long long _arrivalCounter = 0;
+    bool _enabled = true;
+};
+
+}  // namespace tide

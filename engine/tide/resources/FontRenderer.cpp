@@ -1,0 +1,221 @@
+#include "tide/resources/FontRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+
+#include "tide/base/Log.h"
+#include "tide/resources/FileUtils.h"
+#include "tide/resources/Texture2D.h"
+
+namespace tide {
+
+const char* const FontRenderer::kDefaultFontPath =
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const FontRenderer::kDefaultBoldFontPath =
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+namespace {
+
+// Rendered lines are cheap to redo; keep the cache from growing without bound when a label
+// shows a ticking number.
+constexpr size_t kMaxCachedLines = 512;
+
+int pointSize(float fontSize) {
+    return std::max(1, static_cast<int>(std::lround(fontSize)));
+}
+
+bool hasFontExtension(const std::string& name) {
+    auto dot = name.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = name.substr(dot);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return ext == ".ttf" || ext == ".otf" || ext == ".ttc";
+}
+
+bool isReadableFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+bool mentionsBold(const std::string& name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return lower.find("bold") != std::string::npos;
+}
+
+// Byte length of the UTF-8 sequence that starts with c (1 for stray continuation bytes, so that
+// malformed text still advances).
+size_t utf8Length(unsigned char c) {
+    if (c >= 0xF0) return 4;
+    if (c >= 0xE0) return 3;
+    if (c >= 0xC0) return 2;
+    return 1;
+}
+
+std::vector<std::string> splitCharacters(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size();) {
+        size_t n = std::min(utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
+        out.push_back(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+}  // namespace
+
+FontRenderer& FontRenderer::getInstance() {
+    static FontRenderer instance;
+    return instance;
+}
+
+FontRenderer::FontRenderer() {
+    if (TTF_WasInit() || TTF_Init() == 0) {
+        _ready = true;
+    } else {
+        log("FontRenderer: TTF_Init failed: %s", TTF_GetError());
+    }
+}
+
+FontRenderer::~FontRenderer() {
+    _lines.clear();
+    for (auto& entry : _fonts) {
+        if (entry.second) TTF_CloseFont(entry.second);
+    }
+    // TTF_Quit is left to process exit: other users of SDL_ttf may still hold fonts.
+}
+
+std::string FontRenderer::resolveFontPath(const std::string& fontName) {
+    if (!fontName.empty() && hasFontExtension(fontName) && isReadableFile(fontName))
+        return fontName;
+    std::string fallback = mentionsBold(fontName) ? kDefaultBoldFontPath : kDefaultFontPath;
+    if (!fontName.empty() && _reportedMissing.insert(fontName).second) {
+        log("FontRenderer: font \"%s\" not found, using %s", fontName.c_str(), fallback.c_str());
+    }
+    if (isReadableFile(fallback)) return fallback;
+    if (isReadableFile(kDefaultFontPath)) return kDefaultFontPath;
+    return "";
+}
+
+TTF_Font* FontRenderer::openFont(const std::string& fontName, float fontSize) {
+    if (!_ready) return nullptr;
+    std::string path = resolveFontPath(fontName);
+    if (path.empty()) return nullptr;
+    auto key = std::make_pair(path, pointSize(fontSize));
+    auto it = _fonts.find(key);
+    if (it != _fonts.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(path.c_str(), key.second);
+    if (!font) log("FontRenderer: cannot open %s: %s", path.c_str(), TTF_GetError());
+    _fonts[key] = font;  // a failure is remembered too, so it is logged once
+    return font;
+}
+
+float FontRenderer::getLineHeight(const std::string& fontName, float fontSize) {
+    TTF_Font* font = openFont(fontName, fontSize);
+    return font ? static_cast<float>(TTF_FontLineSkip(font)) : 0.f;
+}
+
+Size FontRenderer::measureLine(const std::string& text, const std::string& fontName,
+                               float fontSize) {
+    TTF_Font* font = openFont(fontName, fontSize);
+    if (!font) return Size();
+    float height = static_cast<float>(TTF_FontHeight(font));
+    if (text.empty()) return Size(0, height);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return Size(0, height);
+    return Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+std::vector<std::string> FontRenderer::wrapText(const std::string& text,
+                                                const std::string& fontName, float fontSize,
+                                                float maxWidth) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        size_t nl = text.find('\n', start);
+        std::string paragraph = text.substr(start, nl == std::string::npos ? nl : nl - start);
+        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
+        if (maxWidth <= 0 || measureLine(paragraph, fontName, fontSize).width <= maxWidth) {
+            lines.push_back(paragraph);
+        } else {
+            std::string line;
+            for (const std::string& ch : splitCharacters(paragraph)) {
+                std::string candidate = line + ch;
+                if (line.empty() || measureLine(candidate, fontName, fontSize).width <= maxWidth) {
+                    line = candidate;
+                    continue;
+                }
+                if (ch == " ") {  // the break falls on a space: drop it
+                    lines.push_back(line);
+                    line.clear();
+                    continue;
+                }
+                size_t space = line.rfind(' ');
+                if (space != std::string::npos && space > 0) {
+                    lines.push_back(line.substr(0, space));
+                    line = line.substr(space + 1) + ch;
+                } else {
+                    lines.push_back(line);
+                    line = ch;
+                }
+            }
+            lines.push_back(line);
+        }
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+Texture2D* FontRenderer::renderLine(const std::string& text, const std::string& fontName,
+                                    float fontSize) {
+    if (text.empty()) return nullptr;
+    TTF_Font* font = openFont(fontName, fontSize);
+    if (!font) return nullptr;
+    auto key = std::make_tuple(resolveFontPath(fontName), pointSize(fontSize), text);
+    auto it = _lines.find(key);
+    if (it != _lines.end()) return it->second.get();
+
+    SDL_Surface* rendered =
+        TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!rendered) {
+        log("FontRenderer: cannot render \"%s\": %s", text.c_str(), TTF_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (!rgba) return nullptr;
+
+    std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    SDL_LockSurface(rgba);
+    for (int row = 0; row < rgba->h; ++row) {
+        const auto* src =
+            static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch;
+        std::copy(src, src + rgba->w * 4, pixels.begin() + static_cast<size_t>(row) * rgba->w * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    int w = rgba->w, h = rgba->h;
+    SDL_FreeSurface(rgba);
+
+    auto* texture = new Texture2D();
+    bool ok = texture->initWithRawData(pixels.data(), w, h);
+    RefPtr<Texture2D> held(texture);
+    texture->release();  // `held` keeps the only reference
+    if (!ok) return nullptr;
+    if (_lines.size() >= kMaxCachedLines) _lines.clear();
+    _lines[key] = held;
+    return texture;
+}
+
+void FontRenderer::clearCache() {
+    _lines.clear();
+}
+
+}  // namespace tide

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tide/base/Geometry.h"
+#include "tide/base/Ref.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace tide {
+
+class Texture2D;
+
+// Turns UTF-8 text into textures, white on transparent, so that a label can tint them with its
+// colour. Needs no display: SDL_ttf renders into memory. Main thread only.
+//
+// Font names: empty selects DejaVu Sans; a name that is a readable .ttf/.otf file (absolute, or
+// found on the search paths) is used as is; any other name (a platform font such as "Arial") falls
+// back to DejaVu Sans, bold when the name says "bold".
+class FontRenderer {
+  public:
+    static FontRenderer& getInstance();
+
+    // Pixel height between two baselines, and the size of one line of text.
+    float getLineHeight(const std::string& fontName, float fontSize);
+    Size measureLine(const std::string& text, const std::string& fontName, float fontSize);
+
+    // Splits at '\n', then breaks every line that is wider than maxWidth: at the last space when
+    // there is one, else between characters. maxWidth <= 0 means no wrapping.
+    std::vector<std::string> wrapText(const std::string& text, const std::string& fontName,
+                                      float fontSize, float maxWidth);
+
+    // One line drawn white on transparent; null for empty text or when no font could be opened.
+    // Results are cached by (font, size, text); callers keep a reference while they use one.
+    Texture2D* renderLine(const std::string& text, const std::string& fontName, float fontSize);
+
+    // The font file a name resolves to ("" when even the default font is missing).
+    std::string resolveFontPath(const std::string& fontName);
+
+    void clearCache();
+
+    static const char* const kDefaultFontPath;
+    static const char* const kDefaultBoldFontPath;
+
+  private:
+    FontRenderer();
+    ~FontRenderer();
+    TTF_Font* openFont(const std::string& fontName, float fontSize);
+
+    bool _ready = false;
+    std::map<std::pair<std::string, int>, TTF_Font*> _fonts;
+    std::map<std::tuple<std::string, int, std::string>, RefPtr<Texture2D>> _lines;
+    std::set<std::string> _reportedMissing;
+};
+
+}  // namespace tide

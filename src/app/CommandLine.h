@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// What the deepshot command line asked for. Options the game acts on later (autoplay, stats,
+// seed) are only carried here.
+struct CommandLineOptions {
+    bool headless = false;
+    std::optional<int> frames;      // stop after this many frames
+    std::optional<double> seconds;  // stop after this much game time
+    std::string screenshot;         // PNG of the last frame drawn; empty: none
+    bool autoplay = false;
+    bool stats = false;
+    std::optional<uint64_t> seed;
+    std::string dataDir;
+    std::string assetsDir;
+    int windowWidth = 1024;
+    int windowHeight = 576;
+    bool fullscreen = false;
+    bool mute = false;
+    std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE, in order
+    bool help = false;
+
+    // Frames to run before stopping, from --frames or --seconds at 60 frames a second;
+    // none when the run lasts until the application ends.
+    std::optional<int> frameLimit() const;
+};
+
+struct CommandLineResult {
+    bool ok = false;
+    CommandLineOptions options;
+    std::string error;  // one line for the user when !ok
+};
+
+namespace CommandLine {
+
+constexpr int kExitUsage = 2;
+
+CommandLineResult parse(int argc, const char* const* argv);
+CommandLineResult parse(const std::vector<std::string>& args);  // without the program name
+std::string usage(const std::string& programName);
+
+}  // namespace CommandLine

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <tuple>
+
+#include "support/HeadlessTest.h"
+#include "support/TempDataDir.h"
+#include "tide/backend/FrameLoop.h"
+#include "tide/backend/headless/HeadlessRunner.h"
+#include "tide/base/AutoreleasePool.h"
+#include "tide/core/ApplicationDelegate.h"
+#include "tide/core/Director.h"
+#include "tide/resources/Image.h"
+#include "tide/scene/Scene.h"
+
+using namespace tide;
+
+namespace {
+
+// Runs a scene whose colour layer turns from red to green after the first frame, and counts
+// what the runner calls.
+class CountingApp : public ApplicationDelegate {
+  public:
+    bool startOk = true;
+    int launched = 0, background = 0, foreground = 0, frames = 0;
+    int endAfterFrames = -1;
+
+    bool applicationDidFinishLaunching() override {
+        ++launched;
+        if (!startOk) return false;
+        Scene* scene = Scene::create();
+        scene->schedule(
+            [this](float) {
+                ++frames;
+                if (frames == endAfterFrames) Director::getInstance()->end();
+            },
+            0, "count");
+        Director::getInstance()->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override { ++background; }
+    void applicationWillEnterForeground() override { ++foreground; }
+};
+
+int runDeepshot(const std::string& arguments) {
+    std::string command =
+        std::string(DEEPSHOT_BINARY_DIR) + "/deepshot " + arguments + " </dev/null >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+class RunnerTest : public HeadlessTest {
+  protected:
+    AutoreleasePool pool;
+};
+
+TEST_F(RunnerTest, RunsTheFrameLimitThenTakesTheSceneDown) {
+    CountingApp app;
+    RunConfig config;
+    config.headless = true;
+    config.frameLimit = 5;
+    EXPECT_EQ(HeadlessRunner::run(app, config), 0);
+    EXPECT_EQ(app.launched, 1);
+    EXPECT_EQ(app.frames, 5);
+    EXPECT_EQ(director()->getRunningScene(), nullptr);
+}
+
+TEST_F(RunnerTest, StopsWhenTheApplicationEnds) {
+    CountingApp app;
+    app.endAfterFrames = 3;
+    RunConfig config;
+    config.headless = true;  // no frame limit: the application decides
+    EXPECT_EQ(HeadlessRunner::run(app, config), 0);
+    EXPECT_EQ(app.frames, 3);
+}
+
+TEST_F(RunnerTest, ReportsAFailedStartAndAnUnsavableScreenshot) {
+    CountingApp failing;
+    failing.startOk = false;
+    RunConfig config;
+    config.headless = true;
+    config.frameLimit = 2;
+    EXPECT_EQ(HeadlessRunner::run(failing, config), 1);
+
+    director()->reset();  // a run ends the Director for good; the next one needs a fresh one
+    CountingApp app;
+    config.screenshotPath = "/nonexistent-dir/shot.png";
+    EXPECT_EQ(HeadlessRunner::run(app, config), 1);
+}
+
+TEST_F(RunnerTest, ScreenshotHasTheDesignWidthAndTheWindowsAspect) {
+    deepshot::test::TempDataDir dir;
+    for (auto [w, h, expectedHeight] : {std::tuple{1024, 576, 576}, std::tuple{800, 600, 768}}) {
+        director()->reset();
+        CountingApp app;
+        RunConfig config;
+        config.headless = true;
+        config.frameLimit = 2;
+        config.windowWidth = w;
+        config.windowHeight = h;
+        config.screenshotPath = dir.file("shot.png");
+        ASSERT_EQ(HeadlessRunner::run(app, config), 0);
+        Image* image = Image::create();
+        ASSERT_TRUE(image->initWithImageFile(config.screenshotPath));
+        EXPECT_EQ(image->getWidth(), 1024);
+        EXPECT_EQ(image->getHeight(), expectedHeight);
+    }
+}
+
+TEST(DeepshotProgramTest, HeadlessRunSavesAScreenshotAndBadOptionsAreRefused) {
+    AutoreleasePool pool;
+    deepshot::test::TempDataDir dir;
+    std::string shot = dir.file("frame.png");
+    EXPECT_EQ(runDeepshot("--headless --frames 3 --screenshot " + shot + " --data-dir " +
+                          dir.path() + " --assets " + dir.path()),
+              0);
+    Image* image = Image::create();
+    ASSERT_TRUE(image->initWithImageFile(shot));
+    EXPECT_EQ(image->getWidth(), 1024);
+    EXPECT_EQ(image->getHeight(), 576);
+
+    EXPECT_EQ(runDeepshot("--help"), 0);
+    EXPECT_EQ(runDeepshot("--headless --no-such-option"), 2);
+    EXPECT_EQ(runDeepshot("--headless --frames zero"), 2);
+}
+
+TEST_F(RunnerTest, BackgroundHooksRunOncePerChange) {
+    CountingApp app;
+    RunConfig config;
+    FrameLoop loop(app, config);
+    loop.enterForeground();  // not in the background: nothing to do
+    loop.enterBackground();
+    loop.enterBackground();  // minimised and hidden both report it
+    loop.enterForeground();
+    loop.enterForeground();
+    EXPECT_EQ(app.background, 1);
+    EXPECT_EQ(app.foreground, 1);
+    EXPECT_FALSE(loop.isInBackground());
+}

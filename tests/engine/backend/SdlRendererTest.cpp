@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <vector>
+
+#include "tide/backend/SoftwareRenderer.h"
+#include "tide/backend/sdl/SdlRenderer.h"
+#include "tide/resources/Texture2D.h"
+
+using namespace tide;
+
+namespace {
+
+// SDL's own software renderer on a memory surface: the SDL path without any display.
+struct SurfaceRenderer {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+
+    SurfaceRenderer(int w, int h) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
+    }
+    ~SurfaceRenderer() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    Color4B pixel(int x, int y) const {
+        const uint8_t* p =
+            static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+        return Color4B(p[0], p[1], p[2], p[3]);
+    }
+};
+
+// Four 8x8 quadrants: red, green / blue, half-transparent yellow. (SDL's own software renderer
+// mis-samples textures of a texel or two, so the quadrants are not single texels.)
+RefPtr<Texture2D> checkerTexture() {
+    const uint8_t colours[4][4] = {
+        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 128}};
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const uint8_t* c = colours[(y / 8) * 2 + x / 8];
+            rgba.insert(rgba.end(), c, c + 4);
+        }
+    RefPtr<Texture2D> t(new Texture2D());
+    t->release();
+    t->initWithRawData(rgba.data(), 16, 16);
+    return t;
+}
+
+// A small frame through both renderers: a textured quad at half scale in design space, an
+// additive untextured triangle and a clipped quad.
+template <typename R>
+void drawFrame(R& r, const Texture2D* texture) {
+    Vertex quad[4] = {{2, 2, 0, 1, Color4B::WHITE},
+                      {18, 2, 1, 1, Color4B::WHITE},
+                      {18, 18, 1, 0, Color4B::WHITE},
+                      {2, 18, 0, 0, Color4B::WHITE}};
+    r.drawQuad(texture, quad, BlendMode::Normal);
+    Vertex tri[3] = {{20, 2, 0, 0, Color4B(0, 0, 200, 255)},
+                     {30, 2, 0, 0, Color4B(0, 0, 200, 255)},
+                     {30, 12, 0, 0, Color4B(0, 0, 200, 255)}};
+    const uint16_t indices[3] = {0, 1, 2};
+    r.drawTriangles(nullptr, tri, 3, indices, 3, BlendMode::Additive);
+    r.pushClip(Rect(22, 14, 4, 4));
+    Vertex big[4] = {{0, 0, 0, 0, Color4B(0, 255, 0, 255)},
+                     {32, 0, 0, 0, Color4B(0, 255, 0, 255)},
+                     {32, 20, 0, 0, Color4B(0, 255, 0, 255)},
+                     {0, 20, 0, 0, Color4B(0, 255, 0, 255)}};
+    r.drawQuad(nullptr, big, BlendMode::Normal);
+    r.pushClip(Rect(0, 0, 0, 0));  // empty: nothing may appear
+    r.drawQuad(nullptr, big, BlendMode::Additive);
+    r.popClip();
+    r.popClip();
+}
+
+}  // namespace
+
+TEST(SdlRendererTest, DrawsWhatTheSoftwareRendererDraws) {
+    SurfaceRenderer target(64, 40);
+    ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+    auto texture = checkerTexture();
+    {
+        SdlRenderer sdl(target.renderer);
+        sdl.setDesignViewport(Rect(0, 0, 32, 20));
+        sdl.beginFrame(Color4B(10, 10, 10, 255));
+        drawFrame(sdl, texture.get());
+        EXPECT_NE(texture->getBackendHandle(), nullptr);
+        // Drawn again, the uploaded texture is reused.
+        auto handle = texture->getBackendHandle();
+        drawFrame(sdl, texture.get());
+        EXPECT_EQ(texture->getBackendHandle(), handle);
+    }
+    // The renderer is gone; the texture's handle must not free SDL's texture again.
+    texture->setBackendHandle(nullptr);
+
+    // SDL's software renderer samples the nearest texel; a GPU one filters like ours.
+    SoftwareRenderer soft(64, 40, 1);
+    soft.setFilter(SoftwareRenderer::Filter::Nearest);
+    soft.setDesignViewport(Rect(0, 0, 32, 20));
+    soft.clear(Color4B(10, 10, 10, 255));
+    drawFrame(soft, texture.get());
+    drawFrame(soft, texture.get());
+
+    // Sample away from edges, where the two rasterisers may round differently.
+    const int points[][2] = {{8, 8},   {28, 8},  {8, 28},  {28, 28}, {12, 12},
+                             {56, 30}, {46, 10}, {47, 11}, {40, 4},  {60, 2}};
+    for (const auto& p : points) {
+        Color4B a = target.pixel(p[0], p[1]), b = soft.getPixel(p[0], p[1]);
+        SCOPED_TRACE(::testing::Message() << "pixel " << p[0] << "," << p[1]);
+        EXPECT_NEAR(a.r, b.r, 12);
+        EXPECT_NEAR(a.g, b.g, 12);
+        EXPECT_NEAR(a.b, b.b, 12);
+    }
+}
+
+TEST(SdlRendererTest, TexturesOutlivingTheirRendererAreDroppedSafely) {
+    auto texture = checkerTexture();
+    for (int round = 0; round < 2; ++round) {
+        SurfaceRenderer target(8, 8);
+        ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+        SdlRenderer sdl(target.renderer);
+        sdl.beginFrame(Color4B::BLACK);
+        Vertex q[4] = {{0, 0, 0, 1, Color4B::WHITE},
+                       {8, 0, 1, 1, Color4B::WHITE},
+                       {8, 8, 1, 0, Color4B::WHITE},
+                       {0, 8, 0, 0, Color4B::WHITE}};
+        // The second round meets a handle from a renderer already destroyed: it uploads anew.
+        sdl.drawQuad(texture.get(), q, BlendMode::Normal);
+        EXPECT_EQ(target.pixel(1, 1).r, 255);
+    }
+}
