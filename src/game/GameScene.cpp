@@ -69,9 +69,11 @@ bool GameScene::init() {
 
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](EventKeyboard::KeyCode code, Event*) {
-        if (code != EventKeyboard::KeyCode::KEY_BACK) return;
+        if (code != EventKeyboard::KeyCode::KEY_BACK || HallBase::exitIsCun) return;
         HallBase::exitIsCun = true;
-        queding();
+        StaticFunc::buttonSound();
+        showLeaveBox(Gongxi::create(3, GameData::sharedGameData()->stringFromKey("fisheries_exit")),
+                     1111);
     };
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
 
@@ -90,23 +92,27 @@ void GameScene::updateScence(float) {
     // The match was suspended too long: it is over; the notice's button leaves the room.
     unscheduleAllCallbacks();
     isduankai = false;
-    Gongxi* notice = Gongxi::create(7, GameData::sharedGameData()->stringFromKey("bisai_over"));
-    Node* background = notice->getChildByTag(Gongxi::kBackgroundTag);
-    auto* confirm =
-        MenuItemImage::create("common_queding.png", "common_queding_d.png", [this](Ref*) {
-            StaticFunc::buttonSound();
-            queding();
-        });
-    if (confirm && background) {
+    showLeaveBox(Gongxi::create(7, GameData::sharedGameData()->stringFromKey("bisai_over")), 10000);
+}
+
+void GameScene::showLeaveBox(Gongxi* box, int z) {
+    Node* panel = box->getChildByTag(Gongxi::kBackgroundTag);
+    auto* confirm = MenuItemImage::create("common_queren.png", "common_queren_d.png", [this](Ref*) {
+        StaticFunc::buttonSound();
+        queding();
+    });
+    if (confirm && panel) {
         Menu* menu = Menu::create();
         menu->addChild(confirm);
-        menu->setPosition(background->getContentSize().width / 2, 40);
-        background->addChild(menu, 100);
+        menu->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height / 4);
+        panel->addChild(menu, 100);
     }
-    addChild(notice, 10000, 1000);
+    addChild(box, z, kLeaveBoxTag);
 }
 
 void GameScene::queding() {
+    bSaJingbi = false;
+    StaticFunc::stopMusic();
     removeAllChildren();
     unscheduleAllCallbacks();
     _events.removeAll();

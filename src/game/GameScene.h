@@ -5,6 +5,8 @@
 #include "app/OwnedListeners.h"
 #include "tide/scene/Layer.h"
 
+class Gongxi;
+
 namespace tide {
 class EventCustom;
 class Scene;
@@ -34,7 +36,12 @@ class GameScene : public tide::Layer {
     static bool lingjiangflag;
     static bool bSaJingbi;
 
+    // The confirmation or notice box whose button leaves the room.
+    static constexpr int kLeaveBoxTag = 1000;
+
   private:
+    void showLeaveBox(Gongxi* box, int z);
+
     OwnedListeners _events;
     bool _fingerDown = false;
 };

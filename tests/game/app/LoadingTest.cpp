@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "tide/resources/AnimationCache.h"
 #include "tide/resources/SpriteFrameCache.h"
 #include "tide/scene/Scene.h"
+#include "tide/services/RecordingAudioBackend.h"
 
 using deepshot::test::runningLayer;
 using Kind = LoadRes1::Load::Kind;
@@ -78,7 +80,16 @@ TEST_F(LoadingTest, PlaySceneOpensAfterOneHundredAndOneTicks) {
     LoadRes1* loading = runningLayer<LoadRes1>(director());
     ASSERT_NE(loading, nullptr);
     tide::RefPtr<LoadRes1> held(loading);
-    for (int tick = 1; tick <= 100; ++tick) loading->loadRes(0.03f);
+    loading->loadRes(0.03f);
+    EXPECT_EQ(audio()->preloadedEffects(), std::set<std::string>{"music/boss_come_tishi.mp3"});
+    for (int tick = 2; tick <= 74; ++tick) loading->loadRes(0.03f);
+    EXPECT_TRUE(audio()->preloadedMusic().empty());
+    loading->loadRes(0.03f);
+    EXPECT_EQ(audio()->preloadedMusic(),
+              (std::set<std::string>{"music/danji_music_1.mp3", "music/danji_music_2.mp3",
+                                     "music/danji_music_3.mp3"}));
+    EXPECT_EQ(audio()->preloadedEffects().size(), 34u) << "every name of the sound list";
+    for (int tick = 76; tick <= 100; ++tick) loading->loadRes(0.03f);
     EXPECT_EQ(loading->getCounter(), 100);
     driver.step();
     ASSERT_EQ(runningLayer<LoadRes1>(director()), loading) << "still loading after 100 ticks";
@@ -101,6 +112,14 @@ TEST_F(LoadingTest, ReleaseDropsOnlyTheRoomsOwnResources) {
     StaticFunc::removeSouce(1);
     EXPECT_NE(cache->getAnimation("fish_animation_21"), nullptr) << "kind 1 releases nothing";
     StaticFunc::removeSouce(2);
+    std::set<std::string> unloaded;
+    for (const auto& e : audio()->eventsOf(tide::RecordingAudioBackend::Call::UnloadEffect)) {
+        unloaded.insert(e.file);
+    }
+    for (const char* file : {"music/threekill_2.mp3", "music/wfcoin4.mp3", "music/shootok11.mp3",
+                             "music/danji_music_1.mp3", "music/danji_music_3.mp3"}) {
+        EXPECT_EQ(unloaded.count(file), 1u) << file;
+    }
     EXPECT_EQ(cache->getAnimation("fish_animation_21"), nullptr);
     EXPECT_EQ(cache->getAnimation("dfish_animation_23"), nullptr);
     EXPECT_NE(cache->getAnimation("fish_animation_3"), nullptr) << "common fish stay cached";

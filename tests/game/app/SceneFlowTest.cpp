@@ -144,9 +144,27 @@ TEST_F(SceneFlowTest, SuspendedMatchEndsOnTheNextFrame) {
     driver.step();
     EXPECT_FALSE(GameScene::isduankai);
     GameScene* scene = runningLayer<GameScene>(director());
-    auto* notice = dynamic_cast<Gongxi*>(scene->getChildByTag(1000));
+    auto* notice = dynamic_cast<Gongxi*>(scene->getChildByTag(GameScene::kLeaveBoxTag));
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->getKind(), 7);
+}
+
+TEST_F(SceneFlowTest, PlaySceneBackKeyAsksBeforeLeaving) {
+    deepshot::test::addBlankFrame("common_bg_style_3.png", 600, 400);
+    deepshot::test::addBlankFrame("common_queren.png", 120, 50);
+    deepshot::test::addBlankFrame("common_queren_d.png", 120, 50);
+    start<GameScene>(GameScene::createScene());
+    driver.pressKey(tide::EventKeyboard::KeyCode::KEY_BACK);
+    EXPECT_TRUE(HallBase::exitIsCun);
+    auto* box = dynamic_cast<Gongxi*>(
+        runningLayer<GameScene>(director())->getChildByTag(GameScene::kLeaveBoxTag));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getKind(), 3);
+    driver.step(30);
+    // The confirm button sits at the middle of the panel, a quarter of its height up.
+    const tide::Size size = director()->getVisibleSize();
+    driver.tap(tide::Vec2(size.width / 2, size.height / 2 - 200 + 100));
+    EXPECT_TRUE(reaches<LoadRes2>(3));
 }
 
 }  // namespace
