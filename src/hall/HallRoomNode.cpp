@@ -1,0 +1,100 @@
+#include "hall/HallRoomNode.h"
+
+#include <cstdio>
+#include <string>
+
+#include "tide/actions/ActionInterval.h"
+#include "tide/actions/Animate.h"
+#include "tide/resources/AnimationCache.h"
+#include "tide/scene/Sprite.h"
+
+using namespace tide;
+
+namespace {
+
+std::string numbered(const char* pattern, int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, n);
+    return name;
+}
+
+Sprite* place(Node* parent, const std::string& frame, const Vec2& at, int z) {
+    Sprite* sprite = Sprite::createWithSpriteFrameName(frame);
+    if (!sprite) return nullptr;
+    sprite->setPosition(at);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+void playForever(Sprite* sprite, const std::string& animation) {
+    if (!sprite) return;
+    if (Animation* frames = AnimationCache::getInstance()->getAnimation(animation))
+        sprite->runAction(RepeatForever::create(Animate::create(frames)));
+}
+
+}  // namespace
+
+HallRoomNode* HallRoomNode::create(int id) {
+    return createAutoreleased<HallRoomNode>(id);
+}
+
+bool HallRoomNode::init(int id) {
+    if (!Node::init()) return false;
+    _roomId = id;
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
+    place(this, "hall_room_tz.png", Vec2(0, 100), 0);
+    place(this, numbered("hall_room_c%d.png", id), Vec2(0, 110), 1);
+    _ring = place(this, "hall_room_g1.png", Vec2(0, 140), 2);
+    place(this, "hall_jgd.png", Vec2(0, 40), 2);
+    _boss = place(this, numbered("hall_boss%d_1.png", id), Vec2(0, 140), 3);
+    _spotLeft = place(this, "hall_room_tlight_2.png", Vec2(-90, 190), 4);
+    _spotRight = place(this, "hall_room_tlight_2.png", Vec2(90, 190), 4);
+    place(this, "hall_room_tbg.png", Vec2(0, -95), 5);
+    _titleLight = place(this, "hall_room_tlight_1.png", Vec2(0, 20), 5);
+    place(this, numbered("hall_room_t%d.png", id), Vec2(0, -95), 6);
+    if (_spotLeft) _spotLeft->setRotation(-20);
+    if (_spotRight) _spotRight->setRotation(20);
+    if (_titleLight) _titleLight->setOpacity(120);
+    stop_down();
+    return true;
+}
+
+void HallRoomNode::move_up() {
+    _alive = true;
+    playForever(_boss, numbered("hallboss_%d", _roomId));
+    if (_ring) {
+        _ring->setVisible(true);
+        _ring->stopAllActions();
+        _ring->runAction(RepeatForever::create(RotateBy::create(4.0f, 360)));
+    }
+    if (_titleLight) {
+        _titleLight->setVisible(true);
+        _titleLight->stopAllActions();
+        _titleLight->runAction(RepeatForever::create(
+            Sequence::create(FadeTo::create(0.8f, 220), FadeTo::create(0.8f, 90))));
+    }
+    float swing = 20;
+    for (Sprite* spot : {_spotLeft, _spotRight}) {
+        if (!spot) continue;
+        spot->setVisible(true);
+        spot->stopAllActions();
+        spot->setRotation(-swing);
+        spot->runAction(RepeatForever::create(
+            Sequence::create(RotateTo::create(1.5f, swing), RotateTo::create(1.5f, -swing))));
+        swing = -swing;
+    }
+}
+
+void HallRoomNode::stop_down() {
+    _alive = false;
+    if (_boss) {
+        _boss->stopAllActions();
+        _boss->setSpriteFrame(numbered("hall_boss%d_1.png", _roomId));
+    }
+    for (Sprite* light : {_ring, _titleLight, _spotLeft, _spotRight}) {
+        if (!light) continue;
+        light->stopAllActions();
+        light->setVisible(false);
+    }
+}
