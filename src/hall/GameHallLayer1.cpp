@@ -88,6 +88,8 @@ bool GameHallLayer1::init() {
 
     HallPage::addBackButton(this);
     auto* touch = EventListenerTouchOneByOne::create();
+    // The page in front owns the touch; the pages behind it never see it.
+    touch->setSwallowTouches(true);
     touch->onTouchBegan = [this](Touch* t, Event*) { return onTouchBegan(t); };
     touch->onTouchMoved = [this](Touch* t, Event*) { onTouchMoved(t); };
     touch->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t); };

@@ -584,7 +584,10 @@ void HallBase::refreshScene(EventCustom* event) {
     for (Layer* page : pages) reorderChild(page, 0);
     Layer* shown = pages[_page - 1];
     reorderChild(shown, 10);
-    HallPage::arrive(shown);
+    if (shown == _room)
+        _room->arrive();
+    else
+        HallPage::arrive(shown);
     setStartFrames(_page != 1);
     if (_topLight) _topLight->setVisible(_page <= 2);
 }

@@ -34,6 +34,8 @@ bool HallRoom::init() {
     }
 
     auto* touch = EventListenerTouchOneByOne::create();
+    // The page in front owns the touch; the pages behind it never see it.
+    touch->setSwallowTouches(true);
     touch->onTouchBegan = [this](Touch* t, Event*) { return onTouchBegan(t); };
     touch->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch,
@@ -88,6 +90,11 @@ void HallRoom::enterRoom(int index) {
     if (!_ready || index < 0 || index > 2) return;
     _ready = false;
     HallPage::leave(this, index + 2, [this] { _ready = true; });
+}
+
+void HallRoom::arrive() {
+    _ready = true;
+    HallPage::arrive(this);
 }
 
 bool HallRoom::onTouchBegan(Touch* touch) {

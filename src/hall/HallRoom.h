@@ -22,6 +22,8 @@ class HallRoom : public tide::Layer {
     void showLastRoom();
     void showNextRoom();
     void enterRoom(int index);
+    // The hall brings the page back (page 1 asked for); it can enter a mode again.
+    void arrive();
 
     bool onTouchBegan(tide::Touch* touch);
     void onTouchEnded(tide::Touch* touch);
