@@ -258,6 +258,18 @@ void EditBox::onTouchEnded(Touch* touch) {
     if (containsWorldPoint(touch->getLocation())) beginEditing();
 }
 
+void EditBox::removeChild(Node* child, bool cleanup) {
+    if (child && child == _label) _label = nullptr;
+    if (child && child == _background) _background = nullptr;
+    Node::removeChild(child, cleanup);
+}
+
+void EditBox::removeAllChildrenWithCleanup(bool cleanup) {
+    _label = nullptr;
+    _background = nullptr;
+    Node::removeAllChildrenWithCleanup(cleanup);
+}
+
 void EditBox::onExit() {
     // Keys must not reach a box that is off screen (or about to be freed).
     if (isEditing()) finishEditing();
