@@ -160,6 +160,12 @@ void EditBox::refreshLabel() {
         _label->setTextColor(_fontColor);
     }
     _label->setString(getDisplayedText());
+    // Text wider than the box shows its end, where typing happens.
+    const Size& box = getContentSize();
+    const float room = box.width - 2 * kTextPadding;
+    const float width = _label->getContentSize().width * _label->getScaleX();
+    const float x = width > room ? box.width - kTextPadding - width : kTextPadding;
+    _label->setPosition(Vec2(x, box.height * 0.5f));
 }
 
 EditBox* EditBox::getFocused() {
