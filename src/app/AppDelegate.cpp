@@ -2,6 +2,7 @@
 
 #include "tide/core/Director.h"
 #include "tide/scene/Scene.h"
+#include "tide/services/AudioEngine.h"
 
 using namespace tide;
 
