@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
     config.windowWidth = options.windowWidth;
     config.windowHeight = options.windowHeight;
     config.fullscreen = options.fullscreen;
+    config.stats = options.stats;
 
     // The pool every frame drains, alive for the whole run.
     tide::AutoreleasePool pool;
