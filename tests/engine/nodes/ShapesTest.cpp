@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "tide/actions/ActionInterval.h"
 #include "tide/resources/SpriteFrame.h"
 #include "tide/scene/ClippingNode.h"
 #include "tide/scene/ProgressTimer.h"
@@ -181,6 +182,17 @@ TEST_F(ShapesTest, ProgressTimerPlacesTheSpriteInItsOwnSpace) {
     drawNode(timer);
     EXPECT_EQ(renderer.batches[0].bounds(), Rect(80, 80, 40, 40));
     EXPECT_EQ(renderer.batches[0].vertices[0].color.a, 128);
+}
+
+TEST_F(ShapesTest, ProgressToDrivesThePercentage) {
+    RefPtr<Texture2D> tex = makeTexture(10, 10);
+    ProgressTimer* timer = ProgressTimer::create(Sprite::createWithTexture(tex.get()));
+    scene->addChild(timer);
+    timer->runAction(ProgressTo::create(1.0f, 100));
+    driver.step(30);
+    EXPECT_NEAR(timer->getPercentage(), 50, 2);
+    driver.step(40);
+    EXPECT_EQ(timer->getPercentage(), 100);
 }
 
 TEST_F(ShapesTest, ClippingNodeClipsChildrenToTheStencil) {
