@@ -64,7 +64,13 @@ bool LogoLayer::init() {
         logo->setPosition(origin.x + size.width / 2, origin.y + size.height / 2);
         addChild(logo);
     }
-    scheduleOnce([this](float dt) { updataDisplay(dt); }, 0.01f, "updataDisplay");
+    // The 0.01 s wait starts once the first frame is under way, so the logo is drawn at least
+    // once before the loading holds the screen.
+    scheduleOnce(
+        [this](float) {
+            scheduleOnce([this](float dt) { updataDisplay(dt); }, 0.01f, "updataDisplay");
+        },
+        0.0f, "firstFrame");
     return true;
 }
 
