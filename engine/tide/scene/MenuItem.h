@@ -48,6 +48,8 @@ class MenuItemLabel : public MenuItem {
     void selected() override;
     void unselected() override;
     void setEnabled(bool enabled) override;
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
 
     static constexpr float kPressedZoom = 1.2f;
 
@@ -77,6 +79,8 @@ class MenuItemSprite : public MenuItem {
     void selected() override;
     void unselected() override;
     void setEnabled(bool enabled) override;
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
 
   private:
     void replaceImage(Node*& slot, Node* image, int z);

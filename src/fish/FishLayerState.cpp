@@ -1,0 +1,3 @@
+#include "fish/FishLayer.h"
+
+int FishLayer::m_fUpdateFishYuZheng = 0;
