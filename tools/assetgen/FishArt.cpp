@@ -742,13 +742,15 @@ void drawSquid(cairo_t* cr, const FishStyle& s, const Pose& p, bool octopus) {
 // ---- turtle ----
 
 void drawTurtle(cairo_t* cr, const FishStyle& s, const Pose& p) {
+    // Half a cycle apart the stroke runs the other way: frames 0 and n/2 differ.
+    const double beat = std::sin(p.phase + 0.6);
     const double L = p.length, W = p.width;
     const double lw = std::fmax(1.0, L / 70.0);
     const double shellLen = L * 0.62, shellHalf = W / 2 * 0.58;
     const double cx = L * 0.02;
     // Flippers: the front pair rows strongly, the back pair a little.
     for (int side = -1; side <= 1; side += 2) {
-        double a = 0.5 * p.beat * side;
+        double a = 0.5 * beat * side;
         cairo_save(cr);
         cairo_translate(cr, cx + shellLen * 0.25, side * shellHalf * 0.7);
         cairo_rotate(cr, a);
@@ -774,7 +776,7 @@ void drawTurtle(cairo_t* cr, const FishStyle& s, const Pose& p) {
     ellipse(cr, cx - shellLen * 0.55, 0, shellLen * 0.08, shellHalf * 0.12);
     setColor(cr, s.fin);
     cairo_fill(cr);
-    ellipse(cr, L / 2 - L * 0.1, 0.03 * W * p.beat, L * 0.1, shellHalf * 0.3);
+    ellipse(cr, L / 2 - L * 0.1, 0.03 * W * beat, L * 0.1, shellHalf * 0.3);
     setColor(cr, s.fin);
     cairo_fill_preserve(cr);
     outline(cr, s.fin, lw);
@@ -960,6 +962,8 @@ void drawCrab(cairo_t* cr, const FishStyle& s, const Pose& p, bool lobster) {
 // ---- whales ----
 
 void drawWhale(cairo_t* cr, const FishStyle& s, const Pose& p) {
+    // Half a cycle apart the stroke runs the other way: frames 0 and n/2 differ.
+    const double beat = std::sin(p.phase + 0.6);
     const double L = p.length, W = p.width;
     const double lw = std::fmax(1.0, L / 80.0);
     const double bodyHalf = W / 2 * 0.55;
@@ -967,11 +971,11 @@ void drawWhale(cairo_t* cr, const FishStyle& s, const Pose& p) {
     const double nose = L / 2 - tusk;
     const double bodyLen = (L - tusk) * 0.8;
     const double tailX = nose - bodyLen;
-    const double sway = W * 0.05 * p.beat;
+    const double sway = W * 0.05 * beat;
     // Flukes (wide, seen from above) swing with the beat.
     cairo_save(cr);
     cairo_translate(cr, tailX + 2, sway);
-    cairo_rotate(cr, -0.15 * p.beat);
+    cairo_rotate(cr, -0.15 * beat);
     cairo_new_path(cr);
     double fl = L / 2 + tailX - lw;
     double fs = W / 2 - std::fabs(sway) - lw;
@@ -989,7 +993,7 @@ void drawWhale(cairo_t* cr, const FishStyle& s, const Pose& p) {
     for (int side = -1; side <= 1; side += 2) {
         cairo_save(cr);
         cairo_translate(cr, nose - bodyLen * 0.32, side * bodyHalf * 0.8);
-        cairo_rotate(cr, side * (0.5 + 0.15 * p.beat));
+        cairo_rotate(cr, side * (0.5 + 0.15 * beat));
         ellipse(cr, -bodyLen * 0.08, 0, bodyLen * 0.13, (W / 2 - bodyHalf) * 0.5);
         setColor(cr, s.fin);
         cairo_fill_preserve(cr);
