@@ -58,6 +58,10 @@ TEST_F(PackTest, EverySheetLoadsAndEachOfItsFramesResolvesInsideTheTexture) {
     for (const ManifestEntry* sheet : manifest().ofType(AssetType::Sheet)) {
         cache->addSpriteFramesWithFile(sheet->name);
         ASSERT_TRUE(cache->isSpriteFramesWithFileLoaded(sheet->name)) << sheet->name;
+        tide::Texture2D* texture = tide::TextureCache::getInstance()->addImage(sheet->holder);
+        ASSERT_NE(texture, nullptr) << sheet->holder;
+        EXPECT_LE(texture->getPixelsWide(), 4096) << sheet->holder;
+        EXPECT_LE(texture->getPixelsHigh(), 4096) << sheet->holder;
         for (const ManifestEntry* f : manifest().framesOf(sheet->name)) {
             tide::SpriteFrame* frame = cache->getSpriteFrameByName(f->name);
             ASSERT_NE(frame, nullptr) << f->name << " in " << sheet->name;
