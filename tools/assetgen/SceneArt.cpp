@@ -1,6 +1,7 @@
 // The play field: reef backgrounds, caustics and waves, cannons, bullets, nets, laser beams,
 // muzzle flashes, coins, the special fish discs, the ice overlay and the digit fonts.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -58,36 +59,68 @@ void branchCoral(cairo_t* cr, Random& rnd, double x, double y, double len, doubl
 }
 
 void rock(cairo_t* cr, Random& rnd, double x, double y, double r, Rgb c) {
-    cairo_new_path(cr);
-    int n = 9;
-    for (int i = 0; i < n; ++i) {
-        double a = i * 2 * kPi / n;
-        double rr = r * rnd.range(0.75, 1.05);
-        if (i == 0)
-            cairo_move_to(cr, x + rr * std::cos(a), y + rr * std::sin(a) * 0.8);
-        else
-            cairo_line_to(cr, x + rr * std::cos(a), y + rr * std::sin(a) * 0.8);
+    // A rounded boulder: a soft shadow, a shaded body with a darker rim, moss and a sunlit top.
+    c = mix(c, Rgb{rnd.range(0.4, 0.6), rnd.range(0.4, 0.55), rnd.range(0.35, 0.5)}, 0.4);
+    const int n = 11;
+    double radii[n];
+    for (double& rr : radii) rr = r * rnd.range(0.78, 1.05);
+    auto outlinePath = [&](double dx, double dy, double k) {
+        cairo_new_path(cr);
+        for (int i = 0; i <= n; ++i) {
+            double a = (i % n) * 2 * kPi / n;
+            double rr = radii[i % n] * k;
+            double px = x + dx + rr * std::cos(a), py = y + dy + rr * std::sin(a) * 0.82;
+            if (i == 0)
+                cairo_move_to(cr, px, py);
+            else
+                cairo_line_to(cr, px, py);
+        }
+        cairo_close_path(cr);
+    };
+    outlinePath(r * 0.12, r * 0.14, 1.0);
+    setColor(cr, Rgb{0, 0.15, 0.2}, 0.25);
+    cairo_fill(cr);
+    outlinePath(0, 0, 1.0);
+    radialGradient(cr, x - r * 0.35, y - r * 0.35, r * 1.6, lighter(c, 0.3), darker(c, 0.45));
+    cairo_fill_preserve(cr);
+    setColor(cr, darker(c, 0.55), 0.8);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    for (int i = 0; i < 5; ++i) {
+        double a = rnd.range(0, 2 * kPi), d = rnd.range(0.2, 0.6) * r;
+        ellipse(cr, x + d * std::cos(a), y + d * std::sin(a) * 0.8, r * 0.18, r * 0.13);
+        setColor(cr, Rgb{0.35, 0.6, 0.3}, 0.35);
+        cairo_fill(cr);
     }
-    cairo_close_path(cr);
-    radialGradient(cr, x - r * 0.3, y - r * 0.3, r * 1.5, lighter(c, 0.25), darker(c, 0.35));
+    ellipse(cr, x - r * 0.3, y - r * 0.32, r * 0.35, r * 0.22);
+    setColor(cr, Rgb{1, 1, 0.9}, 0.18);
     cairo_fill(cr);
 }
 
 void causticLines(cairo_t* cr, int w, int h, double phase, double alpha, double scale) {
-    // Interfering sine ridges: a cheap, tileable look of light through waves.
-    cairo_set_line_width(cr, 1.6 * scale);
+    // Two families of wandering ridges at different pitches cross into the cell pattern of light
+    // through waves. Every term turns a whole number of times over the cycle, so it loops, and
+    // the ridges repeat across the picture's width and height, so it tiles.
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    const double cell = 48 * scale;
+    const double cell = 44 * scale;
+    const double t2 = phase * 2 * kPi;
     for (int family = 0; family < 2; ++family) {
-        for (double off = -cell; off < (family ? w : h) + cell; off += cell * 0.5) {
+        const double span = family ? w : h;
+        const int ridges = std::max(2, int(span / (cell * (family ? 0.62 : 0.5))));
+        const double along = family ? h : w;
+        for (int r = 0; r < ridges; ++r) {
+            double off = (r + 0.5) * span / ridges;
             cairo_new_path(cr);
-            for (double t = 0; t <= (family ? h : w); t += 6 * scale) {
-                double wob =
-                    std::sin(t / (cell * 0.7) + phase * 2 * kPi + off * 0.05) * cell * 0.22 +
-                    std::sin(t / (cell * 0.31) - phase * 2 * kPi * 2 + off) * cell * 0.08;
+            for (double t = 0; t <= along + 1; t += 5 * scale) {
+                double u = t / along * 2 * kPi;
+                double wob = std::sin(3 * u + t2 + r * 1.7) * cell * 0.28 +
+                             std::sin(7 * u - 2 * t2 + r * 0.9) * cell * 0.12 +
+                             std::sin(2 * u + t2 + r * 2.3) * cell * 0.16;
                 double x = family ? off + wob : t, y = family ? t : off + wob;
                 cairo_line_to(cr, x, y);
             }
+            double thick = (1.2 + 0.8 * (0.5 + 0.5 * std::sin(r * 2.1 + t2))) * scale;
+            cairo_set_line_width(cr, thick);
             setColor(cr, Rgb{0.85, 1.0, 1.0}, alpha);
             cairo_stroke(cr);
         }
@@ -167,7 +200,7 @@ Picture drawBackground(const ManifestEntry& e) {
         setColor(cr, Rgb{1, 1, 0.9}, 0.12);
         cairo_fill(cr);
     }
-    causticLines(cr, w, h, 0.3, 0.10, 1.6);
+    causticLines(cr, w, h, 0.3, 0.07, 1.6);
     static const char* kCoral[] = {"#ff6f7d", "#ff9a3c", "#c86ad8",
                                    "#ffd24a", "#5fd38a", "#ff5fa8"};
     auto edgePoint = [&](double& x, double& y) {
@@ -229,7 +262,7 @@ Picture drawCaustic(const ManifestEntry& e) {
     Picture pic(w, h);
     int frames = e.intParam("frames", 32);
     double phase = (e.intParam("frame", 1) - 1) / double(frames);
-    causticLines(pic.cr(), w, h, phase, e.realParam("alpha", 0.22), w / 512.0);
+    causticLines(pic.cr(), w, h, phase, e.realParam("alpha", 0.16), w / 512.0);
     return pic;
 }
 
