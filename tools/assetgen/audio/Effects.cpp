@@ -267,7 +267,7 @@ Samples fanfare(const ManifestEntry& e) {
     } else if (mode == "plain") {
         notes = {{0, 0.12, 67}, {0.16, 0.45, 72}};
     } else if (mode == "sad") {
-        notes = {{0, 0.14, 67}, {0.18, 0.14, 66}, {0.36, 0.14, 65}, {0.54, 0.26, 64}};
+        notes = {{0, 0.12, 67}, {0.16, 0.12, 66}, {0.32, 0.12, 65}, {0.48, 0.2, 64}};
     } else {  // double
         notes = {
             {0, 0.05, 72}, {0.06, 0.05, 76}, {0.12, 0.05, 79}, {0.18, 0.05, 84}, {0.26, 0.35, 88}};
@@ -412,14 +412,14 @@ Samples triple(const ManifestEntry& e) {
 // The fish tide: a wave that swells and breaks.
 Samples wave(const ManifestEntry& e) {
     Samples s = silence(0.85);
-    Voice surge = noiseBurst(FilterMode::LowPass, 300, 3500, 0.8, 0.45, 0, seedOf(e));
+    Voice surge = noiseBurst(FilterMode::LowPass, 300, 3500, 0.8, 0.3, 0, seedOf(e));
     surge.env.sustain = 1;
-    surge.env.release = 0.4;
-    addVoice(s, 0, 0.45, surge);
-    Voice hiss = noiseBurst(FilterMode::HighPass, 2500, 0, 0.25, 0.4, 0.0, seedOf(e) + 1);
-    hiss.env.release = 0.45;
-    addVoice(s, 0.05, 0.4, hiss);
-    addVoice(s, 0.42, 0, tone(Wave::Sine, 110, 50, 0.5, 0.01, 0, 0.35));
+    surge.env.release = 0.3;
+    addVoice(s, 0, 0.2, surge);
+    Voice hiss = noiseBurst(FilterMode::HighPass, 2500, 0, 0.25, 0.25, 0.0, seedOf(e) + 1);
+    hiss.env.release = 0.3;
+    addVoice(s, 0.05, 0.2, hiss);
+    addVoice(s, 0.4, 0, tone(Wave::Sine, 110, 50, 0.5, 0.01, 0, 0.35));
     return finish(s);
 }
 
