@@ -1,27 +1,32 @@
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "tide/actions/ActionInterval.h"
 #include "tide/actions/ActionManager.h"
 #include "tide/core/Director.h"
 #include "tide/core/Scheduler.h"
+#include "tide/resources/Texture2D.h"
 #include "tide/scene/Node.h"
 #include "tide/scene/Scene.h"
+#include "tide/scene/Sprite.h"
 
 using namespace tide;
 
 // One frame of the engine's update work (scheduler and actions, no drawing) with 2,000 moving
-// nodes, each swimming back and forth while turning.
+// sprites, each swimming along while turning.
 static void BM_ActionsFrame2000Sprites(benchmark::State& state) {
     Director* director = Director::getInstance();
     director->reset();
     Scene* scene = Scene::create();
     director->runWithScene(scene);
     director->mainLoop(0);
+    std::vector<uint8_t> pixels(64 * 32 * 4, 200);
+    RefPtr<Texture2D> texture(new Texture2D());
+    texture->release();  // the RefPtr holds the only reference
+    texture->initWithRawData(pixels.data(), 64, 32);
     for (int i = 0; i < 2000; ++i) {
-        Node* node = Node::create();
-        node->setContentSize(Size(64, 32));
-        node->setAnchorPoint(Vec2(0.5f, 0.5f));
-        node->setIgnoreAnchorPointForPosition(false);
+        Sprite* node = Sprite::createWithTexture(texture.get());
         node->setPosition(static_cast<float>(i % 1024), static_cast<float>(i % 576));
         scene->addChild(node);
         node->runAction(RepeatForever::create(Sequence::create(

@@ -2,11 +2,16 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "tide/backend/SoftwareRenderer.h"
+#include "tide/base/AutoreleasePool.h"
 #include "tide/base/Geometry.h"
 #include "tide/resources/Texture2D.h"
+#include "tide/scene/Label.h"
+#include "tide/scene/Scene.h"
+#include "tide/scene/Sprite.h"
 
 using namespace tide;
 
@@ -29,59 +34,45 @@ std::vector<uint8_t> spritePixels(int size) {
     return rgba;
 }
 
-// White glyph-like strokes on transparency, the way a rendered text line arrives.
-std::vector<uint8_t> labelPixels(int width, int height) {
-    std::vector<uint8_t> rgba(width * height * 4, 255);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            rgba[(y * width + x) * 4 + 3] = ((x / 3 + y / 4) % 3 == 0 && (x % 14) < 10) ? 255 : 0;
-    return rgba;
+Texture2D* textureOf(const std::vector<uint8_t>& rgba, int w, int h) {
+    auto* t = new Texture2D();
+    t->initWithRawData(rgba.data(), w, h);
+    t->autorelease();
+    return t;
 }
 
-void quadAt(Vertex q[4], const Vec2& centre, float w, float h, float degrees, Color4B color) {
-    AffineTransform m = AffineTransform::translation(centre.x, centre.y)
-                            .concat(AffineTransform::rotationClockwise(degrees));
-    const Vec2 corners[4] = {{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}};
-    const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    for (int i = 0; i < 4; ++i) {
-        Vec2 p = m.apply(corners[i]);
-        q[i] = {p.x, p.y, uv[i][0], uv[i][1], color};
-    }
-}
-
-// One busy frame of the software capture: 500 rotated, tinted 64x64 sprites (a few additive) and
-// 50 text lines over a cleared 1024 x 576 buffer.
+// One busy frame of the software capture: 500 rotated, tinted 64x64 sprites (one in ten
+// additive) and 50 labels in the default font, drawn from the node tree into 1024 x 576.
 void renderBusyFrames(benchmark::State& state, int threads) {
-    RefPtr<Texture2D> sprite(new Texture2D());
-    sprite->release();
-    std::vector<uint8_t> spriteRgba = spritePixels(64);
-    sprite->initWithRawData(spriteRgba.data(), 64, 64);
-    RefPtr<Texture2D> label(new Texture2D());
-    label->release();
-    std::vector<uint8_t> labelRgba = labelPixels(160, 28);
-    label->initWithRawData(labelRgba.data(), 160, 28);
-
+    AutoreleasePool pool;
+    RefPtr<Scene> scene(Scene::create());
+    Texture2D* sprite = textureOf(spritePixels(64), 64, 64);
     std::mt19937 random(7);
     std::uniform_real_distribution<float> unit(0, 1);
-    std::vector<Vertex> sprites(500 * 4), labels(50 * 4);
     for (int i = 0; i < 500; ++i) {
-        Color4B tint(155 + 100 * unit(random), 155 + 100 * unit(random), 155 + 100 * unit(random),
-                     200 + 55 * unit(random));
-        quadAt(&sprites[i * 4], Vec2(1024 * unit(random), 576 * unit(random)), 64, 64,
-               360 * unit(random), tint);
+        Sprite* s = Sprite::createWithTexture(sprite);
+        s->setPosition(1024 * unit(random), 576 * unit(random));
+        s->setRotation(360 * unit(random));
+        s->setColor(
+            Color3B(155 + 100 * unit(random), 155 + 100 * unit(random), 155 + 100 * unit(random)));
+        s->setOpacity(static_cast<uint8_t>(200 + 55 * unit(random)));
+        if (i % 10 == 0) s->setBlendMode(BlendMode::Additive);
+        scene->addChild(s);
     }
-    for (int i = 0; i < 50; ++i)
-        quadAt(&labels[i * 4], Vec2(1024 * unit(random), 576 * unit(random)), 160, 28, 0,
-               Color4B(255, 230, 120, 255));
+    for (int i = 0; i < 50; ++i) {
+        Label* label =
+            Label::createWithSystemFont("Score " + std::to_string(100000 + i * 7919), "", 20);
+        label->setPosition(1024 * unit(random), 576 * unit(random));
+        label->setColor(Color3B(255, 230, 120));
+        scene->addChild(label);
+    }
+    pool.clear();
 
     SoftwareRenderer renderer(1024, 576, threads);
     for (auto _ : state) {
         renderer.clear(Color4B(0, 40, 80, 255));
-        for (int i = 0; i < 500; ++i)
-            renderer.drawQuad(sprite.get(), &sprites[i * 4],
-                              i % 10 == 0 ? BlendMode::Additive : BlendMode::Normal);
-        for (int i = 0; i < 50; ++i)
-            renderer.drawQuad(label.get(), &labels[i * 4], BlendMode::Normal);
+        scene->visit(renderer, AffineTransform::IDENTITY);
+        renderer.flush();
         benchmark::DoNotOptimize(renderer.getPixels());
         benchmark::ClobberMemory();
     }

@@ -13,6 +13,7 @@
 #include "tide/base/AutoreleasePool.h"
 #include "tide/base/Log.h"
 #include "tide/resources/FileUtils.h"
+#include "tide/services/AudioEngine.h"
 #include "tide/services/Settings.h"
 
 namespace {
@@ -54,6 +55,13 @@ int main(int argc, char** argv) {
     settings->loadDefault();
     for (const auto& [key, value] : options.settings) settings->set(key, value);
 
+    // Silence is a backend of its own, so nothing the game does can make a sound when muted;
+    // headless runs have no sound device to ask for.
+    if (options.mute || options.headless)
+        tide::AudioEngine::start(tide::AudioEngine::Backend::Silent);
+    else if (!tide::AudioEngine::start(tide::AudioEngine::Backend::SdlMixer))
+        tide::log("deepshot: no sound device, playing silently");
+
     tide::RunConfig config;
     config.headless = options.headless;
     config.frameLimit = options.frameLimit();
@@ -61,9 +69,12 @@ int main(int argc, char** argv) {
     config.windowWidth = options.windowWidth;
     config.windowHeight = options.windowHeight;
     config.fullscreen = options.fullscreen;
+    config.stats = options.stats;
 
     // The pool every frame drains, alive for the whole run.
     tide::AutoreleasePool pool;
     AppDelegate app(options);
-    return tide::ApplicationRunner::run(app, config);
+    int status = tide::ApplicationRunner::run(app, config);
+    tide::AudioEngine::end();
+    return status;
 }

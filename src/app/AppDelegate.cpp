@@ -1,25 +1,55 @@
 #include "app/AppDelegate.h"
 
+#include "app/GameClock.h"
+#include "app/GameEvents.h"
+#include "app/LogoLayer.h"
+#include "app/Random.h"
+#include "data/PlayerPrefs.h"
+#include "game/GameScene.h"
+#include "tide/base/Log.h"
+#include "tide/core/Application.h"
 #include "tide/core/Director.h"
-#include "tide/scene/Scene.h"
+#include "tide/services/AudioEngine.h"
 
 using namespace tide;
 
+AppDelegate::~AppDelegate() {
+    if (Application::getInstance()->getHostBridge() == &_host) {
+        Application::getInstance()->setHostBridge(nullptr);
+    }
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
+    Application::getInstance()->setHostBridge(&_host);
+    if (_options.seed) {
+        Random::seed(static_cast<long>(*_options.seed));
+        LogoLayer::seedFromClock = false;
+    }
+    GameScene::houtaiTime = GameScene::qiantaiTime = GameClock::now();
     Director* director = Director::getInstance();
     director->setDesignResolutionSize(Director::DESIGN_WIDTH, Director::DESIGN_HEIGHT,
                                       ResolutionPolicy::FIXED_WIDTH);
     director->setAnimationInterval(1.0 / 60.0);
-    Scene* scene = Scene::create();
-    if (!scene) return false;
-    director->runWithScene(scene);
+    director->runWithScene(LogoLayer::createScene());
     return true;
 }
 
 void AppDelegate::applicationDidEnterBackground() {
     Director::getInstance()->stopAnimation();
+    if (GameScene::cGameType == 1) {
+        GameScene::qiantaiTime = GameClock::now();
+        // A match left in the background for more than ten minutes after it started is over.
+        if (GameScene::qiantaiTime > GameScene::houtaiTime + 600) GameScene::isduankai = true;
+    }
+    AudioEngine::pauseBackgroundMusic();
+    GameEvents::dispatch(GameEvents::REMOVETOUCH);
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     Director::getInstance()->startAnimation();
+    if (PlayerPrefs::getInt("deng_flag") == 1) {
+        GameEvents::dispatchNumber(GameEvents::HALLFRESHCOIN, 888);
+    }
+    log("qian tai ");
+    AudioEngine::resumeBackgroundMusic();
 }

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/DesktopHost.h"
 #include "tide/core/ApplicationDelegate.h"
 
-// The game's start-up and life-cycle hooks. For now it sets up the screen and runs an empty
-// scene; the game's own start-up takes its place.
+// The game's start, background and foreground hooks.
 class AppDelegate : public tide::ApplicationDelegate {
   public:
-    explicit AppDelegate(const CommandLineOptions& options) : _options(options) {}
+    // A seed on the command line makes every random draw of the run reproducible; without one
+    // the start-up seeds from the clock.
+    explicit AppDelegate(const CommandLineOptions& options = CommandLineOptions())
+        : _options(options) {}
+    ~AppDelegate() override;
 
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
@@ -18,4 +22,5 @@ class AppDelegate : public tide::ApplicationDelegate {
 
   private:
     CommandLineOptions _options;
+    DesktopHost _host;
 };

@@ -182,7 +182,7 @@ std::string usage(const std::string& programName) {
            "  --seconds S         stop after S seconds of game time\n"
            "  --screenshot FILE   save the last frame drawn as a PNG picture\n"
            "  --autoplay          let a built-in player tap through the game\n"
-           "  --stats             print frame statistics\n"
+           "  --stats             print how many frames ran and their average time\n"
            "  --seed N            seed the game's random numbers\n"
            "  --data-dir DIR      keep the player's data in DIR\n"
            "                      (default $XDG_DATA_HOME/deepshot/)\n"

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-// What the deepshot command line asked for. Options the game acts on later (autoplay, stats,
-// seed) are only carried here.
+// What the deepshot command line asked for. Autoplay and the seed are for the game's own code,
+// which reads them from here.
 struct CommandLineOptions {
     bool headless = false;
     std::optional<int> frames;      // stop after this many frames

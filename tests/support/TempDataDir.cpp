@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tide/resources/FileUtils.h"
+#include "tide/services/UserDefault.h"
 
 namespace deepshot::test {
 
@@ -37,6 +38,8 @@ TempDataDir::TempDataDir() {
 }
 
 TempDataDir::~TempDataDir() {
+    // The preferences store may be open inside the directory: flush and close it first.
+    tide::UserDefault::getInstance()->close();
     // Back to the default data directory, which is only created if something asks for it.
     tide::FileUtils::getInstance()->setWritablePath("");
     removeTree(_path);

@@ -5,8 +5,9 @@
 namespace deepshot::test {
 
 // A fresh temporary data directory for one test: made on construction, set as the engine's
-// writable path, removed with everything in it on destruction (the writable path goes
-// back to the default, which is created only when something asks for it).
+// writable path (the preferences store and the credential store follow it), removed with
+// everything in it on destruction, after the preferences store is closed; the writable path goes
+// back to the default, which is created only when something asks for it.
 class TempDataDir {
   public:
     TempDataDir();

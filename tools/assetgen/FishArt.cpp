@@ -11,6 +11,7 @@
 #include "Drawers.h"
 #include "FishStyles.h"
 #include "Paint.h"
+#include "UiIcons.h"
 #include "content/FishRoster.h"
 
 namespace assetgen {
@@ -622,28 +623,58 @@ void drawSquid(cairo_t* cr, const FishStyle& s, const Pose& p, bool octopus) {
     const double front = L / 2;
     const double headX = front - mantleLen;
     const int arms = 8;
-    // Arms trail behind the mantle and curl with the phase.
-    for (int a = 0; a < arms; ++a) {
-        double spread = (a - (arms - 1) / 2.0) / ((arms - 1) / 2.0);  // -1..1
-        double len = (L - mantleLen) * (octopus ? 0.98 : (a == 0 || a == arms - 1 ? 0.98 : 0.8));
-        double rootY = spread * mantleHalf * 0.6;
-        double fan = octopus ? (W / 2 - lw * 2) : mantleHalf * 0.9;
-        cairo_new_path(cr);
-        cairo_move_to(cr, headX + mantleLen * 0.1, rootY);
-        double wave = std::sin(p.phase + a * 0.9);
-        double endY =
-            spread * fan * (octopus ? (0.8 + 0.2 * wave) : 0.6) + (octopus ? 0 : fan * 0.25 * wave);
-        cairo_curve_to(cr, headX - len * 0.3, rootY + spread * fan * 0.6 + wave * W * 0.04,
-                       headX - len * 0.7, endY - wave * W * 0.08, headX - len + lw,
-                       std::fmax(-W / 2 + lw, std::fmin(W / 2 - lw, endY)));
-        setColor(cr, darker(s.body, 0.5));
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        double aw = std::fmax(1.5, mantleHalf * (octopus ? 0.28 : 0.16));
-        cairo_set_line_width(cr, aw + 2 * lw);
-        cairo_stroke_preserve(cr);
-        setColor(cr, mix(s.body, s.accent, 0.3));
-        cairo_set_line_width(cr, aw);
-        cairo_stroke(cr);
+    // Arms leave the back of the mantle: an octopus spreads them in a fan, a squid trails them.
+    // Each arm is a tapered curve that curls with the phase and ends inside the box.
+    const double rootX = headX + mantleLen * (octopus ? 0.35 : 0.12);
+    const double spread = octopus ? 1.25 : 0.32;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int a = 0; a < arms; ++a) {
+            double u = (a - (arms - 1) / 2.0) / ((arms - 1) / 2.0);  // -1..1 across the arms
+            double theta = kPi + u * spread;
+            double rootY = u * mantleHalf * (octopus ? 0.45 : 0.5);
+            // Room to the box edge along the arm's direction.
+            double dx = std::cos(theta), dy = std::sin(theta);
+            double room = 1e9;
+            if (dx < -1e-6) room = std::fmin(room, (rootX + L / 2 - lw * 2) / -dx);
+            if (std::fabs(dy) > 1e-6)
+                room = std::fmin(room, (W / 2 - lw * 2 - std::fabs(rootY)) / std::fabs(dy));
+            bool tentacle = !octopus && (a == 0 || a == arms - 1);
+            double len = room * (octopus ? 0.92 : tentacle ? 0.98 : 0.85);
+            const int steps = 24;
+            double x = rootX, y = rootY, dir = theta;
+            double width0 = std::fmax(2.0, mantleHalf * (octopus ? 0.36 : 0.2));
+            for (int k = 0; k < steps; ++k) {
+                double t = double(k) / steps;
+                double curl = (octopus ? 0.9 : 0.35) * std::sin(p.phase + a * 1.3 + t * 4.0) * t;
+                double nd = theta + curl;
+                double nx = x + std::cos(nd) * len / steps, ny = y + std::sin(nd) * len / steps;
+                ny = std::fmax(-W / 2 + lw * 2, std::fmin(W / 2 - lw * 2, ny));
+                nx = std::fmax(-L / 2 + lw * 2, nx);
+                double wdt = width0 * (1 - 0.8 * t);
+                if (tentacle && t > 0.75) wdt = width0 * 0.55;  // the club at the end
+                cairo_new_path(cr);
+                cairo_move_to(cr, x, y);
+                cairo_line_to(cr, nx, ny);
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                if (pass == 0) {
+                    setColor(cr, darker(s.body, 0.55));
+                    cairo_set_line_width(cr, wdt + 2 * lw);
+                } else {
+                    setColor(cr, mix(s.body, s.accent, 0.25 + 0.25 * t));
+                    cairo_set_line_width(cr, wdt);
+                }
+                cairo_stroke(cr);
+                if (pass == 1 && k % 4 == 2 && wdt > 3) {
+                    ellipse(cr, nx, ny, wdt * 0.2, wdt * 0.2);
+                    setColor(cr, lighter(s.accent, 0.4), 0.9);
+                    cairo_fill(cr);
+                }
+                x = nx;
+                y = ny;
+                dir = nd;
+            }
+            (void)dir;
+        }
     }
     // Squid fins at the mantle tip.
     if (!octopus) {
@@ -901,21 +932,12 @@ void drawCrab(cairo_t* cr, const FishStyle& s, const Pose& p, bool lobster) {
     }
     eyes(cr, shellHalfL * 0.95, shellHalfW * 0.25, std::fmax(2.0, shellHalfW * 0.1), s.iris);
     if (s.crown) {
-        cairo_new_path(cr);
-        double cx = -shellHalfL * 0.05;
-        double h = shellHalfW * 0.35, w = shellHalfL * 0.45;
-        cairo_move_to(cr, cx - w * 0.3, -w);
-        for (int k = 0; k < 5; ++k) {
-            double y = -w + k * w / 2;
-            cairo_line_to(cr, cx + h * (k % 2 ? 0.2 : 0.9), y + w / 4);
-            cairo_line_to(cr, cx - w * 0.3 + 0.01, y + w / 2);
-        }
-        cairo_line_to(cr, cx - w * 0.3, w);
-        cairo_close_path(cr);
-        setColor(cr, color("gold"));
-        cairo_fill_preserve(cr);
-        outline(cr, color("gold"), lw);
-        cairo_new_path(cr);
+        // A gold crown on the carapace, its points toward the head.
+        cairo_save(cr);
+        cairo_translate(cr, -shellHalfL * 0.05, 0);
+        cairo_rotate(cr, kPi / 2);
+        drawIcon(cr, "crown", 0, 0, shellHalfW * 0.9, color("gold"));
+        cairo_restore(cr);
     }
 }
 

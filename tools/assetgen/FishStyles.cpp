@@ -171,7 +171,7 @@ std::vector<FishStyle> buildStyles() {
     s = make("crab king", "#d83a20", "#ffd0a0", "#e85a30", Pattern::None, Tail::Round);
     s.crown = true;
     add(s);
-    s = make("golden whale", "#f0b830", "#fff0a0", "#e0a020", Pattern::Spots, Tail::Lunate);
+    s = make("golden whale", "#e09a10", "#fff0a0", "#e0a020", Pattern::Spots, Tail::Lunate);
     add(s);
     s = make("orca", "#141820", "#f4f6f8", "#141820", Pattern::Belly, Tail::Lunate);
     add(s);

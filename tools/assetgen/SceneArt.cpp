@@ -298,41 +298,54 @@ Picture drawCannon(const ManifestEntry& e) {
     const int w = look->w, h = look->h;
     Rgb body = color(look->body), trim = color(look->trim);
     // Barrels from the breech (bottom centre) to each muzzle; the picture faces up (+y).
-    const double breechY = h * 0.72;
+    const double breechY = h * 0.8;
+    const bool single = look->muzzles.size() == 1;
     for (const auto& m : look->muzzles) {
         double mx = m.first, my = h - m.second;
-        double bw = std::fmax(10.0, w * (look->muzzles.size() == 1 ? 0.34 : 0.2));
+        double bw = std::fmax(9.0, w * (single ? 0.3 : 0.17));
         double ang = std::atan2(mx - w / 2.0, breechY - my);
         cairo_save(cr);
         cairo_translate(cr, mx, my);
         cairo_rotate(cr, ang);
-        double len = std::hypot(mx - w / 2.0, breechY - my) + 6;
-        roundedRect(cr, -bw / 2, -2, bw, len, bw * 0.2);
+        double len = std::hypot(mx - w / 2.0, breechY - my);
+        // A tapered barrel, widest at the breech, with a flared muzzle.
+        cairo_new_path(cr);
+        cairo_move_to(cr, -bw * 0.42, 0);
+        cairo_line_to(cr, bw * 0.42, 0);
+        cairo_line_to(cr, bw * 0.62, len);
+        cairo_line_to(cr, -bw * 0.62, len);
+        cairo_close_path(cr);
         cairo_pattern_t* g = cairo_pattern_create_linear(-bw / 2, 0, bw / 2, 0);
-        Rgb d = darker(body, 0.35), l = lighter(body, 0.35);
+        Rgb d = darker(body, 0.45), l = lighter(body, 0.45);
         cairo_pattern_add_color_stop_rgb(g, 0, d.r, d.g, d.b);
-        cairo_pattern_add_color_stop_rgb(g, 0.4, l.r, l.g, l.b);
+        cairo_pattern_add_color_stop_rgb(g, 0.35, l.r, l.g, l.b);
         cairo_pattern_add_color_stop_rgb(g, 1, d.r, d.g, d.b);
         cairo_set_source(cr, g);
         cairo_pattern_destroy(g);
         cairo_fill_preserve(cr);
-        setColor(cr, darker(body, 0.65));
+        setColor(cr, darker(body, 0.7));
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
-        // Muzzle ring and bands.
-        roundedRect(cr, -bw / 2 - 2, -3, bw + 4, bw * 0.35 + 3, 2);
+        // Muzzle ring, bore and two bands.
+        roundedRect(cr, -bw * 0.58, -1, bw * 1.16, bw * 0.32 + 2, 2);
         setColor(cr, trim);
         cairo_fill_preserve(cr);
-        setColor(cr, darker(trim, 0.5));
+        setColor(cr, darker(trim, 0.55));
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
-        roundedRect(cr, -bw / 2 - 1, len * 0.45, bw + 2, bw * 0.22, 2);
-        setColor(cr, trim, 0.9);
+        ellipse(cr, 0, 1.5, bw * 0.26, bw * 0.1 + 0.8);
+        setColor(cr, Rgb{0.08, 0.08, 0.12});
         cairo_fill(cr);
+        for (double t : {0.4, 0.62}) {
+            double half = bw * (0.42 + 0.2 * t) + 1;
+            roundedRect(cr, -half, len * t, 2 * half, std::fmax(2.0, bw * 0.16), 1.5);
+            setColor(cr, trim, 0.95);
+            cairo_fill(cr);
+        }
         cairo_restore(cr);
     }
     // Breech housing.
-    double hr = std::fmin(w * 0.42, h * 0.3);
+    double hr = std::fmin(w * 0.3, h * 0.2);
     ellipse(cr, w / 2.0, breechY, hr, hr * 0.9);
     radialGradient(cr, w / 2.0 - hr * 0.3, breechY - hr * 0.3, hr * 1.4, lighter(body, 0.4),
                    darker(body, 0.4));

@@ -1,5 +1,8 @@
 #include "tide/backend/FrameLoop.h"
 
+#include <chrono>
+#include <cstdio>
+
 #include "tide/backend/ScreenshotCapture.h"
 #include "tide/base/Log.h"
 #include "tide/core/ApplicationDelegate.h"
@@ -25,7 +28,9 @@ bool FrameLoop::shouldContinue() const {
 }
 
 void FrameLoop::step(float dt) {
+    auto start = std::chrono::steady_clock::now();
     Director::getInstance()->mainLoop(dt);
+    _stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ++_frames;
 }
 
@@ -48,6 +53,12 @@ int FrameLoop::finish() {
     if (!_config.screenshotPath.empty() &&
         !ScreenshotCapture::saveRunningScene(_config.screenshotPath))
         status = 1;
+    if (_config.stats) {
+        double perFrame = _frames > 0 ? _stepSeconds * 1000.0 / _frames : 0;
+        std::printf("frames: %d, %.3f ms a frame on average (game time %.2f s)\n", _frames,
+                    perFrame, _frames * director->getAnimationInterval());
+        std::fflush(stdout);
+    }
     director->setRenderer(nullptr);
     director->end();
     director->mainLoop(0);

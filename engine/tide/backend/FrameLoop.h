@@ -25,14 +25,15 @@ class FrameLoop {
     void enterForeground();
     bool isInBackground() const { return _background; }
 
-    // Saves the screenshot if one was asked for, then ends the Director. Returns the process
-    // exit status: 0, or 1 when the screenshot could not be saved.
+    // Saves the screenshot if one was asked for, prints the statistics if asked, then ends the
+    // Director. Returns the process exit status: 0, or 1 when the screenshot could not be saved.
     int finish();
 
   private:
     ApplicationDelegate& _app;
     const RunConfig& _config;
     int _frames = 0;
+    double _stepSeconds = 0;  // wall time spent inside the Director's frames
     bool _background = false;
 };
 

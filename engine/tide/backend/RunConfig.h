@@ -15,6 +15,8 @@ struct RunConfig {
     int windowWidth = 1024;
     int windowHeight = 576;
     bool fullscreen = false;
+    // Print how many frames ran and how long they took when the run stops.
+    bool stats = false;
     std::string windowTitle = "Deepshot";
 };
 

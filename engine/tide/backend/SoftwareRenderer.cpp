@@ -12,6 +12,10 @@
 #include "tide/resources/Image.h"
 #include "tide/resources/Texture2D.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tide {
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
@@ -75,20 +79,30 @@ struct TextureView {
         int y = static_cast<int>(std::clamp<int64_t>(v >> 16, 0, height - 1));
         return at(x, y);
     }
-    uint32_t bilinear(int64_t u, int64_t v) const {
-        // Texel centres sit at half-texel positions; edges clamp.
+    // The four texels around (u, v) and how far between them it lies, in 256ths. Texel
+    // centres sit at half-texel positions; edges clamp.
+    struct Corners {
+        uint32_t p00, p10, p01, p11;  // top left, top right, bottom left, bottom right
+        uint32_t fx, fy;
+    };
+    Corners corners(int64_t u, int64_t v) const {
         u -= 0x8000;
         v -= 0x8000;
         int64_t ix = u >> 16, iy = v >> 16;
-        uint32_t fx = static_cast<uint32_t>((u >> 8) & 0xff);
-        uint32_t fy = static_cast<uint32_t>((v >> 8) & 0xff);
         int x0 = static_cast<int>(std::clamp<int64_t>(ix, 0, width - 1));
         int x1 = static_cast<int>(std::clamp<int64_t>(ix + 1, 0, width - 1));
         int y0 = static_cast<int>(std::clamp<int64_t>(iy, 0, height - 1));
         int y1 = static_cast<int>(std::clamp<int64_t>(iy + 1, 0, height - 1));
-        uint32_t top = lerpTexel(at(x0, y0), at(x1, y0), fx);
-        uint32_t bottom = lerpTexel(at(x0, y1), at(x1, y1), fx);
-        return lerpTexel(top, bottom, fy);
+        return {at(x0, y0),
+                at(x1, y0),
+                at(x0, y1),
+                at(x1, y1),
+                static_cast<uint32_t>((u >> 8) & 0xff),
+                static_cast<uint32_t>((v >> 8) & 0xff)};
+    }
+    uint32_t bilinear(int64_t u, int64_t v) const {
+        Corners c = corners(u, v);
+        return lerpTexel(lerpTexel(c.p00, c.p10, c.fx), lerpTexel(c.p01, c.p11, c.fx), c.fy);
     }
 };
 
@@ -102,6 +116,98 @@ struct SpanState {
 // Colour is either interpolated or, for the common case of one colour on every corner, flat;
 // a flat white needs no modulation at all.
 enum class Tint : uint8_t { Varying, Flat, White };
+
+#if defined(__SSE2__)
+
+// The same maths as the portable version below, four channels at a time in 16-bit lanes.
+inline __m128i unpackPixel(uint32_t p) {
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p)), _mm_setzero_si128());
+}
+inline uint32_t packPixel(__m128i lanes) {
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(lanes, lanes)));
+}
+// x / 255 rounded, lane by lane, for x up to 255 * 255.
+inline __m128i div255(__m128i x) {
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
+}
+
+inline __m128i bilinearLanes(const TextureView::Corners& c) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i left = _mm_unpacklo_epi8(
+        _mm_set_epi32(0, 0, static_cast<int>(c.p01), static_cast<int>(c.p00)), zero);
+    __m128i right = _mm_unpacklo_epi8(
+        _mm_set_epi32(0, 0, static_cast<int>(c.p11), static_cast<int>(c.p10)), zero);
+    const short fx = static_cast<short>(c.fx), fy = static_cast<short>(c.fy);
+    // Across first (top row in the low half, bottom row in the high half), then down.
+    __m128i across = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(static_cast<short>(256 - fx))),
+                      _mm_mullo_epi16(right, _mm_set1_epi16(fx))),
+        8);
+    const short ify = static_cast<short>(256 - fy);
+    __m128i weighted = _mm_mullo_epi16(across, _mm_set_epi16(fy, fy, fy, fy, ify, ify, ify, ify));
+    return _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
+}
+
+template <bool Textured, bool Bilinear, bool Additive, Tint Colour>
+void fillSpan(uint32_t* dst, int count, SpanState s, const TextureView& tex) {
+    auto tintLanes = [&] {
+        return _mm_set_epi16(0, 0, 0, 0, static_cast<short>(clampChannel(s.a)),
+                             static_cast<short>(clampChannel(s.b)),
+                             static_cast<short>(clampChannel(s.g)),
+                             static_cast<short>(clampChannel(s.r)));
+    };
+    __m128i tint = tintLanes();
+    for (int i = 0; i < count; ++i, ++dst) {
+        if (Colour == Tint::Varying) {
+            tint = tintLanes();
+            s.r += s.dr;
+            s.g += s.dg;
+            s.b += s.db;
+            s.a += s.da;
+        }
+        __m128i source = tint;
+        if (Textured) {
+            __m128i texel;
+            if (Bilinear) {
+                TextureView::Corners c = tex.corners(s.u, s.v);
+                s.u += s.du;
+                s.v += s.dv;
+                // Clear texels around a picture's edge cost no filtering.
+                if (((c.p00 | c.p10 | c.p01 | c.p11) >> 24) == 0) continue;
+                texel = bilinearLanes(c);
+            } else {
+                texel = unpackPixel(tex.nearest(s.u, s.v));
+                s.u += s.du;
+                s.v += s.dv;
+            }
+            source = Colour == Tint::White ? texel : div255(_mm_mullo_epi16(texel, tint));
+        }
+        const int sa = _mm_extract_epi16(source, 3);
+        if (sa == 0) continue;
+        if (!Additive && sa == 255) {
+            *dst = packPixel(source);
+            continue;
+        }
+        const short a = static_cast<short>(sa);
+        __m128i destination = unpackPixel(*dst);
+        if (Additive) {
+            // destination += source * source alpha; the destination keeps its alpha.
+            __m128i added = div255(_mm_mullo_epi16(source, _mm_set_epi16(0, 0, 0, 0, 0, a, a, a)));
+            __m128i sum = _mm_adds_epu8(_mm_packus_epi16(destination, destination),
+                                        _mm_packus_epi16(added, added));
+            *dst = static_cast<uint32_t>(_mm_cvtsi128_si32(sum));
+        } else {
+            // Colour: source * a + destination * (1 - a); alpha: a + destination alpha * (1 - a).
+            const short ia = static_cast<short>(255 - sa);
+            __m128i mixed =
+                _mm_add_epi16(_mm_mullo_epi16(source, _mm_set_epi16(0, 0, 0, 0, 255, a, a, a)),
+                              _mm_mullo_epi16(destination, _mm_set1_epi16(ia)));
+            *dst = packPixel(div255(mixed));
+        }
+    }
+}
+
+#else
 
 template <bool Textured, bool Bilinear, bool Additive, Tint Colour>
 void fillSpan(uint32_t* dst, int count, SpanState s, const TextureView& tex) {
@@ -158,6 +264,8 @@ void fillSpan(uint32_t* dst, int count, SpanState s, const TextureView& tex) {
     }
 }
 
+#endif
+
 using SpanFill = void (*)(uint32_t*, int, SpanState, const TextureView&);
 
 template <bool Textured, bool Bilinear, bool Additive>
@@ -194,15 +302,56 @@ struct Edge {
         bias = ownsTies ? 0 : -1;
     }
 
-    // Narrows [left, right] to the pixel columns whose centres on row centre Y are inside.
-    void clampSpan(int64_t Y, int64_t& left, int64_t& right) const {
-        int64_t r = dx * (Y - ay) + dy * ax + bias - dy * kHalf;
-        if (dy > 0) {
-            right = std::min(right, floorDiv(r, dy * kSub));
-        } else if (dy < 0) {
-            left = std::max(left, ceilDiv(-r, -dy * kSub));
-        } else if (r < 0) {
+    // The edge's test at the centre of row y, solved for the column: on each row the columns
+    // inside are those up to floor(R / D) (dy > 0) or from -floor(R / D) on (dy < 0), with
+    // D = |dy| * kSub; a level edge (dy == 0) lets every column in when R >= 0 and none otherwise.
+    int64_t rowTerm(int64_t y) const {
+        int64_t centreY = y * kSub + kHalf;
+        return dx * (centreY - ay) + dy * ax + bias - dy * kHalf;
+    }
+};
+
+// Follows one edge down the rows of a triangle: floor(R / D) kept as a quotient and remainder
+// that only add from row to row, so a row costs no division and rounds exactly as one would.
+struct EdgeWalk {
+    int64_t quotient = 0, remainder = 0, divisor = 0, stepQuotient = 0, stepRemainder = 0;
+    int64_t level = 0;  // R itself for a level edge
+    int side = 0;       // +1 bounds the right end, -1 the left end, 0 level
+
+    EdgeWalk() = default;
+    EdgeWalk(const Edge& e, int64_t firstRow) {
+        int64_t r = e.rowTerm(firstRow);
+        int64_t step = e.dx * kSub;
+        if (e.dy == 0) {
+            level = r;
+            stepQuotient = step;
+            return;
+        }
+        side = e.dy > 0 ? 1 : -1;
+        divisor = (e.dy > 0 ? e.dy : -e.dy) * kSub;
+        quotient = floorDiv(r, divisor);
+        remainder = r - quotient * divisor;
+        stepQuotient = floorDiv(step, divisor);
+        stepRemainder = step - stepQuotient * divisor;
+    }
+    void clampSpan(int64_t& left, int64_t& right) const {
+        if (side > 0)
+            right = std::min(right, quotient);
+        else if (side < 0)
+            left = std::max(left, -quotient);
+        else if (level < 0)
             right = left - 1;
+    }
+    void nextRow() {
+        if (side == 0) {
+            level += stepQuotient;
+            return;
+        }
+        quotient += stepQuotient;
+        remainder += stepRemainder;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            ++quotient;
         }
     }
 };
@@ -222,8 +371,11 @@ Plane makePlane(double x0, double y0, double x1, double y1, double x2, double y2
     return p;
 }
 
+// Rounds to the nearest 1/65536 without a library call per row.
 int64_t toFixed16(double value) {
-    return static_cast<int64_t>(std::llround(value * 65536.0));
+    double scaled = value * 65536.0 + 0.5;
+    int64_t truncated = static_cast<int64_t>(scaled);
+    return truncated - (scaled < static_cast<double>(truncated) ? 1 : 0);
 }
 
 }  // namespace
@@ -496,11 +648,16 @@ void SoftwareRenderer::prepareTriangle(const Texture2D* texture, const ScreenVer
 void SoftwareRenderer::rasteriseRows(int firstRow, int endRow) const {
     for (const PreparedTriangle& t : _pending) {
         int from = std::max(firstRow, t.firstRow), to = std::min(endRow - 1, t.lastRow);
+        if (from > to) continue;
         SpanState state = t.steps;
+        EdgeWalk walks[3] = {EdgeWalk(t.edges[0], from), EdgeWalk(t.edges[1], from),
+                             EdgeWalk(t.edges[2], from)};
         for (int y = from; y <= to; ++y) {
             int64_t left = t.firstColumn, right = t.lastColumn;
-            int64_t centreY = int64_t(y) * kSub + kHalf;
-            for (const Edge& e : t.edges) e.clampSpan(centreY, left, right);
+            for (EdgeWalk& w : walks) {
+                w.clampSpan(left, right);
+                w.nextRow();
+            }
             if (left > right) continue;
             double px = left + 0.5, py = y + 0.5;
             state.u = toFixed16(t.u.at(px, py));

@@ -14,7 +14,7 @@ class Scene;
 class Scheduler;
 
 // How the design resolution maps onto the window. Fixed width: the visible width is always the
-// design width and the visible height follows the window's aspect.
+// design width and the visible height follows the window's proportions.
 enum class ResolutionPolicy { FIXED_WIDTH };
 
 // Runs the frame loop and owns the scheduler, the action manager and the event dispatcher.

@@ -33,6 +33,20 @@ const char* listenerIdFor(const Event* event) {
     return nullptr;
 }
 
+EventListener::Type listenerTypeFor(const Event* event) {
+    switch (event->getType()) {
+        case Event::Type::TOUCH:
+            return EventListener::Type::TOUCH_ONE_BY_ONE;
+        case Event::Type::KEYBOARD:
+            return EventListener::Type::KEYBOARD;
+        case Event::Type::ACCELERATION:
+            return EventListener::Type::ACCELERATION;
+        case Event::Type::CUSTOM:
+            break;
+    }
+    return EventListener::Type::CUSTOM;
+}
+
 // Draw order of every node under the scene: children with negative z, the node, the others.
 void collectDrawOrder(Node* node, std::unordered_map<const Node*, size_t>& order) {
     std::vector<Node*> children(node->getChildren().begin(), node->getChildren().end());
@@ -268,8 +282,11 @@ void EventDispatcher::dispatchEvent(Event* event) {
     const char* fixedId = listenerIdFor(event);
     const std::string id =
         fixedId ? std::string(fixedId) : static_cast<EventCustom*>(event)->getEventName();
+    const EventListener::Type expected = listenerTypeFor(event);
     for (auto& listener : sortedListeners(id)) {
-        if (!listenerMayHear(listener.get())) continue;
+        // A custom event named like a built-in listener id must not reach keyboard or
+        // acceleration listeners (nor the other way round): they would misread the event.
+        if (listener->getType() != expected || !listenerMayHear(listener.get())) continue;
         event->setCurrentTarget(listener->getAssociatedNode());
         listener->onEvent(event);
         if (event->isStopped()) break;
@@ -286,6 +303,7 @@ void EventDispatcher::dispatchTouch(EventTouch& event, Touch* touch) {
     RefPtr<Touch> keepTouch(touch);
     const auto code = event.getEventCode();
     for (auto& ref : sortedListeners(EventListenerTouchOneByOne::LISTENER_ID)) {
+        if (ref->getType() != EventListener::Type::TOUCH_ONE_BY_ONE) continue;
         auto* listener = static_cast<EventListenerTouchOneByOne*>(ref.get());
         if (!listenerMayHear(listener)) continue;
         event.setCurrentTarget(listener->getAssociatedNode());

@@ -219,7 +219,7 @@ std::string writePlistToString(const Value& root) {
     writeNode(plist, root, 0);
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default | pugi::format_no_declaration);
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + out.str();
+    return out.str();  // the declaration node above is the document's only XML declaration
 }
 
 bool writePlistFile(const Value& root, const std::string& path) {

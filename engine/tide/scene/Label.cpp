@@ -119,10 +119,11 @@ void Label::layout() {
 
 void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     const Color3B& shown = getDisplayedColor();
-    const Color4B color(static_cast<uint8_t>(shown.r * _textColor.r / 255),
-                        static_cast<uint8_t>(shown.g * _textColor.g / 255),
-                        static_cast<uint8_t>(shown.b * _textColor.b / 255),
-                        static_cast<uint8_t>(getDisplayedOpacity() * _textColor.a / 255));
+    const Color4B color = shadeForNode(
+        *this, Color4B(static_cast<uint8_t>(shown.r * _textColor.r / 255),
+                       static_cast<uint8_t>(shown.g * _textColor.g / 255),
+                       static_cast<uint8_t>(shown.b * _textColor.b / 255),
+                       static_cast<uint8_t>(getDisplayedOpacity() * _textColor.a / 255)));
     if (color.a == 0) return;
     for (const Line& line : _lines) {
         if (!line.texture) continue;

@@ -53,7 +53,7 @@ void LabelAtlas::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     const int rows = _texture->getPixelsHigh() / _glyphHeight;
     if (columns <= 0 || rows <= 0) return;
 
-    const Color4B color = vertexColor(getDisplayedColor(), getDisplayedOpacity());
+    const Color4B color = nodeVertexColor(*this);
     std::vector<Vertex> vertices;
     std::vector<uint16_t> indices;
     vertices.reserve(_text.size() * 4);

@@ -62,8 +62,7 @@ void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (size.width <= 0 || size.height <= 0 || getDisplayedOpacity() == 0) return;
     const Vec2 uv[4];
     Vertex quad[4];
-    makeQuad(nodeToWorld, Rect(Vec2(), size), uv,
-             vertexColor(getDisplayedColor(), getDisplayedOpacity()), quad);
+    makeQuad(nodeToWorld, Rect(Vec2(), size), uv, nodeVertexColor(*this), quad);
     renderer.drawQuad(nullptr, quad, _blend);
 }
 

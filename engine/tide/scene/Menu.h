@@ -18,7 +18,7 @@ class Menu : public Node {
   public:
     // Null entries are skipped, so a list may end with nullptr.
     template <typename... Items>
-    static Menu* create(Items*... items) {
+    static Menu* create(Items... items) {
         return createWithArray({static_cast<MenuItem*>(items)...});
     }
     static Menu* createWithArray(const std::vector<MenuItem*>& items);
@@ -32,6 +32,7 @@ class Menu : public Node {
     void addChild(Node* child, int localZOrder, int tag) override;
     void addChild(Node* child, int localZOrder, const std::string& name) override;
     void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
 
     void setEnabled(bool enabled) { _enabled = enabled; }
     bool isEnabled() const { return _enabled; }

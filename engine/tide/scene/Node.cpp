@@ -84,6 +84,12 @@ void Node::setScale(float scaleX, float scaleY) {
 }
 
 void Node::setRotation(float degrees) {
+    if (degrees != _rotation) {
+        // Kept apart from the transform, which moving nodes rebuild every frame.
+        const float r = degreesToRadians(degrees);
+        _rotationCos = std::cos(r);
+        _rotationSin = std::sin(r);
+    }
     _rotation = degrees;
     _transformDirty = true;
 }
@@ -94,12 +100,7 @@ const AffineTransform& Node::getNodeToParentTransform() const {
         const Vec2 ap = getAnchorPointInPoints();
         Vec2 pos = _position;
         if (_ignoreAnchorPointForPosition) pos += ap;
-        float c = 1, s = 0;
-        if (_rotation != 0) {
-            const float r = degreesToRadians(_rotation);
-            c = std::cos(r);
-            s = std::sin(r);
-        }
+        const float c = _rotationCos, s = _rotationSin;
         // Clockwise rotation with y up: (1,0) -> (c, -s), (0,1) -> (s, c).
         AffineTransform t;
         t.a = c * _scaleX;

@@ -231,6 +231,8 @@ class Node : public Ref {
     float _scaleX = 1.0f;
     float _scaleY = 1.0f;
     float _rotation = 0.0f;
+    float _rotationCos = 1.0f;
+    float _rotationSin = 0.0f;
     mutable AffineTransform _transform;
     mutable bool _transformDirty = true;
     bool _ignoreAnchorPointForPosition = true;

@@ -109,10 +109,11 @@ std::vector<Vertex> ProgressTimer::buildTriangles(const AffineTransform& nodeToW
     // Colour: the sprite's own, under the timer's displayed colour and opacity.
     const Color4B own = quad.corners[0].color;
     const Color3B& shown = getDisplayedColor();
-    Color4B color(static_cast<uint8_t>(own.r * shown.r / 255),
-                  static_cast<uint8_t>(own.g * shown.g / 255),
-                  static_cast<uint8_t>(own.b * shown.b / 255),
-                  static_cast<uint8_t>(own.a * getDisplayedOpacity() / 255));
+    const Color4B color =
+        shadeForNode(*this, Color4B(static_cast<uint8_t>(own.r * shown.r / 255),
+                                    static_cast<uint8_t>(own.g * shown.g / 255),
+                                    static_cast<uint8_t>(own.b * shown.b / 255),
+                                    static_cast<uint8_t>(own.a * getDisplayedOpacity() / 255)));
 
     auto emit = [&](const Vec2& a, const Vec2& b, const Vec2& c) {
         for (const Vec2* p : {&a, &b, &c}) {

@@ -172,7 +172,10 @@ void RichText::formatText() {
                 }
                 const bool fits =
                     fonts.measureLine(piece, e.getFontName(), e.getFontSize()).width <= available;
-                if (!fits && lines.back().width > 0) {
+                // A word cut in two only when it is wider than a whole line.
+                const bool cutsWord =
+                    piece.size() < rest.size() && rest[piece.size()] != ' ' && piece.back() != ' ';
+                if ((!fits || cutsWord) && lines.back().width > 0) {
                     newLine(lineHeight);  // try again on a fresh line
                     continue;
                 }
@@ -217,10 +220,11 @@ void RichText::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     const uint8_t opacity = getDisplayedOpacity();
     for (const Run& run : _runs) {
         if (!run.region.texture) continue;
-        const Color4B color(static_cast<uint8_t>(run.color.r * tint.r / 255),
-                            static_cast<uint8_t>(run.color.g * tint.g / 255),
-                            static_cast<uint8_t>(run.color.b * tint.b / 255),
-                            static_cast<uint8_t>(run.color.a * opacity / 255));
+        const Color4B color =
+            shadeForNode(*this, Color4B(static_cast<uint8_t>(run.color.r * tint.r / 255),
+                                        static_cast<uint8_t>(run.color.g * tint.g / 255),
+                                        static_cast<uint8_t>(run.color.b * tint.b / 255),
+                                        static_cast<uint8_t>(run.color.a * opacity / 255)));
         Vec2 uv[4];
         run.region.cornersOf(Rect(Vec2(), run.region.rect.size), uv);
         Vertex quad[4];

@@ -100,7 +100,7 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) 
     const Axis v = splitAxis(picture.height, picture.height - top - middle, middle, target.height);
 
     const TextureRegion region = TextureRegion::ofFrame(_frame.get());
-    const Color4B color = vertexColor(getDisplayedColor(), getDisplayedOpacity());
+    const Color4B color = nodeVertexColor(*this);
     std::vector<Vertex> vertices;
     std::vector<uint16_t> indices;
     for (int row = 0; row < 3; ++row) {

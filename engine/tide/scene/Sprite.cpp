@@ -148,11 +148,7 @@ bool Sprite::buildQuad(const AffineTransform& nodeToWorld, Vertex out[4]) const 
         std::swap(uv[1], uv[2]);
     }
 
-    Color4B color = vertexColor(getDisplayedColor(), getDisplayedOpacity());
-    if (getShaderName() == "shadow") {
-        color = Color4B(0, 0, 0, static_cast<uint8_t>(getDisplayedOpacity() * kShadowAlpha + 0.5f));
-    }
-    makeQuad(nodeToWorld, Rect(x, y, w, h), uv, color, out);
+    makeQuad(nodeToWorld, Rect(x, y, w, h), uv, nodeVertexColor(*this), out);
     return true;
 }
 

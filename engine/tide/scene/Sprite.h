@@ -64,9 +64,6 @@ class Sprite : public Node {
     // The quad draw() would emit (the shadow tint included); false when there is nothing to draw.
     bool buildQuad(const AffineTransform& nodeToWorld, Vertex out[4]) const;
 
-    // A "shadow" node draws black at this fraction of its displayed opacity.
-    static constexpr float kShadowAlpha = 0.4f;
-
   private:
     RefPtr<Texture2D> _texture;
     RefPtr<SpriteFrame> _frame;

@@ -2,6 +2,7 @@
 
 #include "tide/resources/SpriteFrame.h"
 #include "tide/resources/Texture2D.h"
+#include "tide/scene/Node.h"
 
 namespace tide {
 
@@ -62,6 +63,15 @@ void makeQuad(const AffineTransform& toWorld, const Rect& local, const Vec2 uv[4
         out[i].v = uv[i].y;
         out[i].color = color;
     }
+}
+
+Color4B shadeForNode(const Node& node, const Color4B& color) {
+    if (node.getShaderName() != "shadow") return color;
+    return Color4B(0, 0, 0, static_cast<uint8_t>(color.a * kShadowAlpha + 0.5f));
+}
+
+Color4B nodeVertexColor(const Node& node) {
+    return shadeForNode(node, Color4B(node.getDisplayedColor(), node.getDisplayedOpacity()));
 }
 
 }  // namespace tide

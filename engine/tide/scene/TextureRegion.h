@@ -5,6 +5,7 @@
 
 namespace tide {
 
+class Node;
 class SpriteFrame;
 class Texture2D;
 
@@ -32,9 +33,13 @@ struct TextureRegion {
 void makeQuad(const AffineTransform& toWorld, const Rect& local, const Vec2 uv[4],
               const Color4B& color, Vertex out[4]);
 
-// Vertex colour of a node: its displayed colour with its displayed opacity.
-inline Color4B vertexColor(const Color3B& color, uint8_t opacity) {
-    return Color4B(color, opacity);
-}
+// The colour a node's vertices carry: `color` (usually its displayed colour and opacity), except
+// that a node whose shader name is "shadow" draws as a dark translucent copy: black at
+// kShadowAlpha of that opacity.
+Color4B shadeForNode(const Node& node, const Color4B& color);
+// shadeForNode of the node's displayed colour and opacity.
+Color4B nodeVertexColor(const Node& node);
+
+constexpr float kShadowAlpha = 0.4f;
 
 }  // namespace tide

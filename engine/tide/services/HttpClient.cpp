@@ -102,7 +102,9 @@ void HttpClient::send(HttpRequest* request) {
         job->url = base + request->getUrl();
     }
     if (!startsWith(job->url, "http://") && !startsWith(job->url, "https://")) {
-        fail(id, "not an http or https address: \"" + job->url + "\"");
+        // The query may carry what a player typed; the error names the address without it.
+        fail(id,
+             "not an http or https address: \"" + job->url.substr(0, job->url.find('?')) + "\"");
         return;
     }
     for (const auto& header : request->getHeaders()) {

@@ -9,7 +9,7 @@ namespace tide {
 namespace ui {
 
 // A web page area. The desktop game has no embedded browser: an allowed page opens in the
-// system's browser through the URL opener, and the view keeps the address. Before any address
+// system's browser (Application::openURL), and the view keeps the address. Before any address
 // is opened the should-start-loading callback may refuse it. Only http and https addresses are
 // ever handed to the system, so a page cannot make the desktop run a local file or a program.
 // Anchor (0.5, 0.5).
@@ -35,9 +35,8 @@ class WebView : public Node {
 
     void setScalesPageToFit(bool scales) { _scalesPageToFit = scales; }
 
-    // The process-wide opener; without one, allowed addresses are only logged.
+    // Replaces the process-wide opener (tests); null restores Application::openURL.
     static void setUrlOpener(UrlOpener opener);
-    static bool isOpenableUrl(const std::string& url);
 
   private:
     std::string _url;

@@ -8,10 +8,16 @@
 #include "support/HeadlessTest.h"
 #include "tide/backend/InputMapping.h"
 #include "tide/backend/sdl/SdlInput.h"
+#include "tide/base/AutoreleasePool.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/core/EventListenerKeyboard.h"
 #include "tide/core/EventListenerTouch.h"
 #include "tide/core/Touch.h"
+#include "tide/resources/SpriteFrame.h"
+#include "tide/resources/Texture2D.h"
+#include "tide/scene/Scale9Sprite.h"
+#include "tide/scene/Scene.h"
+#include "tide/ui/EditBox.h"
 
 using namespace tide;
 
@@ -192,4 +198,40 @@ TEST_F(InputTest, EscapeAndBackspaceAreTheBackKey) {
     const std::vector<std::string> expected = {"pressed 6", "released 6", "pressed 6",
                                                "released 6"};
     EXPECT_EQ(log.lines, expected);
+}
+
+TEST_F(InputTest, TypingGoesToTheFocusedTextBox) {
+    TouchLog log(director()->getEventDispatcher());
+    AutoreleasePool pool;
+    const uint8_t white[4] = {255, 255, 255, 255};
+    RefPtr<Texture2D> texture(new Texture2D());
+    texture->release();
+    texture->initWithRawData(white, 1, 1);
+    ui::EditBox* box = ui::EditBox::create(
+        Size(200, 40),
+        Scale9Sprite::createWithSpriteFrame(SpriteFrame::create(texture.get(), Rect(0, 0, 1, 1))));
+    Scene* scene = Scene::create();
+    scene->addChild(box);
+    director()->runWithScene(scene);
+    driver.step();
+    box->beginEditing();
+    ASSERT_EQ(ui::EditBox::getFocused(), box);
+
+    Size window(1024, 576);
+    SdlInput input;
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "fish");
+    EXPECT_TRUE(input.handle(text, window));
+    EXPECT_TRUE(input.handle(key(SDL_KEYDOWN, SDLK_BACKSPACE), window));
+    EXPECT_TRUE(input.handle(key(SDL_KEYUP, SDLK_BACKSPACE), window));
+    EXPECT_EQ(box->getText(), "fis");
+    EXPECT_TRUE(log.lines.empty());  // Backspace edited the text instead of going back
+    EXPECT_TRUE(input.handle(key(SDL_KEYDOWN, SDLK_RETURN), window));
+    EXPECT_EQ(ui::EditBox::getFocused(), nullptr);
+
+    // With no box focused, text is not input for anyone and Backspace is the back key again.
+    EXPECT_FALSE(input.handle(text, window));
+    input.handle(key(SDL_KEYDOWN, SDLK_BACKSPACE), window);
+    EXPECT_EQ(log.lines, std::vector<std::string>{"pressed 6"});
 }

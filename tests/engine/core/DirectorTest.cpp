@@ -5,6 +5,7 @@
 
 #include "support/HeadlessTest.h"
 #include "tide/actions/ActionInstant.h"
+#include "tide/actions/ActionInterval.h"
 #include "tide/backend/Renderer.h"
 #include "tide/base/MainThreadQueue.h"
 #include "tide/core/Director.h"
@@ -97,7 +98,7 @@ TEST_F(DirectorTest, ReplacementTakesEffectBetweenFrames) {
     director()->reset();
 }
 
-TEST_F(DirectorTest, FixedWidthVisibleSizeFollowsTheWindowAspect) {
+TEST_F(DirectorTest, FixedWidthVisibleHeightFollowsTheWindowShape) {
     struct Case {
         float w, h;
         Size visible;
@@ -146,6 +147,20 @@ TEST_F(DirectorTest, PausedStoppedAndEnding) {
     driver.step();
     EXPECT_EQ(director()->getRunningScene(), nullptr);
     EXPECT_EQ(ticks, 2);
+}
+
+TEST_F(DirectorTest, TimeScaleSlowsTimersAndActionsAlike) {
+    Scene* scene = Scene::create();
+    director()->runWithScene(scene);
+    director()->getScheduler()->setTimeScale(0.5f);
+    int fired = 0;
+    scene->scheduleOnce([&](float) { ++fired; }, 0.5f, "t");
+    scene->runAction(MoveBy::create(1, Vec2(100, 0)));
+    driver.step(30, 1.0f / 60);
+    EXPECT_NEAR(scene->getPositionX(), 25, 1e-3);
+    EXPECT_EQ(fired, 0);
+    driver.step(31, 1.0f / 60);
+    EXPECT_EQ(fired, 1);
 }
 
 TEST_F(DirectorTest, ResetPurgesEverything) {

@@ -213,4 +213,17 @@ TEST_F(EventDispatcherTest, ListenersWithoutCallbacksOrRegisteredTwiceAreRefused
     EXPECT_EQ(dispatcher()->getListenerCount(), 1u);
 }
 
+TEST_F(EventDispatcherTest, CustomEventsNamedLikeBuiltInListenersReachOnlyCustomListeners) {
+    int customCalls = 0, keyCalls = 0;
+    dispatcher()->addCustomEventListener(EventListenerKeyboard::LISTENER_ID,
+                                         [&](EventCustom*) { ++customCalls; });
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [&](EventKeyboard::KeyCode, Event*) { ++keyCalls; };
+    dispatcher()->addEventListenerWithFixedPriority(keys, 1);
+    driver.keyPressed(EventKeyboard::KeyCode::KEY_BACK);
+    dispatcher()->dispatchCustomEvent(EventListenerKeyboard::LISTENER_ID);
+    EXPECT_EQ(keyCalls, 1);
+    EXPECT_EQ(customCalls, 1);
+}
+
 }  // namespace

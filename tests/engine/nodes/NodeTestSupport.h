@@ -40,9 +40,12 @@ inline RefPtr<Texture2D> makeTexture(int width, int height) {
 
 // The texel under (u, v).
 inline Color4B sample(const Texture2D& texture, float u, float v) {
-    int x = std::min(texture.getPixelsWide() - 1, std::max(0, static_cast<int>(std::floor(u * texture.getPixelsWide()))));
-    int y = std::min(texture.getPixelsHigh() - 1, std::max(0, static_cast<int>(std::floor(v * texture.getPixelsHigh()))));
-    const uint8_t* p = texture.getPixels() + (static_cast<size_t>(y) * texture.getPixelsWide() + x) * 4;
+    int x = std::min(texture.getPixelsWide() - 1,
+                     std::max(0, static_cast<int>(std::floor(u * texture.getPixelsWide()))));
+    int y = std::min(texture.getPixelsHigh() - 1,
+                     std::max(0, static_cast<int>(std::floor(v * texture.getPixelsHigh()))));
+    const uint8_t* p =
+        texture.getPixels() + (static_cast<size_t>(y) * texture.getPixelsWide() + x) * 4;
     return Color4B(p[0], p[1], p[2], p[3]);
 }
 
@@ -67,7 +70,7 @@ inline float area(const RecordingRenderer::Batch& batch) {
 
 // A running scene with a recording renderer; draw() renders one frame.
 class NodeTest : public HeadlessTest {
-protected:
+  protected:
     void SetUp() override {
         scene = Scene::create();
         director()->runWithScene(scene);

@@ -114,8 +114,8 @@ TEST_F(SpriteTest, RotatedSheetFrameShowsThePictureUpright) {
 TEST_F(SpriteTest, TrimmedFrameSitsAtItsOffsetInsideTheOriginalSize) {
     RefPtr<Texture2D> sheet = makeTexture(64, 64);
     // A 10 x 20 trim of a 40 x 40 picture, its centre 5 right of and 3 below the original's.
-    SpriteFrame* frame = SpriteFrame::create(sheet.get(), Rect(4, 4, 10, 20), false, Vec2(5, -3),
-                                             Size(40, 40));
+    SpriteFrame* frame =
+        SpriteFrame::create(sheet.get(), Rect(4, 4, 10, 20), false, Vec2(5, -3), Size(40, 40));
     Sprite* sprite = Sprite::createWithSpriteFrame(frame);
     EXPECT_EQ(sprite->getContentSize(), Size(40, 40));
     sprite->setAnchorPoint(Vec2(0, 0));

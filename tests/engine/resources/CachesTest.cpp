@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "support/TempDataDir.h"
+#include "tide/backend/headless/HeadlessDriver.h"
 #include "tide/base/AutoreleasePool.h"
 #include "tide/base/Log.h"
 #include "tide/base/MainThreadQueue.h"
+#include "tide/core/Director.h"
 #include "tide/resources/Animation.h"
 #include "tide/resources/AnimationCache.h"
 #include "tide/resources/FileUtils.h"
@@ -68,15 +70,17 @@ class CachesTest : public ::testing::Test {
         setLogSink(nullptr);
     }
 
-    // Runs frames (main-thread drains) until `done` or a generous limit.
+    // Runs headless frames until `done` or a generous limit; the loader thread needs real time.
     void runFramesUntil(const std::function<bool()>& done) {
         auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!done() && std::chrono::steady_clock::now() < limit) {
-            MainThreadQueue::getInstance().drain();
+            driver.step();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
+    unsigned frame() const { return driver.director()->getTotalFrames(); }
 
+    HeadlessDriver driver;
     AutoreleasePool pool;
     TempDataDir tmp;
     std::vector<std::string> savedPaths;
@@ -187,10 +191,13 @@ TEST_F(CachesTest, AsyncLoadsCompleteOnTheMainThreadInALaterFrame) {
     Texture2D* first = nullptr;
     Texture2D* second = nullptr;
     bool onMain = true;
+    const unsigned requestFrame = frame();
+    unsigned callbackFrame = 0;
     cache->addImageAsync("scene1.pvr.ccz", [&](Texture2D* t) {
         ++calls;
         first = t;
         onMain &= std::this_thread::get_id() == mainThread;
+        callbackFrame = frame();
     });
     cache->addImageAsync(tmp.file("pack/scene1.pvr.ccz"), [&](Texture2D* t) {
         ++calls;
@@ -202,6 +209,7 @@ TEST_F(CachesTest, AsyncLoadsCompleteOnTheMainThreadInALaterFrame) {
     runFramesUntil([&] { return calls == 2; });
     ASSERT_EQ(calls, 2);
     EXPECT_TRUE(onMain);
+    EXPECT_GT(callbackFrame, requestFrame);  // delivered inside a later frame of the loop
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, second);
     EXPECT_EQ(first->getPixelsWide(), 16);
@@ -212,7 +220,7 @@ TEST_F(CachesTest, AsyncLoadsCompleteOnTheMainThreadInALaterFrame) {
     bool cachedDelivered = false;
     cache->addImageAsync("scene1.pvr.ccz", [&](Texture2D* t) { cachedDelivered = t == first; });
     EXPECT_FALSE(cachedDelivered);
-    MainThreadQueue::getInstance().drain();
+    driver.step();
     EXPECT_TRUE(cachedDelivered);
 
     // A missing or broken file completes with null.

@@ -8,9 +8,11 @@
 #include <thread>
 
 #include "support/LoopbackHttpServer.h"
+#include "tide/backend/headless/HeadlessDriver.h"
 #include "tide/base/AutoreleasePool.h"
 #include "tide/base/Log.h"
 #include "tide/base/MainThreadQueue.h"
+#include "tide/core/Director.h"
 #include "tide/services/HttpClient.h"
 #include "tide/services/HttpRequest.h"
 #include "tide/services/HttpResponse.h"
@@ -25,6 +27,7 @@ namespace {
 struct Outcome {
     bool called = false;
     bool onMainThread = false;
+    unsigned frame = 0;  // the frame the callback ran in
     bool succeed = false;
     long code = -1;
     std::string body;
@@ -69,6 +72,7 @@ class HttpClientTest : public ::testing::Test {
         const auto mainThread = std::this_thread::get_id();
         request->setResponseCallback([&out, mainThread](HttpClient* client, HttpResponse* r) {
             out.called = true;
+            out.frame = tide::Director::getInstance()->getTotalFrames();
             out.onMainThread =
                 std::this_thread::get_id() == mainThread && client == HttpClient::getInstance();
             out.succeed = r->isSucceed();
@@ -81,16 +85,17 @@ class HttpClientTest : public ::testing::Test {
         return request;
     }
 
-    // Frames: drain the main-thread queue until `done` or a generous limit.
+    // Headless frames until `done` or a generous limit; the transfers need real time.
     void runFramesUntil(const std::function<bool()>& done) {
         auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
         while (!done() && std::chrono::steady_clock::now() < limit) {
-            MainThreadQueue::getInstance().drain();
-            pool.clear();
+            driver.step();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
+    unsigned frame() const { return driver.director()->getTotalFrames(); }
 
+    HeadlessDriver driver;
     AutoreleasePool pool;
     LoopbackHttpServer server;
     std::mutex slowMutex;
@@ -105,11 +110,13 @@ TEST_F(HttpClientTest, GetOnAConfiguredServerCompletesOnTheMainThread) {
     HttpRequest* request = makeRequest(out, "time");
     request->setServerPath(Settings::kGameDataServer, "/yuenan/melq/gugeeng/v1.0.0/time.php");
     request->setRequestType(HttpRequest::Type::GET);
+    const unsigned sentInFrame = frame();
     HttpClient::getInstance()->send(request);
     EXPECT_FALSE(out.called);
     runFramesUntil([&] { return out.called; });
     ASSERT_TRUE(out.called);
     EXPECT_TRUE(out.onMainThread);
+    EXPECT_GT(out.frame, sentInFrame);
     EXPECT_TRUE(out.succeed) << out.error;
     EXPECT_EQ(out.code, 200);
     EXPECT_EQ(out.body, "1766455200");
@@ -209,7 +216,7 @@ TEST_F(HttpClientTest, UnsendableRequestsFailAtOnceInTheNextFrame) {
         c.setUp(request);
         HttpClient::getInstance()->send(request);
         EXPECT_FALSE(out.called);
-        MainThreadQueue::getInstance().drain();  // one frame, no network
+        driver.step();  // one frame, no network
         ASSERT_TRUE(out.called);
         EXPECT_TRUE(out.onMainThread);
         EXPECT_FALSE(out.succeed);

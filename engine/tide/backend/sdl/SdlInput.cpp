@@ -4,6 +4,7 @@
 #include "tide/core/Director.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/core/EventKeyboard.h"
+#include "tide/ui/EditBox.h"
 
 namespace tide {
 
@@ -73,9 +74,27 @@ bool SdlInput::handle(const SDL_Event& event, const Size& windowSize) {
                 release(design);
             return true;
         }
+        case SDL_TEXTINPUT: {
+            ui::EditBox* box = ui::EditBox::getFocused();
+            if (!box) return false;
+            box->insertText(event.text.text);
+            return true;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (!isBackKey(event.key.keysym.sym)) return false;
+            SDL_Keycode sym = event.key.keysym.sym;
+            // While a text box has the focus, Backspace and Enter edit it.
+            if (ui::EditBox* box = ui::EditBox::getFocused()) {
+                if (sym == SDLK_BACKSPACE) {
+                    if (event.type == SDL_KEYDOWN) box->deleteBackward();
+                    return true;
+                }
+                if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) {
+                    if (event.type == SDL_KEYDOWN && !event.key.repeat) box->finishEditing();
+                    return true;
+                }
+            }
+            if (!isBackKey(sym)) return false;
             // A held key repeats; the back key acts once per press.
             if (event.key.repeat) return true;
             if (event.type == SDL_KEYDOWN)

@@ -8,7 +8,8 @@ namespace tide {
 
 // Turns SDL's input events into the Director's touches and keys. The mouse and the first finger
 // on a touch screen are one finger (touch id 0) in design coordinates; Escape and Backspace are
-// the back key. Everything else is ignored.
+// the back key. Typed text goes to the focused EditBox, where Backspace deletes and Enter
+// finishes. Everything else is ignored.
 class SdlInput {
   public:
     // windowSize: the window's size in the units of its mouse events. Returns whether the event

@@ -9,6 +9,7 @@
 #include "tide/backend/sdl/SdlRenderer.h"
 #include "tide/base/Log.h"
 #include "tide/core/Director.h"
+#include "tide/ui/EditBox.h"
 
 namespace tide {
 
@@ -93,6 +94,14 @@ int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
         FrameLoop loop(app, config);
         if (loop.launch()) {
             SdlInput input;
+            // Text input (and an input method, where there is one) only while a box is focused.
+            SDL_StopTextInput();
+            ui::EditBox::setFocusObserver([](ui::EditBox* box) {
+                if (box)
+                    SDL_StartTextInput();
+                else
+                    SDL_StopTextInput();
+            });
             FramePacer pacer(director->getAnimationInterval());
             while (loop.shouldContinue()) {
                 SDL_Event event;
@@ -142,6 +151,7 @@ int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
                 pacer.waitForNextFrame();
             }
             status = loop.finish();
+            ui::EditBox::setFocusObserver(nullptr);
         }
         director->setRenderer(nullptr);
     }

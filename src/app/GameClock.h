@@ -1,0 +1,13 @@
+#pragma once
+
+// The one clock the game reads "now" from (seconds since the epoch). Tests fake it to step over
+// long stretches such as the ten minutes after which a suspended match is over.
+class GameClock {
+  public:
+    static int now();
+
+    // From now on now() returns `seconds` until advanced, faked again or restored.
+    static void fake(int seconds);
+    static void advance(int seconds);
+    static void useSystemClock();
+};

@@ -1,0 +1,83 @@
+// The small server queries of the start-up: the feature switch and the payment configuration.
+#include <rapidjson/document.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "data/StaticFunc.h"
+#include "tide/base/Log.h"
+#include "tide/services/HttpClient.h"
+#include "tide/services/HttpRequest.h"
+#include "tide/services/HttpResponse.h"
+
+namespace {
+
+void sendGet(const std::string& server, const char* path,
+             void (*handler)(tide::HttpClient*, tide::HttpResponse*)) {
+    tide::HttpRequest* request = tide::HttpRequest::create();
+    request->setServerPath(server, path);
+    request->setRequestType(tide::HttpRequest::Type::GET);
+    request->setResponseCallback(handler);
+    tide::HttpClient::getInstance()->send(request);
+}
+
+// The reply body as text, or false when there is no usable reply.
+bool replyBody(tide::HttpResponse* response, std::string* body) {
+    if (!response || !response->isSucceed()) return false;
+    const std::vector<char>* data = response->getResponseData();
+    body->assign(data ? data->begin() : std::vector<char>::const_iterator(),
+                 data ? data->end() : std::vector<char>::const_iterator());
+    return true;
+}
+
+void readEntry(const rapidjson::Document& doc, const char* name, StaticFunc::PayEntry* entry) {
+    entry->start = 0;
+    entry->url.clear();
+    auto member = doc.FindMember(name);
+    if (member == doc.MemberEnd() || !member->value.IsObject()) return;
+    const auto& obj = member->value;
+    auto start = obj.FindMember("start");
+    if (start != obj.MemberEnd() && start->value.IsInt()) entry->start = start->value.GetInt();
+    auto url = obj.FindMember("url");
+    if (url != obj.MemberEnd() && url->value.IsString()) {
+        entry->url.assign(url->value.GetString(), url->value.GetStringLength());
+    }
+}
+
+}  // namespace
+
+void StaticFunc::checkDenglu() {
+    sendGet("game_data_server", "/yuenan/melq/gugeeng/v1.0.0/denglu_flag.php", &onCheckDenglu);
+}
+
+void StaticFunc::onCheckDenglu(tide::HttpClient*, tide::HttpResponse* response) {
+    std::string body;
+    if (!replyBody(response, &body)) return;
+    tide::log("myStr : %s", body.c_str());
+    dengluFlag = std::strtol(body.c_str(), nullptr, 10) != 1;
+}
+
+void StaticFunc::getconfig() {
+    sendGet("web_shop_server", "/index.php/index/Pondara/getconfig", &onHttpCompleteConfig);
+}
+
+void StaticFunc::onHttpCompleteConfig(tide::HttpClient*, tide::HttpResponse* response) {
+    std::string body;
+    if (!replyBody(response, &body)) return;
+    tide::log("myStr : %s", body.c_str());
+    applyPayConfig(body);
+}
+
+bool StaticFunc::applyPayConfig(const std::string& body) {
+    rapidjson::Document doc;
+    doc.Parse(body.c_str(), body.size());
+    if (doc.HasParseError() || !doc.IsObject()) return false;
+    readEntry(doc, "google", &payGoogle);
+    readEntry(doc, "bp", &payBp);
+    readEntry(doc, "ml", &payMl);
+    readEntry(doc, "openurl", &payOpenurl);
+    tide::log("googleurl : %s", payGoogle.url.c_str());
+    tide::log("mlurl : %s", payMl.url.c_str());
+    tide::log("bpurl : %s", payBp.url.c_str());
+    return true;
+}

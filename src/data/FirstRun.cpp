@@ -1,0 +1,98 @@
+#include "data/FirstRun.h"
+
+#include <cstdio>
+#include <string>
+
+#include "data/GameData.h"
+#include "data/PlayerPrefs.h"
+#include "data/StaticFunc.h"
+
+namespace {
+
+std::string numbered(const char* pattern, int a) {
+    char key[64];
+    std::snprintf(key, sizeof key, pattern, a);
+    return key;
+}
+
+std::string numbered(const char* pattern, int a, int b) {
+    char key[64];
+    std::snprintf(key, sizeof key, pattern, a, b);
+    return key;
+}
+
+}  // namespace
+
+bool FirstRun::isNeeded() {
+    return PlayerPrefs::getInt("firstdenglu") == 0;
+}
+
+void FirstRun::run() {
+    StaticFunc* files = StaticFunc::getInstance();
+
+    PlayerPrefs::setInt("firstdenglu", 1);
+    PlayerPrefs::setInt("firstdjuese", 0);
+    PlayerPrefs::setString("DeviceNo", "quzdetarnu");
+    PlayerPrefs::setInt("firstxinshou", 0);
+    PlayerPrefs::setInt("time_fish_block", 0);
+    PlayerPrefs::setInt("time_fish_index", 0);
+    PlayerPrefs::setInt("gonggao_version", 0);
+    PlayerPrefs::setString("gg_title", "");
+    PlayerPrefs::setString("gg_content", "");
+
+    PlayerPrefs::setInt("missionTime", 0);
+    PlayerPrefs::setInt("missionLevel", 0);
+    for (int i = 1; i <= 3; ++i) PlayerPrefs::setInt(numbered("fishKind%d", i), 0);
+    for (int i = 1; i <= 3; ++i) PlayerPrefs::setInt(numbered("fishNum%d", i), 1);
+    PlayerPrefs::setInt("bossNum", 0);
+
+    PlayerPrefs::setInt("player_vip", 0);
+    PlayerPrefs::setInt("player_touxiang", 1);
+    PlayerPrefs::setString("player_name", GameData::sharedGameData()->stringFromKey("user_name"));
+
+    for (const char* key : {"preTime", "ZaiXianMin", "ZaiXianMiao", "ZaiXianTime", "prevTime",
+                            "LoginDays", "yiyuangoumai", "ishadmatch"}) {
+        PlayerPrefs::setInt(key, 0);
+    }
+    PlayerPrefs::setInt("unlockRoomNum", 1);
+    PlayerPrefs::flush();
+
+    PlayerPrefs::setInt("deng_flag", 0);
+
+    files->setFileData("quzer.txt", 2000);
+    files->setFileData("quzopl.txt", 200);
+    files->setFileData("gamePlayerlv.txt", 1);
+    files->setFileData("gameExp.txt", 0);
+    files->setFileData("typeJiGuang.txt", 1);
+    files->setFileData("typeFanWei.txt", 1);
+    files->setFileData("gameMaxPao.txt", 1);
+    files->setFileData("wflei.txt", 0);
+    files->setFileData("wfsound.txt", 0);
+
+    for (int i = 1; i <= 12; ++i) PlayerPrefs::setInt(numbered("bag_boss_%d", i), 0);
+    for (int room = 1; room <= 4; ++room) {
+        for (int place = 1; place <= 3; ++place) {
+            PlayerPrefs::setInt(numbered("bag_bisai_%d_%d", room, place), 0);
+        }
+    }
+    for (int room = 1; room <= 4; ++room) {
+        for (int result = 1; result <= 2; ++result) {
+            PlayerPrefs::setInt(numbered("bag_duizhan_%d_%d", room, result), 0);
+        }
+    }
+
+    PlayerPrefs::setInt("weixin_fen_1", 0);
+    PlayerPrefs::setInt("weixin_fen_time", 0);
+    PlayerPrefs::setInt("weixin_fen_2", 0);
+    PlayerPrefs::setInt("zd_jiangli_time", 0);
+    for (int i = 1; i <= 12; ++i) PlayerPrefs::setInt(numbered("zd_jiangli_%d", i), 0);
+
+    files->setFileData("wflei.txt", 0);
+    files->setFileData("double_chi.txt", 3500);
+
+    for (int i = 1; i <= 12; ++i) PlayerPrefs::setInt(numbered("shuangbei_times_%d", i), 0);
+    PlayerPrefs::setString("user_id", "");
+    PlayerPrefs::setString("user_pwd", "");
+    PlayerPrefs::setInt("hall_room_index", 0);
+    PlayerPrefs::flush();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <string>
+
+namespace tide {
+class HttpClient;
+class HttpResponse;
+}  // namespace tide
+
+// The game's process-wide helper: the value files of the player's wallet and progression, sound
+// and music, the calls into the host, the small server queries of the start-up, the release of a
+// room's resources, and the cross-scene statics that the play scene and the hall share.
+class StaticFunc {
+  public:
+    static StaticFunc* getInstance();
+
+    // Value files: one decimal int per file in the data directory, no newline.
+    // A write replaces the file atomically; a failed write leaves the old value in place.
+    void setFileData(const std::string& name, int value);
+    // A missing file is created with its default ("1000" for "gameMoney.txt", "1" for
+    // "gamePlayerlv.txt", "0" otherwise) and the default is returned. Reading stops at the first
+    // character that is not part of the number; garbled or empty content reads as 0.
+    int getFileData(const std::string& name);
+    static int defaultFileValue(const std::string& name);
+    static std::string valueFilePath(const std::string& name);
+
+    // Sound and music. Effects named without a '.' are "music/<name>.mp3".
+    static void playMusic(int n);
+    static void stopMusic();
+    static unsigned playSound(const std::string& name, bool unused = false);
+    static void buttonSound();
+    static std::string effectPath(const std::string& name);
+    // The file music number n plays, stepping the single-play rotation for n = 2; "" for none.
+    static std::string musicFileFor(int n);
+
+    // Host calls.
+    static void buy_item(int item);
+    static void cust_item();
+
+    // The play statics back to their start values; the play scene calls it when it is set up.
+    static void resume();
+
+    // Server queries sent from the start-up and the start screen.
+    static void checkDenglu();
+    static void onCheckDenglu(tide::HttpClient* client, tide::HttpResponse* response);
+    static void getconfig();
+    static void onHttpCompleteConfig(tide::HttpClient* client, tide::HttpResponse* response);
+    // The configuration reply's body, applied (exposed for the reply handler and its tests).
+    static bool applyPayConfig(const std::string& body);
+
+    // Kind 2 releases the resources of the room being left; kind 1 releases nothing.
+    static void removeSouce(int kind);
+
+    // Cross-scene statics.
+    static bool canPlayMusic;
+    static int musicIndex;
+    static int musicNum;
+    static int nowTime;
+    static bool dengluFlag;
+    static int item_index;
+    static bool isDoubleTime;
+    static bool isBossing;
+    static bool isXinshouTime;
+    static int zidanJiange;
+    static bool shootEffect;
+    static int cUpdateShootSound;
+    static bool suodingClear;
+
+    // One payment provider of the web shop's configuration (or the hall's link page).
+    struct PayEntry {
+        int start = 0;  // 1 = on
+        std::string url;
+    };
+    static PayEntry payGoogle;
+    static PayEntry payBp;
+    static PayEntry payMl;
+    static PayEntry payOpenurl;
+
+  private:
+    StaticFunc() = default;
+};

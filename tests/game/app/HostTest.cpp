@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/DesktopHost.h"
+#include "app/GameEvents.h"
+#include "app/HostCallbacks.h"
+#include "data/PlayerPrefs.h"
+#include "data/StaticFunc.h"
+#include "support/GameFixture.h"
+#include "support/LogCapture.h"
+#include "tide/core/Application.h"
+#include "tide/core/EventCustom.h"
+#include "tide/core/EventDispatcher.h"
+#include "tide/services/Settings.h"
+
+namespace {
+
+// Records the payloads of one event ("<null>" for none).
+struct EventRecorder {
+    std::vector<std::string> payloads;
+    explicit EventRecorder(tide::Director* director, const char* name) {
+        director->getEventDispatcher()->addCustomEventListener(name, [this](tide::EventCustom* e) {
+            const char* text = static_cast<const char*>(e->getUserData());
+            payloads.push_back(text ? text : "<null>");
+        });
+    }
+};
+
+class HostTest : public GameTest {
+  protected:
+    HostTest() { tide::Application::getInstance()->setHostBridge(&host); }
+    ~HostTest() override {
+        tide::Application::getInstance()->setHostBridge(nullptr);
+        tide::Settings::getInstance()->reset();
+    }
+    DesktopHost host;
+};
+
+TEST_F(HostTest, DesktopPurchasesFailUnlessTheStoreIsTheSandbox) {
+    EventRecorder results(director(), GameEvents::BUYRESULT);
+    deepshot::test::LogCapture log;
+    StaticFunc::buy_item(3);
+    EXPECT_EQ(StaticFunc::item_index, 3);
+    EXPECT_TRUE(results.payloads.empty()) << "reported in a later frame, as a host would";
+    driver.step();
+    EXPECT_EQ(results.payloads, std::vector<std::string>{"-1"});
+    EXPECT_TRUE(log.contains("buy fail"));
+
+    tide::Settings::getInstance()->set("store", "sandbox");
+    StaticFunc::buy_item(8);
+    driver.step();
+    EXPECT_EQ(results.payloads, (std::vector<std::string>{"-1", "8"}));
+    EXPECT_TRUE(log.contains("TEST PURCHASE"));
+
+    // The shop's opening request is only logged.
+    StaticFunc::cust_item();
+    driver.step();
+    EXPECT_EQ(results.payloads.size(), 2u);
+    EXPECT_TRUE(log.contains("startLoginWithType 98"));
+}
+
+TEST_F(HostTest, WithoutAHostTheCallIsSkipped) {
+    tide::Application::getInstance()->setHostBridge(nullptr);
+    EventRecorder results(director(), GameEvents::BUYRESULT);
+    StaticFunc::buy_item(5);
+    driver.step(2);
+    EXPECT_EQ(StaticFunc::item_index, 5);
+    EXPECT_TRUE(results.payloads.empty());
+}
+
+TEST_F(HostTest, HostCallbacksDispatchTheirEvents) {
+    EventRecorder shares(director(), GameEvents::FGFENXIANG);
+    EventRecorder logins(director(), GameEvents::DENGLUSUC);
+    HostCallbacks::fenxiangSuc("wechat");
+    HostCallbacks::fenxiangSuc("");
+    HostCallbacks::dengluSuc();
+    HostCallbacks::buySuccess();
+    EXPECT_EQ(shares.payloads, (std::vector<std::string>{"wechat", "<null>"}));
+    EXPECT_EQ(logins.payloads, std::vector<std::string>{"<null>"});
+    // A failed purchase with no shop open changes nothing.
+    HostCallbacks::buyFail();
+}
+
+TEST_F(HostTest, DeviceNumberIsStoredUnlessTheHostHasNone) {
+    PlayerPrefs::setString("DeviceNo", "quzdetarnu");
+    struct Case {
+        const char* text;
+        bool stored;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"-", false, "quzdetarnu"}, {"", false, "quzdetarnu"}, {"A1B2-77", true, "A1B2-77"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(HostCallbacks::returnDeviceNo(c.text), c.stored) << c.text;
+        EXPECT_EQ(PlayerPrefs::getString("DeviceNo"), c.after) << c.text;
+    }
+    EXPECT_EQ(HostCallbacks::jstringTostring(""), nullptr);
+}
+
+}  // namespace

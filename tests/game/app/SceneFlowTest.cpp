@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "account/GameBegin.h"
+#include "app/GameClock.h"
+#include "app/GameEvents.h"
+#include "app/LoadRes1.h"
+#include "app/LoadRes2.h"
+#include "data/PlayerPrefs.h"
+#include "data/StaticFunc.h"
+#include "fish/FishLayer.h"
+#include "game/GameScene.h"
+#include "game/MatchPlayer.h"
+#include "game/MatchPlayer1.h"
+#include "hall/HallBase.h"
+#include "shop/Gongxi.h"
+#include "support/GameFixture.h"
+#include "tide/core/EventDispatcher.h"
+#include "tide/scene/Scene.h"
+
+using deepshot::test::runningLayer;
+
+namespace {
+
+class SceneFlowTest : public GameTest {
+  protected:
+    SceneFlowTest() {
+        deepshot::test::addBlankFrame("hall_start.png", 200, 80);
+        deepshot::test::addBlankFrame("hall_start_d.png", 200, 80);
+    }
+    template <typename T>
+    void start(tide::Scene* scene) {
+        director()->runWithScene(scene);
+        driver.step();
+        ASSERT_NE(runningLayer<T>(director()), nullptr);
+    }
+    template <typename T>
+    bool reaches(int maxFrames) {
+        return driver.stepUntil([this] { return runningLayer<T>(director()) != nullptr; },
+                                maxFrames);
+    }
+};
+
+TEST_F(SceneFlowTest, StartButtonLeadsToTheHallAndClearsListeners) {
+    start<GameBegin>(GameBegin::createScene());
+    EXPECT_TRUE(director()->getEventDispatcher()->hasEventListener(GameEvents::DENGLUSUC));
+    const tide::Size size = director()->getVisibleSize();
+    driver.tap(tide::Vec2(size.width / 2, size.height * 0.15f));
+    ASSERT_TRUE(reaches<HallBase>(3));
+    EXPECT_EQ(director()->getRunningScene()->getName(), "HallScene");
+    EXPECT_FALSE(director()->getEventDispatcher()->hasEventListener(GameEvents::DENGLUSUC));
+}
+
+TEST_F(SceneFlowTest, HostLoginGoesToTheHallAfterATenthOfASecond) {
+    start<GameBegin>(GameBegin::createScene());
+    GameEvents::dispatch(GameEvents::DENGLUSUC);
+    driver.step(4);
+    EXPECT_NE(runningLayer<GameBegin>(director()), nullptr);
+    EXPECT_TRUE(reaches<HallBase>(10));
+}
+
+TEST_F(SceneFlowTest, BackKeyOnTheStartScreenEndsTheApplication) {
+    start<GameBegin>(GameBegin::createScene());
+    driver.pressKey(tide::EventKeyboard::KeyCode::KEY_ESCAPE);
+    EXPECT_TRUE(director()->isEnding());
+}
+
+TEST_F(SceneFlowTest, HallBackKeyReturnsToTheStartScreen) {
+    start<HallBase>(HallBase::createScene(1));
+    driver.pressKey(tide::EventKeyboard::KeyCode::KEY_BACK);
+    EXPECT_TRUE(reaches<GameBegin>(3));
+    EXPECT_FALSE(director()->getEventDispatcher()->hasEventListener(GameEvents::HALLFRESHCOIN));
+}
+
+TEST_F(SceneFlowTest, HallPageEventIsClamped) {
+    start<HallBase>(HallBase::createScene(1));
+    HallBase* hall = runningLayer<HallBase>(director());
+    struct Case {
+        long long sent;
+        int page;
+    };
+    const Case cases[] = {{0, 1}, {9, 4}, {3, 3}, {-5, 1}, {2, 2}, {4, 4}};
+    for (const Case& c : cases) {
+        GameEvents::dispatchNumber(GameEvents::HALLSCENE, c.sent);
+        EXPECT_EQ(hall->getCurrentPage(), c.page) << c.sent;
+    }
+}
+
+TEST_F(SceneFlowTest, HallAppliesWalletDeltasToTheValueFiles) {
+    StaticFunc::getInstance()->setFileData("quzer.txt", 300);
+    StaticFunc::getInstance()->setFileData("quzopl.txt", 20);
+    start<HallBase>(HallBase::createScene(1));
+    GameEvents::dispatchNumber(GameEvents::HALLFRESHCOIN, -500);
+    GameEvents::dispatchNumber(GameEvents::HALLFRESHDIAMOND, 15);
+    EXPECT_EQ(StaticFunc::getInstance()->getFileData("quzer.txt"), -200);
+    EXPECT_EQ(StaticFunc::getInstance()->getFileData("quzopl.txt"), 35);
+}
+
+TEST_F(SceneFlowTest, SingleRoomRoundTripCarriesTheFishTideTimer) {
+    start<HallBase>(HallBase::createScene(1));
+    runningLayer<HallBase>(director())->enterSingleRoom(3);
+    EXPECT_EQ(GameScene::cGameType, 0);
+    EXPECT_EQ(HallBase::RoomType, 3);
+    ASSERT_TRUE(reaches<LoadRes1>(2));
+    ASSERT_TRUE(reaches<GameScene>(60 * 4));
+    EXPECT_EQ(StaticFunc::musicIndex, 3) << "the play scene starts the rotation at index 2";
+
+    FishLayer::m_fUpdateFishYuZheng = 77;
+    runningLayer<GameScene>(director())->queding();
+    ASSERT_TRUE(reaches<LoadRes2>(2));
+    ASSERT_TRUE(reaches<HallBase>(60 * 4));
+    EXPECT_EQ(PlayerPrefs::getInt("time_fish_block"), 77);
+}
+
+TEST_F(SceneFlowTest, LeavingAMatchKeepsTheFishTideTimer) {
+    PlayerPrefs::setInt("time_fish_block", 12);
+    start<HallBase>(HallBase::createScene(1));
+    runningLayer<HallBase>(director())->enterMatchRoom(1);
+    EXPECT_EQ(HallBase::RoomType, 91);
+    EXPECT_EQ(HallBase::bs_moshi, 2);
+    ASSERT_TRUE(reaches<MatchPlayer>(2));
+    ASSERT_TRUE(reaches<GameScene>(90));
+    FishLayer::m_fUpdateFishYuZheng = 77;
+    runningLayer<GameScene>(director())->queding();
+    ASSERT_TRUE(reaches<HallBase>(60 * 4));
+    EXPECT_EQ(PlayerPrefs::getInt("time_fish_block"), 12);
+}
+
+TEST_F(SceneFlowTest, DuelLobbyLeadsToThePlayScene) {
+    start<HallBase>(HallBase::createScene(1));
+    runningLayer<HallBase>(director())->enterDuelRoom(2);
+    EXPECT_EQ(GameScene::cGameType, 2);
+    EXPECT_EQ(HallBase::RoomType, 62);
+    EXPECT_EQ(HallBase::player_pos, 0);
+    ASSERT_TRUE(reaches<MatchPlayer1>(2));
+    EXPECT_TRUE(reaches<GameScene>(90));
+}
+
+TEST_F(SceneFlowTest, SuspendedMatchEndsOnTheNextFrame) {
+    GameScene::cGameType = 1;
+    start<GameScene>(GameScene::createScene());
+    GameScene::isduankai = true;
+    driver.step();
+    EXPECT_FALSE(GameScene::isduankai);
+    GameScene* scene = runningLayer<GameScene>(director());
+    auto* notice = dynamic_cast<Gongxi*>(scene->getChildByTag(GameScene::kLeaveBoxTag));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->getKind(), 7);
+}
+
+TEST_F(SceneFlowTest, PlaySceneBackKeyAsksBeforeLeaving) {
+    deepshot::test::addBlankFrame("common_bg_style_3.png", 600, 400);
+    deepshot::test::addBlankFrame("common_queren.png", 120, 50);
+    deepshot::test::addBlankFrame("common_queren_d.png", 120, 50);
+    start<GameScene>(GameScene::createScene());
+    driver.pressKey(tide::EventKeyboard::KeyCode::KEY_BACK);
+    EXPECT_TRUE(HallBase::exitIsCun);
+    auto* box = dynamic_cast<Gongxi*>(
+        runningLayer<GameScene>(director())->getChildByTag(GameScene::kLeaveBoxTag));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getKind(), 3);
+    driver.step(30);
+    // The confirm button sits at the middle of the panel, a quarter of its height up.
+    const tide::Size size = director()->getVisibleSize();
+    driver.tap(tide::Vec2(size.width / 2, size.height / 2 - 200 + 100));
+    EXPECT_TRUE(reaches<LoadRes2>(3));
+}
+
+}  // namespace

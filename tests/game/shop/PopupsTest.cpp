@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/Loading.h"
+#include "game/GameScene.h"
+#include "hall/HallBase.h"
+#include "shop/Gongxi.h"
+#include "shop/LvUp.h"
+#include "support/GameFixture.h"
+#include "tide/core/EventDispatcher.h"
+#include "tide/core/EventListenerTouch.h"
+#include "tide/scene/Label.h"
+#include "tide/scene/LabelAtlas.h"
+#include "tide/scene/Layer.h"
+#include "tide/scene/Scene.h"
+#include "tide/services/RecordingAudioBackend.h"
+
+using deepshot::test::addBlankFrame;
+using deepshot::test::addBlankPicture;
+using deepshot::test::collect;
+
+namespace {
+
+constexpr float kBgWidth = 600, kBgHeight = 400;
+
+class PopupsTest : public GameTest {
+  protected:
+    PopupsTest() {
+        addBlankFrame("common_bg_style_3.png", kBgWidth, kBgHeight);
+        addBlankFrame("title_beijing.png", 360, 320);
+        addBlankPicture("img/style_num_8.png", 350, 53);
+        addBlankPicture("img/style_num_5.png", 360, 44);
+        scene = tide::Scene::create();
+        below = tide::Layer::create();
+        scene->addChild(below);
+        // Counts the touches that reach the screen under the pop-up.
+        auto* listener = tide::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this](tide::Touch*, tide::Event*) {
+            ++touchesBelow;
+            return true;
+        };
+        director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, below);
+        director()->runWithScene(scene);
+        driver.step();
+    }
+
+    template <typename T>
+    T* show(T* popup) {
+        scene->addChild(popup, 1000);
+        held = popup;
+        return popup;
+    }
+    bool isOpen() const { return held && held->getParent() != nullptr; }
+    void seconds(float s) { driver.step(static_cast<int>(s * 60 + 0.5f)); }
+
+    std::vector<float> lineHeights(tide::Node* popup) {
+        std::vector<tide::Label*> labels;
+        collect(popup->getChildByTag(Gongxi::kBackgroundTag), &labels);
+        std::vector<float> ys;
+        for (tide::Label* l : labels) ys.push_back(l->getPositionY());
+        return ys;
+    }
+
+    tide::Scene* scene = nullptr;
+    tide::Layer* below = nullptr;
+    tide::RefPtr<tide::Node> held;
+    int touchesBelow = 0;
+};
+
+TEST_F(PopupsTest, TextLinesAreLaidOutByKind) {
+    struct Case {
+        int kind;
+        const char* text;
+        std::vector<float> fractions;
+    };
+    const std::vector<Case> cases = {
+        {2, "Too few diamonds", {0.65f}},
+        {3, "Leave the room?", {0.65f}},
+        {3, "Leave the room?#Your catch is kept", {0.75f, 0.63f}},
+        {7, "Match over#Too long away#Back to the hall", {0.75f, 0.63f, 0.51f}},
+        {1, "Bought#60000 coins", {0.65f, 0.53f}},
+        {1, "a#b#c#d", {0.75f, 0.63f, 0.51f, 0.39f}},
+    };
+    for (const Case& c : cases) {
+        Gongxi* popup = show(Gongxi::create(c.kind, c.text));
+        std::vector<float> ys = lineHeights(popup);
+        ASSERT_EQ(ys.size(), c.fractions.size()) << c.text;
+        for (size_t j = 0; j < ys.size(); ++j) {
+            EXPECT_NEAR(ys[j], kBgHeight * c.fractions[j], 0.01f) << c.text << " line " << j;
+        }
+        popup->removeFromParent();
+    }
+    EXPECT_TRUE(lineHeights(show(Gongxi::create(2, ""))).empty());
+}
+
+TEST_F(PopupsTest, GongxiClosingRulesByKind) {
+    struct Case {
+        int kind;
+        bool closesByItself;
+        bool closesOnTap;
+    };
+    const Case cases[] = {{1, true, true}, {2, true, true},   {3, false, true},
+                          {4, true, true}, {7, false, false}, {8, false, false}};
+    for (const Case& c : cases) {
+        show(Gongxi::create(c.kind, "Notice"));
+        seconds(2.9f);
+        EXPECT_TRUE(isOpen()) << c.kind;
+        seconds(0.6f);  // the second close tick at 3 s, then 0.3 s of closing animation
+        EXPECT_EQ(isOpen(), !c.closesByItself) << "kind " << c.kind << " after 3.5 s";
+        if (held->getParent()) held->removeFromParent();
+
+        HallBase::exitIsCun = true;
+        show(Gongxi::create(c.kind, "Notice"));
+        driver.step(20);
+        driver.tap(tide::Vec2(100, 100));
+        seconds(0.5f);
+        EXPECT_EQ(isOpen(), !c.closesOnTap) << "kind " << c.kind << " after a tap";
+        EXPECT_EQ(HallBase::exitIsCun, !c.closesOnTap) << c.kind;
+        if (held->getParent()) held->removeFromParent();
+    }
+}
+
+TEST_F(PopupsTest, DragDoesNotCloseAndNothingBelowIsTouched) {
+    show(Gongxi::create(3, "Leave the room?#Your catch is kept"));
+    driver.step(20);
+    driver.touchBegan(tide::Vec2(200, 200));
+    driver.touchMoved(tide::Vec2(202, 230));
+    driver.touchEnded(tide::Vec2(204, 240));  // 4 points sideways
+    seconds(1);
+    EXPECT_TRUE(isOpen());
+    driver.touchBegan(tide::Vec2(200, 200));
+    driver.touchEnded(tide::Vec2(203, 260));  // 3 points sideways, however far up
+    seconds(1);
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(touchesBelow, 0);
+}
+
+TEST_F(PopupsTest, LvUpShowsTheLevelAndBonusAndClosesAfterTwoSeconds) {
+    GameScene::bSaJingbi = false;
+    LvUp* popup = show(LvUp::create(2, 6, 100, 10));
+    std::vector<tide::LabelAtlas*> numbers;
+    collect(popup, &numbers);
+    std::vector<std::string> texts;
+    for (auto* n : numbers) texts.push_back(n->getString());
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"10", "100", "6"}));
+    EXPECT_TRUE(GameScene::bSaJingbi);
+
+    // The player keeps shooting while it is open.
+    driver.tap(tide::Vec2(500, 300));
+    EXPECT_EQ(touchesBelow, 1);
+    seconds(1.9f);
+    EXPECT_TRUE(isOpen());
+    seconds(0.2f);
+    EXPECT_FALSE(isOpen());
+}
+
+TEST_F(PopupsTest, LvUpOfAnUnlockShowsNoNumber) {
+    GameScene::bSaJingbi = false;
+    LvUp* popup = show(LvUp::create(1, 12, 0, 0));
+    std::vector<tide::LabelAtlas*> numbers;
+    collect(popup, &numbers);
+    EXPECT_TRUE(numbers.empty());
+    EXPECT_FALSE(GameScene::bSaJingbi);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PopupsTest, CloseButtonClosesOnceWithOneClick) {
+    addBlankFrame("common_exit.png", 60, 60);
+    addBlankFrame("common_exit_d.png", 60, 60);
+    HallBase::exitIsCun = true;
+    show(Gongxi::create(3, "Leave the room?"));
+    driver.step(20);
+    audio()->clear();
+    // The button stands at (w - 60, h - 13) on the centred background.
+    const tide::Size size = director()->getVisibleSize();
+    driver.tap(tide::Vec2(size.width / 2 - kBgWidth / 2 + kBgWidth - 60,
+                          size.height / 2 - kBgHeight / 2 + kBgHeight - 13));
+    seconds(0.5f);
+    EXPECT_FALSE(isOpen());
+    EXPECT_FALSE(HallBase::exitIsCun);
+    EXPECT_EQ(audio()->effectPlays("music/common_button.mp3"), 1u);
+}
+
+TEST_F(PopupsTest, WaitingOverlayTakesEveryTouch) {
+    for (int kind : {0, 1}) {
+        show(Loading::create(kind));
+        driver.tap(tide::Vec2(300, 300));
+        EXPECT_EQ(touchesBelow, 0) << kind;
+        held->removeFromParent();
+    }
+    driver.tap(tide::Vec2(300, 300));
+    EXPECT_EQ(touchesBelow, 1);
+}
+
+}  // namespace
