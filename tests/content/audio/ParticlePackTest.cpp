@@ -1,17 +1,25 @@
 // Every particle row of the manifest against the generated pack: a plist of our particle format
 // with known keys of the right types, values a particle system can run, and a texture that
-// decodes; effects that the game removes when finished do finish, ambient ones never stop.
+// decodes; run through the engine's particle system as the game runs them, every effect emits
+// with its own picture, effects that the game removes when finished do finish and ambient ones
+// never stop.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
 
 #include "../../../tools/common/Manifest.h"
+#include "support/HeadlessTest.h"
+#include "tide/base/Ref.h"
 #include "tide/base/Value.h"
 #include "tide/resources/FileUtils.h"
 #include "tide/resources/Image.h"
 #include "tide/resources/Plist.h"
+#include "tide/resources/TextureCache.h"
+#include "tide/scene/ParticleSystem.h"
+#include "tide/scene/Scene.h"
 
 namespace {
 
@@ -55,9 +63,8 @@ const std::map<std::string, Value::Type>& formatKeys() {
             k[real] = Value::Type::DOUBLE;
         for (const char* phase : {"start", "finish"})
             for (const char* channel : {"Red", "Green", "Blue", "Alpha"}) {
-                std::string key = std::string(phase) + "Color" + channel;
-                k[key] = Value::Type::DOUBLE;
-                k[key + "Variance"] = Value::Type::DOUBLE;
+                k[std::string(phase) + "Color" + channel] = Value::Type::DOUBLE;
+                k[std::string(phase) + "ColorVariance" + channel] = Value::Type::DOUBLE;
             }
         k["maxParticles"] = Value::Type::INTEGER;
         k["positionType"] = Value::Type::INTEGER;
@@ -73,7 +80,7 @@ double number(const tide::ValueMap& m, const std::string& key, double fallback) 
     return it == m.end() ? fallback : it->second.asDouble();
 }
 
-class ParticlePack : public ::testing::Test {
+class ParticlePack : public HeadlessTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(manifest().errors().empty()) << manifest().errors().front();
@@ -158,21 +165,62 @@ TEST_F(ParticlePack, EveryParticleFileHoldsKnownKeysRunnableValuesAndADecodableT
     }
 }
 
+// The effects the game removes when they finish (or resets for every use): each must end.
+const char* const kOneShots[] = {
+    "zidan1.plist",          "zidan2.plist", "zidan3.plist",          "zidan4.plist",
+    "zidan7.plist",          "jinbi.plist",  "33333.plist",           "baoza05.plist",
+    "baoza02.plist",         "xuehua.plist", "particlefanwei1.plist", "particlefanwei2.plist",
+    "particlefanwei3.plist", "oooo.plist",   "fanwei02.plist"};
+// The emitters placed once when a screen opens: they must keep emitting while it is shown.
+const char* const kAmbient[] = {"scene_dian.plist", "scene_dian1.plist", "screen_paopao.plist",
+                                "left_yanwu.plist", "right_yanwu.plist", "star.plist",
+                                "mf_xing.plist",    "mf_yun.plist"};
+
 TEST_F(ParticlePack, OneShotEffectsFinishAndAmbientEmittersRunForEver) {
-    // The game removes these when they finish (or resets them for every use): each must end.
-    for (const char* name :
-         {"zidan1.plist", "zidan2.plist", "zidan3.plist", "zidan4.plist", "zidan7.plist",
-          "jinbi.plist", "33333.plist", "baoza05.plist", "baoza02.plist", "xuehua.plist",
-          "particlefanwei1.plist", "particlefanwei2.plist", "particlefanwei3.plist", "oooo.plist",
-          "fanwei02.plist"}) {
-        const double duration = number(load(name), "duration", -1);
-        EXPECT_GT(duration, 0) << name << " would never be removed";
+    for (const char* name : kOneShots)
+        EXPECT_GT(number(load(name), "duration", -1), 0) << name << " would never be removed";
+    for (const char* name : kAmbient) EXPECT_EQ(number(load(name), "duration", 0), -1) << name;
+}
+
+TEST_F(ParticlePack, TheEngineRunsEveryEffectWithItsOwnPictureAndRemovesTheOneShots) {
+    tide::Scene* scene = tide::Scene::create();
+    director()->runWithScene(scene);
+    driver.step(1);
+    tide::ParticleSystem::setRandomSeed(7);
+    const float dt = 1.0f / 60;
+    for (const ManifestEntry* e : manifest().ofType(AssetType::Particle)) {
+        SCOPED_TRACE(e->name);
+        const std::string path = tide::FileUtils::getInstance()->fullPathForFilename(e->name);
+        const tide::ValueMap m = load(e->name);
+        tide::ParticleSystem* system = tide::ParticleSystem::create(e->name);
+        ASSERT_NE(system, nullptr);
+        const std::string picture =
+            path.substr(0, path.find_last_of('/') + 1) + m.at("textureFileName").asString();
+        EXPECT_EQ(system->getTexture(), tide::TextureCache::getInstance()->addImage(picture))
+            << "drawn with the stand-in disc instead of " << picture;
+        tide::RefPtr<tide::ParticleSystem> watch(system);
+        system->setAutoRemoveOnFinish(true);
+        system->setPosition(tide::Vec2(512, 288));
+        scene->addChild(system);
+        // A burst shows at once; an ambient emitter may take a moment for its first particle.
+        const double firstWithin = system->getDuration() > 0 ? 0.1 : 1.0;
+        EXPECT_TRUE(driver.stepUntil([&] { return system->getParticleCount() > 0; },
+                                     static_cast<int>(firstWithin / dt), dt))
+            << "nothing emitted in " << firstWithin << " s";
+        const double duration = system->getDuration();
+        if (duration > 0) {
+            // Gone once the last particle born at the end of the emission has lived its life.
+            const double longest = duration + number(m, "particleLifespan", 1) +
+                                   number(m, "particleLifespanVariance", 0);
+            driver.step(static_cast<int>(std::ceil((longest + 0.3) / dt)), dt);
+            EXPECT_EQ(system->getParent(), nullptr) << "still on screen after " << longest << " s";
+        } else {
+            driver.step(600, dt);
+            EXPECT_TRUE(system->isActive());
+            EXPECT_GT(system->getParticleCount(), 0u) << "an ambient emitter ran dry";
+            system->removeFromParent();
+        }
     }
-    // These are placed once when a screen opens and must keep emitting while it is shown.
-    for (const char* name :
-         {"scene_dian.plist", "scene_dian1.plist", "screen_paopao.plist", "left_yanwu.plist",
-          "right_yanwu.plist", "star.plist", "mf_xing.plist", "mf_yun.plist"})
-        EXPECT_EQ(number(load(name), "duration", 0), -1) << name;
 }
 
 }  // namespace
