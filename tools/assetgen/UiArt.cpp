@@ -268,9 +268,18 @@ Picture drawWord(const ManifestEntry& e) {
     Rgb fill = color(e.param("color", "gold"));
     Rgb line = color(e.param("outline", "#3a1a00"));
     if (e.has("glow")) {
-        radialGradient(cr, w / 2.0, h / 2.0, std::fmax(w, h) / 2.0, color(e.param("glow")),
-                       color(e.param("glow")), 0.5, 0.0);
+        // An elliptic glow that fades out before the picture's edges.
+        Rgb g = color(e.param("glow"));
+        cairo_save(cr);
+        cairo_translate(cr, w / 2.0, h / 2.0);
+        cairo_scale(cr, w / 2.0, h / 2.0);
+        cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+        cairo_pattern_add_color_stop_rgba(p, 0, g.r, g.g, g.b, 0.55);
+        cairo_pattern_add_color_stop_rgba(p, 1, g.r, g.g, g.b, 0.0);
+        cairo_set_source(cr, p);
+        cairo_pattern_destroy(p);
         cairo_paint(cr);
+        cairo_restore(cr);
     }
     std::vector<std::string> lines = splitLines(e.param("text"));
     double size = e.realParam("size", std::fmin(h * 0.7 / std::max<size_t>(1, lines.size()), 64.0));
