@@ -139,15 +139,31 @@ void drawPectoral(cairo_t* cr, const FishStyle& s, Pt root, int side, double len
         cairo_curve_to(cr, -len * 0.5, side * len * 0.5, -len * 0.4, side * len * 0.2, -len * 0.35,
                        0);
     } else if (s.pectoral == Pectoral::Fan) {
-        // Lionfish: long feathered fins.
-        for (int i = 0; i < 5; ++i) {
-            double a = (0.35 + i * 0.22) * side;
-            cairo_move_to(cr, 0, 0);
-            cairo_line_to(cr, -len * std::sin(a * side) * 0.9 * side * side,
-                          len * std::cos(std::fabs(a)) * side * 0.2 + side * len * 0.25 * i * 0.3);
-            cairo_line_to(cr, -len * (0.25 + 0.16 * i), side * len * (1.0 - 0.1 * i));
-            cairo_close_path(cr);
+        // Lionfish: a wide fan of long spines with striped, see-through webbing between them.
+        const int spines = 6;
+        std::vector<Pt> tips;
+        for (int i = 0; i < spines; ++i) {
+            double a = (0.25 + 0.22 * i) * kPi / 2;  // from slightly back to straight back
+            double r = len * (1.05 - 0.06 * i);
+            tips.push_back({-r * std::sin(a) * 0.95, side * r * std::cos(a)});
         }
+        for (int i = 0; i + 1 < spines; ++i) {
+            cairo_move_to(cr, 0, 0);
+            cairo_line_to(cr, tips[i].x, tips[i].y);
+            cairo_line_to(cr, tips[i + 1].x, tips[i + 1].y);
+            cairo_close_path(cr);
+            setColor(cr, i % 2 ? s.fin : s.accent, 0.55);
+            cairo_fill(cr);
+        }
+        setColor(cr, darker(s.fin, 0.4));
+        cairo_set_line_width(cr, lineWidth * 0.9);
+        for (const Pt& t : tips) {
+            cairo_move_to(cr, 0, 0);
+            cairo_line_to(cr, t.x, t.y);
+        }
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        return;
     } else {
         ellipse(cr, -len * 0.25, side * len * 0.5, len * 0.45, len * 0.32);
     }
@@ -424,14 +440,14 @@ void drawFishBody(cairo_t* cr, const FishStyle& s, const Pose& p, BodyPlan plan)
     }
     if (s.spiky) {
         // Venomous spines along the back (lionfish).
-        setColor(cr, s.accent);
-        cairo_set_line_width(cr, lw);
-        for (int i = 4; i < n - 6; i += 3) {
+        setColor(cr, s.accent, 0.8);
+        cairo_set_line_width(cr, lw * 0.8);
+        for (int i = 5; i < n - 8; i += 5) {
             const Spine& sp = spine[i];
             for (int side = -1; side <= 1; side += 2) {
                 cairo_move_to(cr, sp.x, sp.y + side * bodyHalf * 0.2);
-                cairo_line_to(cr, sp.x - bodyLen * 0.1,
-                              sp.y + side * (bodyHalf + (W / 2 - bodyHalf) * 0.7));
+                cairo_line_to(cr, sp.x - bodyLen * 0.08,
+                              sp.y + side * (bodyHalf + (W / 2 - bodyHalf) * 0.45));
             }
         }
         cairo_stroke(cr);
@@ -556,8 +572,8 @@ void drawRay(cairo_t* cr, const FishStyle& s, const Pose& p) {
     const double lw = std::fmax(1.0, L / 80.0);
     const double discLen = L * 0.55;
     const double front = L / 2;
-    const double span = W / 2 * (0.9 + 0.1 * std::cos(p.phase));  // wings fold a little
-    const double curl = 0.12 * p.beat;
+    const double span = W / 2 * (0.8 + 0.2 * std::cos(p.phase));  // the wings beat
+    const double curl = 0.2 * p.beat;
     // Whip tail.
     cairo_new_path(cr);
     double tx = front - discLen;
@@ -726,13 +742,15 @@ void drawSquid(cairo_t* cr, const FishStyle& s, const Pose& p, bool octopus) {
 // ---- turtle ----
 
 void drawTurtle(cairo_t* cr, const FishStyle& s, const Pose& p) {
+    // Half a cycle apart the stroke runs the other way: frames 0 and n/2 differ.
+    const double beat = std::sin(p.phase + 0.6);
     const double L = p.length, W = p.width;
     const double lw = std::fmax(1.0, L / 70.0);
     const double shellLen = L * 0.62, shellHalf = W / 2 * 0.58;
     const double cx = L * 0.02;
     // Flippers: the front pair rows strongly, the back pair a little.
     for (int side = -1; side <= 1; side += 2) {
-        double a = 0.5 * p.beat * side;
+        double a = 0.5 * beat * side;
         cairo_save(cr);
         cairo_translate(cr, cx + shellLen * 0.25, side * shellHalf * 0.7);
         cairo_rotate(cr, a);
@@ -758,7 +776,7 @@ void drawTurtle(cairo_t* cr, const FishStyle& s, const Pose& p) {
     ellipse(cr, cx - shellLen * 0.55, 0, shellLen * 0.08, shellHalf * 0.12);
     setColor(cr, s.fin);
     cairo_fill(cr);
-    ellipse(cr, L / 2 - L * 0.1, 0.03 * W * p.beat, L * 0.1, shellHalf * 0.3);
+    ellipse(cr, L / 2 - L * 0.1, 0.03 * W * beat, L * 0.1, shellHalf * 0.3);
     setColor(cr, s.fin);
     cairo_fill_preserve(cr);
     outline(cr, s.fin, lw);
@@ -944,6 +962,8 @@ void drawCrab(cairo_t* cr, const FishStyle& s, const Pose& p, bool lobster) {
 // ---- whales ----
 
 void drawWhale(cairo_t* cr, const FishStyle& s, const Pose& p) {
+    // Half a cycle apart the stroke runs the other way: frames 0 and n/2 differ.
+    const double beat = std::sin(p.phase + 0.6);
     const double L = p.length, W = p.width;
     const double lw = std::fmax(1.0, L / 80.0);
     const double bodyHalf = W / 2 * 0.55;
@@ -951,11 +971,11 @@ void drawWhale(cairo_t* cr, const FishStyle& s, const Pose& p) {
     const double nose = L / 2 - tusk;
     const double bodyLen = (L - tusk) * 0.8;
     const double tailX = nose - bodyLen;
-    const double sway = W * 0.05 * p.beat;
+    const double sway = W * 0.05 * beat;
     // Flukes (wide, seen from above) swing with the beat.
     cairo_save(cr);
     cairo_translate(cr, tailX + 2, sway);
-    cairo_rotate(cr, -0.15 * p.beat);
+    cairo_rotate(cr, -0.15 * beat);
     cairo_new_path(cr);
     double fl = L / 2 + tailX - lw;
     double fs = W / 2 - std::fabs(sway) - lw;
@@ -973,7 +993,7 @@ void drawWhale(cairo_t* cr, const FishStyle& s, const Pose& p) {
     for (int side = -1; side <= 1; side += 2) {
         cairo_save(cr);
         cairo_translate(cr, nose - bodyLen * 0.32, side * bodyHalf * 0.8);
-        cairo_rotate(cr, side * (0.5 + 0.15 * p.beat));
+        cairo_rotate(cr, side * (0.5 + 0.15 * beat));
         ellipse(cr, -bodyLen * 0.08, 0, bodyLen * 0.13, (W / 2 - bodyHalf) * 0.5);
         setColor(cr, s.fin);
         cairo_fill_preserve(cr);
