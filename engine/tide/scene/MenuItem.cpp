@@ -1,5 +1,7 @@
 #include "tide/scene/MenuItem.h"
 
+#include "tide/scene/Label.h"
+#include "tide/scene/LabelAtlas.h"
 #include "tide/scene/Sprite.h"
 
 namespace tide {
@@ -44,6 +46,12 @@ void MenuItemLabel::setLabel(Node* label) {
     label->setPosition(Vec2(0, 0));
     addChild(label);
     setContentSize(label->getContentSize());
+}
+
+void MenuItemLabel::setString(const std::string& text) {
+    if (auto* label = dynamic_cast<Label*>(_label)) label->setString(text);
+    if (auto* atlas = dynamic_cast<LabelAtlas*>(_label)) atlas->setString(text);
+    if (_label) setContentSize(_label->getContentSize());
 }
 
 void MenuItemLabel::removeChild(Node* child, bool cleanup) {

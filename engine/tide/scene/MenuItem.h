@@ -44,6 +44,8 @@ class MenuItemLabel : public MenuItem {
     Node* getLabel() const { return _label; }
     void setLabel(Node* label);
     void setDisabledColor(const Color3B& color) { _disabledColor = color; }
+    // Changes the text of a Label or LabelAtlas label, and the item's size with it.
+    void setString(const std::string& text);
 
     void selected() override;
     void unselected() override;

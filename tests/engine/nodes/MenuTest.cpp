@@ -197,6 +197,11 @@ TEST_F(MenuTest, LabelItemZoomsWhilePressedAndGreysWhenDisabled) {
     EXPECT_EQ(presses, 1);
     item->setEnabled(true);
     EXPECT_EQ(text->getColor(), Color3B::WHITE);
+
+    const float shortWidth = item->getContentSize().width;
+    item->setString("Start the game");
+    EXPECT_GT(item->getContentSize().width, shortWidth);
+    EXPECT_EQ(item->getContentSize(), text->getContentSize());
 }
 
 }  // namespace
