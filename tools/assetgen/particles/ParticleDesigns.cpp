@@ -38,9 +38,8 @@ const std::set<std::string>& numericKeys() {
                                    "positionType"};
         for (const char* phase : {"start", "finish"})
             for (const char* channel : {"Red", "Green", "Blue", "Alpha"}) {
-                std::string base = std::string(phase) + "Color" + channel;
-                k.insert(base);
-                k.insert(base + "Variance");
+                k.insert(std::string(phase) + "Color" + channel);
+                k.insert(std::string(phase) + "ColorVariance" + channel);
             }
         return k;
     }();
@@ -123,8 +122,8 @@ std::map<std::string, ParticleDesign> makeDesigns() {
     for (const NetLook& n : nets) {
         ParticleDesign d = burst(n.count, 0.12, 0.45, n.speed, n.size, 4, true);
         colours(d.values, n.r, n.g, n.b, 1, n.r, n.g, n.b, 0);
-        d.values["startColorRedVariance"] = 0.1;
-        d.values["startColorGreenVariance"] = 0.1;
+        d.values["startColorVarianceRed"] = 0.1;
+        d.values["startColorVarianceGreen"] = 0.1;
         all[n.name] = d;
     }
 
@@ -155,7 +154,7 @@ std::map<std::string, ParticleDesign> makeDesigns() {
     {
         ParticleDesign d = burst(80, 0.15, 0.7, 220, 60, 20, true);
         colours(d.values, 1, 0.8, 0.3, 1, 1, 0.2, 0, 0);
-        d.values["startColorGreenVariance"] = 0.1;
+        d.values["startColorVarianceGreen"] = 0.1;
         all["explosion_fire"] = d;
         ParticleDesign s = burst(60, 0.2, 1.0, 150, 80, 120, false);
         colours(s.values, 1, 0.55, 0.2, 0.9, 0.3, 0.3, 0.3, 0);
@@ -211,7 +210,7 @@ std::map<std::string, ParticleDesign> makeDesigns() {
         d.values["sourcePositionVariancex"] = 40;
         d.values["sourcePositionVariancey"] = 20;
         colours(d.values, 1, 1, 0.8, 0.8, 1, 1, 1, 0);
-        d.values["startColorAlphaVariance"] = 0.2;
+        d.values["startColorVarianceAlpha"] = 0.2;
         all["motes"] = d;
         colours(d.values, 0.7, 1, 0.85, 0.8, 0.8, 1, 1, 0);
         all["motes_green"] = d;
@@ -242,7 +241,7 @@ std::map<std::string, ParticleDesign> makeDesigns() {
         t.values["sourcePositionVariancey"] = 40;
         colours(t.values, 1, 0.95, 0.7, 1, 1, 1, 1, 0);
         all["twinkles"] = t;
-        ParticleDesign c = ambient(6, 7, 180, 5, 12, 90, 110, false);
+        ParticleDesign c = ambient(10, 7, 180, 5, 12, 90, 110, false);
         c.values["sourcePositionVariancex"] = 40;
         c.values["sourcePositionVariancey"] = 20;
         colours(c.values, 1, 1, 1, 0.6, 1, 1, 1, 0);

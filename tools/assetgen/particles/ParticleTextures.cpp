@@ -60,12 +60,12 @@ Picture puff(const content::ManifestEntry& e) {
     const int lobes = e.intParam("lobes", 6);
     for (int i = 0; i < lobes; ++i) {
         double a = 2 * kPi * i / lobes + rng.uniform() * 0.5;
-        double r = w * (0.16 + 0.08 * rng.uniform());
-        double cx = w / 2 + std::cos(a) * w * 0.17;
-        double cy = h / 2 + std::sin(a) * h * 0.12;
+        double r = w * (0.2 + 0.07 * rng.uniform());
+        double cx = w / 2 + std::cos(a) * w * 0.2;
+        double cy = h / 2 + std::sin(a) * h * 0.15;
         glow(cr, cx, cy, r, 0.55);
     }
-    glow(cr, w / 2, h / 2, w * 0.3, 0.6);
+    glow(cr, w / 2, h / 2, w * 0.36, 0.6);
     return p;
 }
 
