@@ -486,6 +486,10 @@ void FishLayer::SetRandom() {
     } else {
         eventKinds[4] = discByThresholds(randomInt(100.0f), 32);
     }
+    tide::log("fish timeline: bosses at %d %d %d %d; kinds %d %d %d %d %d at %d %d %d %d %d",
+              bossSeconds[0], bossSeconds[1], bossSeconds[2], bossSeconds[3], eventKinds[0],
+              eventKinds[1], eventKinds[2], eventKinds[3], eventKinds[4], eventSeconds[0],
+              eventSeconds[1], eventSeconds[2], eventSeconds[3], eventSeconds[4]);
 }
 
 int FishLayer::GetFishMainID() {
