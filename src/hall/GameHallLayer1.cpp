@@ -387,5 +387,5 @@ void GameHallLayer1::speedEnterRoom() {
 void GameHallLayer1::leaveForRoom() {
     StaticFunc::stopMusic();
     GameScene::cGameType = 0;
-    HallPage::leaveHall(this, LoadRes1::createScene());
+    HallPage::leaveHall(this, [] { return LoadRes1::createScene(); });
 }

@@ -592,7 +592,7 @@ void HallBase::refreshScene(EventCustom* event) {
     if (_topLight) _topLight->setVisible(_page <= 2);
 }
 
-void HallBase::leaveFor(Scene* next) {
+void HallBase::leaveFor(const std::function<Scene*()>& next) {
     HallPage::leaveHall(this, next);
     _room = nullptr;
     _list = nullptr;
@@ -613,7 +613,7 @@ void HallBase::leaveFor(Scene* next) {
 }
 
 void HallBase::exit() {
-    leaveFor(GameBegin::createScene());
+    leaveFor([] { return GameBegin::createScene(); });
 }
 
 void HallBase::chooseSingleRoom(int index) {
@@ -627,7 +627,7 @@ void HallBase::enterSingleRoom(int index) {
     chooseSingleRoom(index);
     StaticFunc::stopMusic();
     GameScene::cGameType = 0;
-    leaveFor(LoadRes1::createScene());
+    leaveFor([] { return LoadRes1::createScene(); });
 }
 
 void HallBase::enterMatchRoom(int roomIndex) {
@@ -637,7 +637,7 @@ void HallBase::enterMatchRoom(int roomIndex) {
     GameData* data = GameData::sharedGameData();
     sceneLowPao = data->intFromKey(numbered("bs_room_%d_zdbeilv", roomIndex + 1));
     sceneHighPao = data->intFromKey(numbered("bs_room_%d_zgbeilv", roomIndex + 1));
-    leaveFor(MatchPlayer::createScene());
+    leaveFor([] { return MatchPlayer::createScene(); });
 }
 
 void HallBase::enterDuelRoom(int roomIndex) {
@@ -648,7 +648,7 @@ void HallBase::enterDuelRoom(int roomIndex) {
     GameData* data = GameData::sharedGameData();
     sceneLowPao = data->intFromKey(numbered("bs_room_%d_zdbeilv", roomIndex + 1));
     sceneHighPao = data->intFromKey(numbered("bs_room_%d_zgbeilv", roomIndex + 1));
-    leaveFor(MatchPlayer1::createScene());
+    leaveFor([] { return MatchPlayer1::createScene(); });
 }
 
 // ---- wallet and profile events --------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/OwnedListeners.h"
@@ -126,7 +127,7 @@ class HallBase : public tide::Layer {
     void firstShow();
     void initEvents();
     void openPanel(const std::string& panel, int mode = 0, int flag = 0);
-    void leaveFor(tide::Scene* next);
+    void leaveFor(const std::function<tide::Scene*()>& next);
     void setStartFrames(bool quickPlay);
     void setAvatar(bool vipFrame);
 

@@ -46,12 +46,12 @@ void addBackButton(Node* page) {
     page->addChild(menu, 20);
 }
 
-void leaveHall(Node* layer, Scene* next) {
+void leaveHall(Node* layer, const std::function<Scene*()>& next) {
     layer->stopAllActions();
     layer->removeAllChildren();
     layer->unscheduleAllCallbacks();
     Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
-    Director::getInstance()->replaceScene(next);
+    Director::getInstance()->replaceScene(next());
 }
 
 }  // namespace HallPage

@@ -21,8 +21,9 @@ void leave(tide::Node* page, int targetPage, std::function<void()> whenDown = nu
 // The back button "hall_exit.png" at (45, height - 130): button sound, then leave for page 1.
 void addBackButton(tide::Node* page);
 
-// Ends the hall for `next`: the layer's actions, children and callbacks go, every listener is
-// cleared, and the scene is replaced.
-void leaveHall(tide::Node* layer, tide::Scene* next);
+// Ends the hall for the scene `next` makes: the layer's actions, children and callbacks go,
+// every listener is cleared, and only then is the next scene built (so the listeners it
+// registers survive) and run.
+void leaveHall(tide::Node* layer, const std::function<tide::Scene*()>& next);
 
 }  // namespace HallPage

@@ -43,16 +43,18 @@ bool HallRoomNode::init(int id) {
     _roomId = id;
     setCascadeOpacityEnabled(true);
     setCascadeColorEnabled(true);
-    place(this, "hall_room_tz.png", Vec2(0, 100), 0);
-    place(this, numbered("hall_room_c%d.png", id), Vec2(0, 110), 1);
-    _ring = place(this, "hall_room_g1.png", Vec2(0, 140), 2);
-    place(this, "hall_jgd.png", Vec2(0, 40), 2);
-    _boss = place(this, numbered("hall_boss%d_1.png", id), Vec2(0, 140), 3);
-    _spotLeft = place(this, "hall_room_tlight_2.png", Vec2(-90, 190), 4);
-    _spotRight = place(this, "hall_room_tlight_2.png", Vec2(90, 190), 4);
-    place(this, "hall_room_tbg.png", Vec2(0, -95), 5);
-    _titleLight = place(this, "hall_room_tlight_1.png", Vec2(0, 20), 5);
-    place(this, numbered("hall_room_t%d.png", id), Vec2(0, -95), 6);
+    // Everything sits above the bottom bar: the title ribbon low on the card, the boss in the
+    // middle of the frame, the lights above it.
+    place(this, "hall_room_tz.png", Vec2(0, 125), 0);
+    place(this, numbered("hall_room_c%d.png", id), Vec2(0, 135), 1);
+    _ring = place(this, "hall_room_g1.png", Vec2(0, 175), 2);
+    place(this, "hall_jgd.png", Vec2(0, 75), 2);
+    _boss = place(this, numbered("hall_boss%d_1.png", id), Vec2(0, 175), 3);
+    _spotLeft = place(this, "hall_room_tlight_2.png", Vec2(-90, 230), 4);
+    _spotRight = place(this, "hall_room_tlight_2.png", Vec2(90, 230), 4);
+    place(this, "hall_room_tbg.png", Vec2(0, -5), 5);
+    _titleLight = place(this, "hall_room_tlight_1.png", Vec2(0, 90), 5);
+    place(this, numbered("hall_room_t%d.png", id), Vec2(0, -5), 6);
     if (_spotLeft) _spotLeft->setRotation(-20);
     if (_spotRight) _spotRight->setRotation(20);
     if (_titleLight) _titleLight->setOpacity(120);
@@ -66,7 +68,7 @@ void HallRoomNode::move_up() {
     if (_ring) {
         _ring->setVisible(true);
         _ring->stopAllActions();
-        _ring->runAction(RepeatForever::create(RotateBy::create(4.0f, 360)));
+        playForever(_ring, "hall_room_deng");
     }
     if (_titleLight) {
         _titleLight->setVisible(true);

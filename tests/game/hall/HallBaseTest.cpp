@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "HallFixture.h"
+#include "account/GameBegin.h"
 #include "app/GameClock.h"
 #include "app/GameEvents.h"
 #include "data/StaticFunc.h"
@@ -219,6 +220,16 @@ TEST_F(HallTest, FirstShowChoosesProfileOrDailyReward) {
         EXPECT_EQ(HallPanels::lastRequest().panel, c.panel) << c.prevTime << " " << c.serverTime;
         EXPECT_EQ(HallPanels::lastRequest().mode, c.day) << c.prevTime << " " << c.serverTime;
     }
+}
+
+TEST_F(HallTest, ExitLeavesAStartScreenThatAnswers) {
+    openHall()->exit();
+    ASSERT_TRUE(driver.stepUntil(
+        [this] { return deepshot::test::runningLayer<GameBegin>(director()) != nullptr; }, 3));
+    driver.step();
+    driver.tap(Vec2(size().width / 2, size().height * 0.15f));
+    EXPECT_TRUE(driver.stepUntil(
+        [this] { return deepshot::test::runningLayer<HallBase>(director()) != nullptr; }, 3));
 }
 
 TEST(ExpLevelTest, WalkFindsTheLevelAndHowFarIntoIt) {
