@@ -26,6 +26,7 @@
 #include "tide/base/Log.h"
 #include "tide/core/Director.h"
 #include "tide/resources/FileUtils.h"
+#include "tide/resources/MissingAssets.h"
 #include "tide/scene/Scene.h"
 #include "tide/services/AudioEngine.h"
 #include "tide/services/UserDefault.h"
@@ -134,6 +135,9 @@ void BM_HallRoundTrips(benchmark::State& state) {
             rss.push_back(residentKilobytes());
         }
     }
+    // Names the screens asked for that the pack lacks.
+    for (const auto& missing : tide::MissingAssets::list())
+        std::fprintf(stderr, "missing from the pack: %s\n", missing.name.c_str());
     if (rss.size() == 20) {
         state.counters["rss_kb_trip1"] = static_cast<double>(rss[0]);
         state.counters["rss_kb_trip5"] = static_cast<double>(rss[4]);

@@ -69,15 +69,19 @@ std::string pressedName(const std::string& name) {
     return dot == std::string::npos ? name : name.substr(0, dot) + "_d.png";
 }
 
-// A button of two pictures; when the pack lacks them (the missing name is logged) the button is
-// still there, invisible, so that the layout and its handlers stay whole.
+// A button of a picture and its pressed picture (none: the picture itself stays); when the pack
+// lacks the picture (the missing name is logged) the button is still there, invisible, so that
+// the layout and its handlers stay whole.
 MenuItemSprite* button(const std::string& normal, const std::string& pressed,
                        std::function<void()> action) {
     MenuCallback callback = [action](Ref*) { action(); };
-    if (MenuItemSprite* item = MenuItemImage::create(normal, pressed, callback)) return item;
-    Node* blank = Node::create();
-    blank->setContentSize(Size(1, 1));
-    return MenuItemSprite::create(blank, nullptr, callback);
+    Node* up = Sprite::create(normal);
+    if (!up) {
+        up = Node::create();
+        up->setContentSize(Size(1, 1));
+    }
+    Node* down = pressed.empty() ? nullptr : Sprite::create(pressed);
+    return MenuItemSprite::create(up, down, callback);
 }
 
 Menu* menuAt(Node* parent, const Vec2& at, int z, int tag = -1) {
@@ -284,7 +288,7 @@ void HallBase::initTopBar() {
 
     Menu* extras = menuAt(this, Vec2(0, 0), 100);
     MenuItemSprite* freeGold =
-        button("mf_button.png", "mf_button_d.png", [this] { openFreeGold(); });
+        button("mf_button.png", "", [this] { openFreeGold(); });
     freeGold->setPosition(_size.width - 170, _size.height - 50);
     extras->addChild(freeGold);
     if (StaticFunc::payOpenurl.start == 1) {
