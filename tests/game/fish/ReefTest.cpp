@@ -2,12 +2,16 @@
 #include <set>
 
 #include "FishWorldFixture.h"
+#include "tide/resources/FileUtils.h"
+#include "tide/scene/Sprite.h"
 
 namespace {
 
 class ReefTest : public FishWorldTest {
   protected:
     ReefTest() {
+        // The pack's message and scene tables give the fish their hit circles.
+        tide::FileUtils::getInstance()->addSearchPath(DEEPSHOT_ASSETS_DIR, true);
         FishArchive::SetArchivePath(std::string(DEEPSHOT_ASSETS_DIR) + "/mimi.zip");
         FishTrack::LoadAllTrackData();
         FishScript::LoadAllScriptData();
@@ -19,18 +23,34 @@ class ReefTest : public FishWorldTest {
 
 TEST_F(ReefTest, AMinuteInASingleRoomFillsTheReef) {
     ASSERT_FALSE(FishTrack::m_mapVcBigTrackPoint.empty()) << "build the assets first";
-    HallBase::RoomType = 3;
-    director()->runWithScene(GameScene::createScene());
+    // Through the hall and the room's loading screen, which loads the fish pictures.
+    director()->runWithScene(HallBase::createScene(1));
     driver.step();
+    deepshot::test::runningLayer<HallBase>(director())->enterSingleRoom(3);
+    ASSERT_TRUE(driver.stepUntil(
+        [this] { return deepshot::test::runningLayer<GameScene>(director()) != nullptr; }, 600));
     GameScene* scene = deepshot::test::runningLayer<GameScene>(director());
-    ASSERT_NE(scene, nullptr);
     FishLayer* layer = scene->getFishLayer();
     ASSERT_NE(layer, nullptr);
 
     driver.step(60 * 60);
     std::set<int> kinds;
-    for (Fish* fish : layer->fishList)
-        if (!fish->dead) kinds.insert(fish->getType());
+    for (Fish* fish : layer->fishList) {
+        if (fish->dead) continue;
+        kinds.insert(fish->getType());
+        // Ordinary fish carry their circles from the tables, on their picture (the boss
+        // animations come with the start-up, which this test skips).
+        if (fish->getType() > 23) continue;
+        EXPECT_FALSE(fish->hitNodes.empty()) << "kind " << fish->getType();
+        const tide::Size size = fish->getFishSprite()->getContentSize();
+        for (tide::Node* centre : fish->hitNodes) {
+            EXPECT_GE(centre->getPositionX(), 0) << "kind " << fish->getType();
+            EXPECT_LE(centre->getPositionX(), size.width) << "kind " << fish->getType();
+            EXPECT_GE(centre->getPositionY(), 0) << "kind " << fish->getType();
+            EXPECT_LE(centre->getPositionY(), size.height) << "kind " << fish->getType();
+        }
+        EXPECT_TRUE(fish->checkInFish(fish->getCollisionPoint())) << "kind " << fish->getType();
+    }
     EXPECT_GE(layer->fishLiveNums(), 15);
     EXPECT_GE(kinds.size(), 8u);
     EXPECT_NEAR(layer->second, 60, 1);
