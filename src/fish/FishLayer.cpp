@@ -70,6 +70,11 @@ bool loopAnimation(Node* node, const std::string& name) {
     return true;
 }
 
+void logAddFishError(int kind, bool isBig, int mainId, int subId, int trackId, int startIndex) {
+    tide::log("AddFishError:type[%d],bBig[%d],MainID[%d],subId[%d],track[%d] ,frame[%d]", kind,
+              isBig ? 1 : 0, mainId, subId, trackId, startIndex);
+}
+
 int discByThresholds(int a, int first) {
     if (a > 85) return first;
     if (a > 70) return first + 1;
@@ -516,8 +521,7 @@ Fish* FishLayer::addFish(Fish* fish, int z) {
 Fish* FishLayer::AddTrackFish(Fish* fish, int kind, bool isBig, int mainId, int subId, int trackId,
                               int startIndex, int) {
     if (!fish) {
-        std::printf("AddFishError:type[%d],bBig[%d],MainID[%d],subId[%d],track[%d] ,frame[%d]\n",
-                    kind, isBig ? 1 : 0, mainId, subId, trackId, startIndex);
+        logAddFishError(kind, isBig, mainId, subId, trackId, startIndex);
         return nullptr;
     }
     if (!fish->SetFishInfo(mainId, subId, kind, trackId, isBig, startIndex)) return nullptr;
@@ -528,8 +532,7 @@ Fish* FishLayer::GroupAddTrackFish(int kind, bool isBig, int mainId, int subId, 
                                    int startIndex, int, const Vec2& offset) {
     Fish* fish = Fish::create(static_cast<unsigned char>(kind), -1, 1);
     if (!fish) {
-        std::printf("AddFishError:type[%d],bBig[%d],MainID[%d],subId[%d],track[%d] ,frame[%d]\n",
-                    kind, isBig ? 1 : 0, mainId, subId, trackId, startIndex);
+        logAddFishError(kind, isBig, mainId, subId, trackId, startIndex);
         return nullptr;
     }
     if (!fish->SetGroupFishInfo(mainId, subId, kind, trackId, isBig, offset, startIndex))
