@@ -276,7 +276,11 @@ void FishLayer::spawnModeFish() {
 
 void FishLayer::updateFishlayerBoss(float) {
     if (bDingping || StaticFunc::isDoubleTime) return;
-    if (singleMode() && !bYuZheng && runFishTide()) return;
+    if (singleMode()) {
+        // The rest of the timeline waits while the tide or a lineup runs.
+        const bool lineupSecond = !bYuZheng && runFishTide();
+        if (lineupSecond || bMoveFast || bYuZheng) return;
+    }
     const int s = ++second;
     if (GameScene::cGameType == 1 && !bDingping &&
         (s == bingfengSeconds[0] || s == bingfengSeconds[1]))
@@ -357,8 +361,7 @@ bool FishLayer::runFishTide() {
         if (id == 0) endLineup();
         return true;
     }
-    // The rest of the timeline waits while the tide or a lineup runs.
-    return bMoveFast || bYuZheng;
+    return false;
 }
 
 void FishLayer::endLineup() {

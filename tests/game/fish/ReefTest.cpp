@@ -19,18 +19,26 @@ class ReefTest : public FishWorldTest {
         FishRandSwatch::LoadAllRandSwatchData();
     }
     ~ReefTest() override { FishArchive::SetArchivePath(""); }
+
+    // Through the hall and the room's loading screen, which loads the fish pictures.
+    FishLayer* enterRoom(int room) {
+        if (FishTrack::m_mapVcBigTrackPoint.empty()) {
+            ADD_FAILURE() << "build the assets first";
+            return nullptr;
+        }
+        director()->runWithScene(HallBase::createScene(1));
+        driver.step();
+        deepshot::test::runningLayer<HallBase>(director())->enterSingleRoom(room);
+        if (!driver.stepUntil(
+                [this] { return deepshot::test::runningLayer<GameScene>(director()) != nullptr; },
+                600))
+            return nullptr;
+        return deepshot::test::runningLayer<GameScene>(director())->getFishLayer();
+    }
 };
 
 TEST_F(ReefTest, AMinuteInASingleRoomFillsTheReef) {
-    ASSERT_FALSE(FishTrack::m_mapVcBigTrackPoint.empty()) << "build the assets first";
-    // Through the hall and the room's loading screen, which loads the fish pictures.
-    director()->runWithScene(HallBase::createScene(1));
-    driver.step();
-    deepshot::test::runningLayer<HallBase>(director())->enterSingleRoom(3);
-    ASSERT_TRUE(driver.stepUntil(
-        [this] { return deepshot::test::runningLayer<GameScene>(director()) != nullptr; }, 600));
-    GameScene* scene = deepshot::test::runningLayer<GameScene>(director());
-    FishLayer* layer = scene->getFishLayer();
+    FishLayer* layer = enterRoom(3);
     ASSERT_NE(layer, nullptr);
 
     driver.step(60 * 60);
@@ -57,6 +65,24 @@ TEST_F(ReefTest, AMinuteInASingleRoomFillsTheReef) {
     // About 35.7 steps a second, a little more while the first 15 seconds run faster.
     EXPECT_GT(layer->stepsRun, 60 * 35);
     EXPECT_LT(layer->stepsRun, 60 * 60);
+}
+
+TEST_F(ReefTest, TheFishTidePlaysAGeneratedLineupAndNormalSpawningResumes) {
+    PlayerPrefs::setInt("time_fish_block", 425);
+    FishLayer* layer = enterRoom(4);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(driver.stepUntil([] { return FishLayer::bYuZheng; }, 20 * 60));
+    EXPECT_NE(layer->lineup.lineupId, 0);
+    const std::size_t before = layer->fishList.size();
+    driver.step(10 * 60);
+    EXPECT_GT(layer->fishList.size(), before + 5) << "the lineup's groups spawn";
+    EXPECT_EQ(layer->swatchGate, 2) << "the swatch waits for the lineup";
+
+    ASSERT_TRUE(driver.stepUntil([] { return !FishLayer::bYuZheng; }, 120 * 60));
+    EXPECT_FALSE(FishLayer::bMoveFast);
+    driver.step(3 * 60);
+    EXPECT_EQ(layer->swatchGate, 1);
+    EXPECT_LE(FishLayer::m_fUpdateFishYuZheng, 4) << "the next tide counts from the start";
 }
 
 }  // namespace
