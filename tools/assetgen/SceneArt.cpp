@@ -611,19 +611,23 @@ Picture drawMuzzle(const ManifestEntry& e) {
     Picture pic(w, h);
     cairo_t* cr = pic.cr();
     Rgb c = color(e.param("color", "orange"));
-    // Flame fan opening upward from the bottom centre.
-    cairo_new_path(cr);
-    cairo_move_to(cr, w / 2.0, h);
-    for (int i = 0; i <= 6; ++i) {
-        double a = -kPi / 2 + (i - 3) * 0.28;
-        double r = (i % 2 ? 0.65 : 1.0) * h;
-        cairo_line_to(cr, w / 2.0 + r * std::cos(a) * (w / double(h)) * 0.9, h + r * std::sin(a));
-    }
-    cairo_close_path(cr);
-    radialGradient(cr, w / 2.0, h * 0.8, h, Rgb{1, 1, 0.85}, c, 1.0, 0.0);
+    const double cx = w / 2.0, cy = h * 0.62;
+    // A spiky burst around the muzzle with a long flame tongue shooting up the line of fire.
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, w / 2.0, h * 0.38);
+    star(cr, 0, 0, 9, 1.0, 0.45, 0.1);
+    cairo_restore(cr);
+    radialGradient(cr, cx, cy, std::fmax(w, h) * 0.4, Rgb{1, 1, 0.8}, c, 1.0, 0.9);
     cairo_fill(cr);
-    ellipse(cr, w / 2.0, h * 0.8, w * 0.2, h * 0.18);
-    setColor(cr, Rgb{1, 1, 1}, 0.9);
+    cairo_move_to(cr, cx - w * 0.16, cy);
+    cairo_curve_to(cr, cx - w * 0.12, h * 0.3, cx - w * 0.04, h * 0.1, cx, 1);
+    cairo_curve_to(cr, cx + w * 0.04, h * 0.1, cx + w * 0.12, h * 0.3, cx + w * 0.16, cy);
+    cairo_close_path(cr);
+    verticalGradient(cr, 0, cy, c, Rgb{1, 1, 0.8}, 0.95);
+    cairo_fill(cr);
+    ellipse(cr, cx, cy, w * 0.18, h * 0.12);
+    setColor(cr, Rgb{1, 1, 1}, 0.95);
     cairo_fill(cr);
     return pic;
 }
