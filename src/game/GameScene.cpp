@@ -26,6 +26,21 @@ int GameScene::qiantaiTime = 0;
 bool GameScene::isduankai = false;
 bool GameScene::lingjiangflag = false;
 bool GameScene::bSaJingbi = false;
+int8_t GameScene::cSelfPos = 8;
+bool GameScene::bRobotPos[4] = {};
+int GameScene::bRobotVip[4] = {};
+int8_t GameScene::cRobotIQ[4] = {};
+bool GameScene::bSajinlong = false;
+bool GameScene::bBaoZha = false;
+Vec2 GameScene::DeadFishPos;
+bool GameScene::musicLock = false;
+float GameScene::gailv_jian[33] = {};
+float GameScene::gailv_jia[33] = {};
+float GameScene::jian_gailv = 0;
+float GameScene::jia_gailv = 0;
+int GameScene::gailv_shijian = 0;
+bool GameScene::is_success_load = false;
+bool GameScene::is_jiafen = false;
 
 Scene* GameScene::createScene() {
     Scene* scene = Scene::create();
@@ -61,10 +76,10 @@ bool GameScene::init() {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     auto* touch = EventListenerTouchOneByOne::create();
     touch->onTouchBegan = [this](Touch*, Event*) {
-        _fingerDown = true;
+        holdFire = true;
         return true;
     };
-    touch->onTouchEnded = [this](Touch*, Event*) { _fingerDown = false; };
+    touch->onTouchEnded = [this](Touch*, Event*) { holdFire = false; };
     dispatcher->addEventListenerWithSceneGraphPriority(touch, this);
 
     auto* keys = EventListenerKeyboard::create();
@@ -83,7 +98,7 @@ bool GameScene::init() {
 }
 
 void GameScene::removeTouch(EventCustom*) {
-    _fingerDown = false;
+    holdFire = false;
 }
 
 void GameScene::updateScence(float) {
@@ -118,4 +133,10 @@ void GameScene::queding() {
     _events.removeAll();
     Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
     Director::getInstance()->replaceScene(LoadRes2::createScene());
+}
+
+void GameScene::openShop(int, int z) {
+    if (getChildByTag(kShopTag)) return;
+    addChild(Gongxi::create(3, GameData::sharedGameData()->stringFromKey("fisheries_nomoney")), z,
+             kShopTag);
 }
