@@ -409,9 +409,9 @@ void CannonLayer::addExperience(int amount) {
         GameCoinZuanshi(gained * 5, 4);
         GameLv = level;
         files()->setFileData("gamePlayerlv.txt", level);
-    }
-    if (level <= 4 && files()->getFileData("gameMaxPao.txt") <= 4 && _plusButton) {
-        switchCannonBy(true);
+        // A new early level offers the next multiplier at once. Only on a level gained: pressing
+        // plus after every shot would turn the beginner's cannon round with each shot.
+        if (level <= 4 && files()->getFileData("gameMaxPao.txt") <= 4) switchCannonBy(true);
     }
 }
 

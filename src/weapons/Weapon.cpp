@@ -122,6 +122,31 @@ void Weapon::OnWall(Bullet* bullet, unsigned char wall, bool, bool flip) {
     bullet->flyTo(bullet->velocity);
 }
 
+uint8_t Weapon::bounceOffWalls(Bullet* bullet, const Size& visible, bool flip) {
+    const Vec2 p = bullet->getPosition();
+    const Vec2 b = bullet->beginPos;
+    const uint8_t state = bullet->getWallState();
+    uint8_t wall = 0;
+    bool side = true;
+    if (p.x > visible.width && state != 1) {
+        wall = 1;
+        side = !(b.y < p.y);
+    } else if (p.y > visible.height && state != 2) {
+        wall = 2;
+        side = !(b.x > p.x);
+    } else if (p.x < 0 && state != 3) {
+        wall = 3;
+        side = !(b.y > p.y);
+    } else if (p.y < 0 && state != 4) {
+        wall = 4;
+        side = !(b.x < p.x);
+    }
+    if (wall == 0) return 0;
+    bullet->setWallState(wall);
+    OnWall(bullet, wall, side, flip);
+    return wall;
+}
+
 void Weapon::removeBullet(std::vector<Bullet*>& list, int index) {
     Bullet* bullet = list[static_cast<size_t>(index)];
     bullet->ended = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "tide/scene/Node.h"
@@ -24,6 +25,10 @@ class Weapon : public tide::Node {
     int shootTo(const tide::Vec2& point, char kind, int lockIndex);
     int RobotshootTo(const tide::Vec2& point, char kind, char seat, char cannonIndex);
     void OnWall(Bullet* bullet, unsigned char wall, bool side, bool flip);
+    // The wall pass for one bouncing bullet: the first wall (1 right, 2 top, 3 left, 4 bottom)
+    // it is beyond and has not just bounced off is recorded and the bullet reflected from it.
+    // Returns the wall, 0 when it stays.
+    uint8_t bounceOffWalls(Bullet* bullet, const tide::Size& visible, bool flip);
     void end(int index, char kind, char seat);
     void end_SD(int index, char kind, char seat);
     void updateButtleSD(int lockIndex);
