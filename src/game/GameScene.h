@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "app/OwnedListeners.h"
 #include "tide/scene/Layer.h"
 
 class CannonLayer;
+class Fish;
 class FishLayer;
 class FishNets;
 class Gongxi;
@@ -50,6 +52,13 @@ class GameScene : public tide::Layer {
     void suodingWaitScene(tide::EventCustom* event);
     void missionHavaDone(tide::EventCustom* event);
     void PlayPanZi(float dt);
+    void CheckRobotShoot(int seat);
+    int GetRobotIQ() const;
+
+    // What made a catch: the prize plate follows only bullet catches.
+    enum class CatchCause { Bullet, Laser, AreaNet };
+    // The scene's bookkeeping of a catch: robot targets, the lock, chain catches, the plate.
+    void onFishCaught(Fish* fish, int seat, int cannonIndex, CatchCause cause);
 
     // Whether a finger is held down on the scene (REMOVETOUCH forgets it).
     bool isFingerDown() const { return holdFire; }
@@ -110,6 +119,7 @@ class GameScene : public tide::Layer {
     int8_t robotCheckCount = 0;
     int duelFireCount = 0;
     int matchFireSteps = 0;
+    int robotStep = 0;
     // The prize plate of a chain catch.
     int plateAmount = 0;
     int plateFactor = 1;
@@ -118,6 +128,9 @@ class GameScene : public tide::Layer {
   private:
     void showLeaveBox(Gongxi* box, int z);
     void registerListeners();
+    void initMenu();
+    // The seats the passes visit: occupied robot seats, then the player.
+    std::vector<int> visitedSeats() const;
 
     OwnedListeners _events;
     bool _playing = false;

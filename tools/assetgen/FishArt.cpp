@@ -210,13 +210,13 @@ void drawFishBody(cairo_t* cr, const FishStyle& s, const Pose& p, BodyPlan plan)
         spine.push_back({x, y, angle});
     }
     const Spine tailBase = spine.back();
-    const double tailAngle =
-        std::atan2(tailBase.y - spine[n - 3].y, tailBase.x - spine[n - 3].x) - kPi;
+    // The tail fin points back along the body's last stretch (its local -x runs toward the tail).
+    const double tailAngle = std::atan2(spine[n - 3].y - tailBase.y, spine[n - 3].x - tailBase.x);
 
     // Tail and fins go under the body.
     double span = std::fmin(W / 2 * 0.92, (shark ? L * 0.16 : L * 0.22));
     if (puffer || box) span = W / 2 * 0.45;
-    drawTail(cr, s, {tailBase.x + 1, tailBase.y}, tailAngle + kPi, L * tailFrac + 2,
+    drawTail(cr, s, {tailBase.x + 1, tailBase.y}, tailAngle, L * tailFrac * 1.25 + 3,
              span - std::fabs(tailBase.y) * 0.4, lw);
     const Spine& finRoot = spine[static_cast<int>(n * s.finAt)];
     double finLen = std::fmax(3.0, (W / 2 - bodyHalf) * 1.1 + bodyHalf * 0.25);

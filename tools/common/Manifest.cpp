@@ -1,4 +1,4 @@
-#include "common/Manifest.h"
+#include "Manifest.h"
 
 #include <dirent.h>
 

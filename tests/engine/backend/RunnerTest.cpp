@@ -124,6 +124,17 @@ TEST(DeepshotProgramTest, HeadlessRunSavesAScreenshotAndBadOptionsAreRefused) {
     EXPECT_EQ(image->getWidth(), 1024);
     EXPECT_EQ(image->getHeight(), 576);
 
+    // The window runs on SDL's dummy video driver here (the tests set it); its capture is the
+    // same software picture, as tall as the window's shape gives.
+    std::string windowShot = dir.file("window.png");
+    EXPECT_EQ(runDeepshot("--frames 3 --window 800x600 --mute --screenshot " + windowShot +
+                          " --data-dir " + dir.path() + " --assets " + dir.path()),
+              0);
+    Image* windowImage = Image::create();
+    ASSERT_TRUE(windowImage->initWithImageFile(windowShot));
+    EXPECT_EQ(windowImage->getWidth(), 1024);
+    EXPECT_EQ(windowImage->getHeight(), 768);
+
     EXPECT_EQ(runDeepshot("--help"), 0);
     EXPECT_EQ(runDeepshot("--headless --no-such-option"), 2);
     EXPECT_EQ(runDeepshot("--headless --frames zero"), 2);

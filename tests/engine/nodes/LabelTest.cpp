@@ -54,7 +54,7 @@ TEST_F(LabelTest, LabelAtlasPicksGlyphCellsRowByRow) {
     EXPECT_EQ(LabelAtlas::createWithTexture("1", map.get(), 0, 10, '0'), nullptr);
 }
 
-TEST_F(LabelTest, LabelAtlasTakesTintAndOpacity) {
+TEST_F(LabelTest, LabelAtlasTakesTintOpacityAndShadow) {
     RefPtr<Texture2D> map = makeTexture(100, 10);
     LabelAtlas* label = LabelAtlas::createWithTexture("12", map.get(), 10, 10, '0');
     label->setColor(Color3B(255, 0, 0));
@@ -62,6 +62,9 @@ TEST_F(LabelTest, LabelAtlasTakesTintAndOpacity) {
     drawNode(label);
     for (const Vertex& v : renderer.batches[0].vertices)
         EXPECT_EQ(v.color, Color4B(255, 0, 0, 100));
+    label->setShaderName("shadow");  // any textured node can be drawn as a shadow
+    drawNode(label);
+    EXPECT_EQ(renderer.batches[0].vertices[0].color, Color4B(0, 0, 0, 40));
 }
 
 TEST_F(LabelTest, SystemFontLabelIsAsLargeAsItsText) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Loading.h"
 #include "game/GameScene.h"
 #include "hall/HallBase.h"
 #include "shop/Gongxi.h"
@@ -15,6 +16,7 @@
 #include "tide/scene/LabelAtlas.h"
 #include "tide/scene/Layer.h"
 #include "tide/scene/Scene.h"
+#include "tide/services/RecordingAudioBackend.h"
 
 using deepshot::test::addBlankFrame;
 using deepshot::test::addBlankPicture;
@@ -163,6 +165,38 @@ TEST_F(PopupsTest, LvUpOfAnUnlockShowsNoNumber) {
     collect(popup, &numbers);
     EXPECT_TRUE(numbers.empty());
     EXPECT_FALSE(GameScene::bSaJingbi);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PopupsTest, CloseButtonClosesOnceWithOneClick) {
+    addBlankFrame("common_exit.png", 60, 60);
+    addBlankFrame("common_exit_d.png", 60, 60);
+    HallBase::exitIsCun = true;
+    show(Gongxi::create(3, "Leave the room?"));
+    driver.step(20);
+    audio()->clear();
+    // The button stands at (w - 60, h - 13) on the centred background.
+    const tide::Size size = director()->getVisibleSize();
+    driver.tap(tide::Vec2(size.width / 2 - kBgWidth / 2 + kBgWidth - 60,
+                          size.height / 2 - kBgHeight / 2 + kBgHeight - 13));
+    seconds(0.5f);
+    EXPECT_FALSE(isOpen());
+    EXPECT_FALSE(HallBase::exitIsCun);
+    EXPECT_EQ(audio()->effectPlays("music/common_button.mp3"), 1u);
+}
+
+TEST_F(PopupsTest, WaitingOverlayTakesEveryTouch) {
+    for (int kind : {0, 1}) {
+        show(Loading::create(kind));
+        driver.tap(tide::Vec2(300, 300));
+        EXPECT_EQ(touchesBelow, 0) << kind;
+        held->removeFromParent();
+    }
+    driver.tap(tide::Vec2(300, 300));
+    EXPECT_EQ(touchesBelow, 1);
 }
 
 }  // namespace

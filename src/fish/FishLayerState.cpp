@@ -1,3 +1,0 @@
-#include "fish/FishLayer.h"
-
-int FishLayer::m_fUpdateFishYuZheng = 0;
