@@ -12,6 +12,7 @@
 #include "fish/FishLayer.h"
 #include "fish/FishNets.h"
 #include "game/CannonLayer.h"
+#include "game/PlayStats.h"
 #include "hall/HallBase.h"
 #include "shop/Gongxi.h"
 #include "tide/actions/ActionInterval.h"
@@ -92,6 +93,12 @@ bool GameScene::init() {
     HallBase::exitIsCun = false;
     StaticFunc::resume();
     roomNumber = HallBase::RoomType;
+    if (PlayStats::current().coinsStart < 0) {
+        PlayStats::current().coinsStart = StaticFunc::getInstance()->getFileData("quzer.txt");
+    }
+    if (cGameType == 0) {
+        for (bool& seat : bRobotPos) seat = false;
+    }
     visibleSize = Director::getInstance()->getVisibleSize();
     qiantaiTime = houtaiTime = GameClock::now();
     touchReady = true;

@@ -12,6 +12,8 @@ struct PlayStats {
     int64_t won = 0;
     int64_t bonus = 0;
     int64_t fishSpawned = 0;
+    // The player's coins when the first play scene of the run was built (-1 before).
+    int64_t coinsStart = -1;
 
     static PlayStats& current();
     static void reset();
