@@ -61,6 +61,7 @@ void collectItems(Node* node, std::vector<MenuItem*>* out) {
 }
 
 bool labelled(MenuItem* item, const std::string& text) {
+    if (item->getName() == text) return true;
     for (Node* child : item->getChildren()) {
         if (auto* label = dynamic_cast<Label*>(child)) {
             if (label->getString().find(text) != std::string::npos) return true;
@@ -128,7 +129,7 @@ void play(GameScene* scene, AutoplayState& s) {
         return;
     }
     if (Node* box = scene->getChildByTag(GameScene::kLeaveBoxTag)) {
-        if (s.framesOnScreen % 20 == 0) tapItem(box, "");
+        if (s.framesOnScreen % 20 == 0) tapItem(box, GameScene::kConfirmName);
         return;
     }
     if (s.framesOnScreen > Autoplay::kFramesPerVisit && !s.leaving) {

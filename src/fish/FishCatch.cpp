@@ -84,6 +84,7 @@ float clampedRate(const float* table, int index) {
 }  // namespace
 
 int (*FishCatch::vipLevel)() = &noVipLevel;
+float (*FishCatch::chanceSource)(int, int, int, float, int, float) = &FishCatch::catchChance;
 
 int FishCatch::rateIndex(int kind) {
     if (kind <= 29) return kind;
@@ -152,7 +153,7 @@ float FishCatch::catchChance(int kind, int spawnKind, int seat, float cannonValu
 
 bool FishCatch::ifCatchJ(int kind, int spawnKind, int seat, float cannonValue, int period) {
     const float r = Random::fraction() * 100;
-    const float t = catchChance(kind, spawnKind, seat, cannonValue, period, r);
+    const float t = chanceSource(kind, spawnKind, seat, cannonValue, period, r);
     return t > r;
 }
 

@@ -25,6 +25,11 @@ class FishCatch {
     // The effects of a catch: prize pool and double time, death sound, end of a boss.
     static void onCaught(int kind, int spawnKind, float cannonValue);
 
+    // Where ifCatchJ takes its chance from: catchChance unless replaced (the play tests make
+    // catches certain or impossible through it).
+    static float (*chanceSource)(int kind, int spawnKind, int seat, float cannonValue, int period,
+                                 float drawn);
+
     // The VIP level of the player (the low-coin help depends on it). The VIP levels set it;
     // until then there is no VIP level.
     static int (*vipLevel)();

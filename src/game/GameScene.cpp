@@ -392,6 +392,7 @@ void GameScene::showLeaveBox(Gongxi* box, int z) {
         queding();
     });
     if (confirm && panel) {
+        confirm->setName(kConfirmName);
         Menu* menu = Menu::create();
         menu->addChild(confirm);
         menu->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height / 4);

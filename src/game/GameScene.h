@@ -95,6 +95,8 @@ class GameScene : public tide::Layer {
     // The confirmation or notice box whose button leaves the room.
     static constexpr int kLeaveBoxTag = 1000;
     static constexpr int kShopTag = 888;
+    // The name of the leave box's confirm button.
+    static constexpr const char* kConfirmName = "queding";
     static constexpr float kOpenTouchDelay = 0.5f;
 
     // Per-scene state.
