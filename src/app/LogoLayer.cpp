@@ -17,6 +17,7 @@
 #include "tide/core/Director.h"
 #include "tide/resources/FileUtils.h"
 #include "tide/resources/TextureCache.h"
+#include "tide/scene/LayerColor.h"
 #include "tide/scene/Scene.h"
 #include "tide/scene/Sprite.h"
 #include "tide/services/AudioEngine.h"
@@ -52,6 +53,8 @@ LogoLayer* LogoLayer::create() {
 bool LogoLayer::init() {
     if (!Layer::init()) return false;
     if (seedFromClock) Random::seedWithTime();
+    // The logo stands on white: the engine has no clear colour, so a white layer stands for it.
+    addChild(LayerColor::create(Color4B::WHITE), -1);
     if (FirstRun::isNeeded()) FirstRun::run();
     StaticFunc::checkDenglu();
 
@@ -61,7 +64,13 @@ bool LogoLayer::init() {
         logo->setPosition(origin.x + size.width / 2, origin.y + size.height / 2);
         addChild(logo);
     }
-    scheduleOnce([this](float dt) { updataDisplay(dt); }, 0.01f, "updataDisplay");
+    // The 0.01 s wait starts once the first frame is under way, so the logo is drawn at least
+    // once before the loading holds the screen.
+    scheduleOnce(
+        [this](float) {
+            scheduleOnce([this](float dt) { updataDisplay(dt); }, 0.01f, "updataDisplay");
+        },
+        0.0f, "firstFrame");
     return true;
 }
 

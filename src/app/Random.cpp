@@ -1,5 +1,6 @@
 #include "app/Random.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>

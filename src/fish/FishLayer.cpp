@@ -71,6 +71,11 @@ bool loopAnimation(Node* node, const std::string& name) {
     return true;
 }
 
+void logAddFishError(int kind, bool isBig, int mainId, int subId, int trackId, int startIndex) {
+    tide::log("AddFishError:type[%d],bBig[%d],MainID[%d],subId[%d],track[%d] ,frame[%d]", kind,
+              isBig ? 1 : 0, mainId, subId, trackId, startIndex);
+}
+
 int discByThresholds(int a, int first) {
     if (a > 85) return first;
     if (a > 70) return first + 1;
@@ -272,7 +277,11 @@ void FishLayer::spawnModeFish() {
 
 void FishLayer::updateFishlayerBoss(float) {
     if (bDingping || StaticFunc::isDoubleTime) return;
-    if (singleMode() && !bYuZheng && runFishTide()) return;
+    if (singleMode()) {
+        // The rest of the timeline waits while the tide or a lineup runs.
+        const bool lineupSecond = !bYuZheng && runFishTide();
+        if (lineupSecond || bMoveFast || bYuZheng) return;
+    }
     const int s = ++second;
     if (GameScene::cGameType == 1 && !bDingping &&
         (s == bingfengSeconds[0] || s == bingfengSeconds[1]))
@@ -353,8 +362,7 @@ bool FishLayer::runFishTide() {
         if (id == 0) endLineup();
         return true;
     }
-    // The rest of the timeline waits while the tide or a lineup runs.
-    return bMoveFast || bYuZheng;
+    return false;
 }
 
 void FishLayer::endLineup() {
@@ -487,6 +495,10 @@ void FishLayer::SetRandom() {
     } else {
         eventKinds[4] = discByThresholds(randomInt(100.0f), 32);
     }
+    tide::log("fish timeline: bosses at %d %d %d %d; kinds %d %d %d %d %d at %d %d %d %d %d",
+              bossSeconds[0], bossSeconds[1], bossSeconds[2], bossSeconds[3], eventKinds[0],
+              eventKinds[1], eventKinds[2], eventKinds[3], eventKinds[4], eventSeconds[0],
+              eventSeconds[1], eventSeconds[2], eventSeconds[3], eventSeconds[4]);
 }
 
 int FishLayer::GetFishMainID() {
@@ -514,8 +526,7 @@ Fish* FishLayer::addFish(Fish* fish, int z) {
 Fish* FishLayer::AddTrackFish(Fish* fish, int kind, bool isBig, int mainId, int subId, int trackId,
                               int startIndex, int) {
     if (!fish) {
-        std::printf("AddFishError:type[%d],bBig[%d],MainID[%d],subId[%d],track[%d] ,frame[%d]\n",
-                    kind, isBig ? 1 : 0, mainId, subId, trackId, startIndex);
+        logAddFishError(kind, isBig, mainId, subId, trackId, startIndex);
         return nullptr;
     }
     if (!fish->SetFishInfo(mainId, subId, kind, trackId, isBig, startIndex)) return nullptr;
@@ -526,8 +537,7 @@ Fish* FishLayer::GroupAddTrackFish(int kind, bool isBig, int mainId, int subId, 
                                    int startIndex, int, const Vec2& offset) {
     Fish* fish = Fish::create(static_cast<unsigned char>(kind), -1, 1);
     if (!fish) {
-        std::printf("AddFishError:type[%d],bBig[%d],MainID[%d],subId[%d],track[%d] ,frame[%d]\n",
-                    kind, isBig ? 1 : 0, mainId, subId, trackId, startIndex);
+        logAddFishError(kind, isBig, mainId, subId, trackId, startIndex);
         return nullptr;
     }
     if (!fish->SetGroupFishInfo(mainId, subId, kind, trackId, isBig, offset, startIndex))

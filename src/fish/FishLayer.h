@@ -112,7 +112,7 @@ class FishLayer : public tide::Layer {
 
   private:
     void buildBanners();
-    // One second of the fish tide; true when the rest of the timeline waits this second.
+    // One second of the fish tide; true in the second that starts the lineup.
     bool runFishTide();
     void runBossEvents(int s, int& pending);
     void spawnTimelineFish(int kind);

@@ -11,6 +11,7 @@
 #include "Drawers.h"
 #include "FishStyles.h"
 #include "Paint.h"
+#include "UiIcons.h"
 #include "content/FishRoster.h"
 
 namespace assetgen {
@@ -138,15 +139,31 @@ void drawPectoral(cairo_t* cr, const FishStyle& s, Pt root, int side, double len
         cairo_curve_to(cr, -len * 0.5, side * len * 0.5, -len * 0.4, side * len * 0.2, -len * 0.35,
                        0);
     } else if (s.pectoral == Pectoral::Fan) {
-        // Lionfish: long feathered fins.
-        for (int i = 0; i < 5; ++i) {
-            double a = (0.35 + i * 0.22) * side;
-            cairo_move_to(cr, 0, 0);
-            cairo_line_to(cr, -len * std::sin(a * side) * 0.9 * side * side,
-                          len * std::cos(std::fabs(a)) * side * 0.2 + side * len * 0.25 * i * 0.3);
-            cairo_line_to(cr, -len * (0.25 + 0.16 * i), side * len * (1.0 - 0.1 * i));
-            cairo_close_path(cr);
+        // Lionfish: a wide fan of long spines with striped, see-through webbing between them.
+        const int spines = 6;
+        std::vector<Pt> tips;
+        for (int i = 0; i < spines; ++i) {
+            double a = (0.25 + 0.22 * i) * kPi / 2;  // from slightly back to straight back
+            double r = len * (1.05 - 0.06 * i);
+            tips.push_back({-r * std::sin(a) * 0.95, side * r * std::cos(a)});
         }
+        for (int i = 0; i + 1 < spines; ++i) {
+            cairo_move_to(cr, 0, 0);
+            cairo_line_to(cr, tips[i].x, tips[i].y);
+            cairo_line_to(cr, tips[i + 1].x, tips[i + 1].y);
+            cairo_close_path(cr);
+            setColor(cr, i % 2 ? s.fin : s.accent, 0.55);
+            cairo_fill(cr);
+        }
+        setColor(cr, darker(s.fin, 0.4));
+        cairo_set_line_width(cr, lineWidth * 0.9);
+        for (const Pt& t : tips) {
+            cairo_move_to(cr, 0, 0);
+            cairo_line_to(cr, t.x, t.y);
+        }
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        return;
     } else {
         ellipse(cr, -len * 0.25, side * len * 0.5, len * 0.45, len * 0.32);
     }
@@ -423,14 +440,14 @@ void drawFishBody(cairo_t* cr, const FishStyle& s, const Pose& p, BodyPlan plan)
     }
     if (s.spiky) {
         // Venomous spines along the back (lionfish).
-        setColor(cr, s.accent);
-        cairo_set_line_width(cr, lw);
-        for (int i = 4; i < n - 6; i += 3) {
+        setColor(cr, s.accent, 0.8);
+        cairo_set_line_width(cr, lw * 0.8);
+        for (int i = 5; i < n - 8; i += 5) {
             const Spine& sp = spine[i];
             for (int side = -1; side <= 1; side += 2) {
                 cairo_move_to(cr, sp.x, sp.y + side * bodyHalf * 0.2);
-                cairo_line_to(cr, sp.x - bodyLen * 0.1,
-                              sp.y + side * (bodyHalf + (W / 2 - bodyHalf) * 0.7));
+                cairo_line_to(cr, sp.x - bodyLen * 0.08,
+                              sp.y + side * (bodyHalf + (W / 2 - bodyHalf) * 0.45));
             }
         }
         cairo_stroke(cr);
@@ -555,8 +572,8 @@ void drawRay(cairo_t* cr, const FishStyle& s, const Pose& p) {
     const double lw = std::fmax(1.0, L / 80.0);
     const double discLen = L * 0.55;
     const double front = L / 2;
-    const double span = W / 2 * (0.9 + 0.1 * std::cos(p.phase));  // wings fold a little
-    const double curl = 0.12 * p.beat;
+    const double span = W / 2 * (0.8 + 0.2 * std::cos(p.phase));  // the wings beat
+    const double curl = 0.2 * p.beat;
     // Whip tail.
     cairo_new_path(cr);
     double tx = front - discLen;
@@ -622,28 +639,58 @@ void drawSquid(cairo_t* cr, const FishStyle& s, const Pose& p, bool octopus) {
     const double front = L / 2;
     const double headX = front - mantleLen;
     const int arms = 8;
-    // Arms trail behind the mantle and curl with the phase.
-    for (int a = 0; a < arms; ++a) {
-        double spread = (a - (arms - 1) / 2.0) / ((arms - 1) / 2.0);  // -1..1
-        double len = (L - mantleLen) * (octopus ? 0.98 : (a == 0 || a == arms - 1 ? 0.98 : 0.8));
-        double rootY = spread * mantleHalf * 0.6;
-        double fan = octopus ? (W / 2 - lw * 2) : mantleHalf * 0.9;
-        cairo_new_path(cr);
-        cairo_move_to(cr, headX + mantleLen * 0.1, rootY);
-        double wave = std::sin(p.phase + a * 0.9);
-        double endY =
-            spread * fan * (octopus ? (0.8 + 0.2 * wave) : 0.6) + (octopus ? 0 : fan * 0.25 * wave);
-        cairo_curve_to(cr, headX - len * 0.3, rootY + spread * fan * 0.6 + wave * W * 0.04,
-                       headX - len * 0.7, endY - wave * W * 0.08, headX - len + lw,
-                       std::fmax(-W / 2 + lw, std::fmin(W / 2 - lw, endY)));
-        setColor(cr, darker(s.body, 0.5));
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        double aw = std::fmax(1.5, mantleHalf * (octopus ? 0.28 : 0.16));
-        cairo_set_line_width(cr, aw + 2 * lw);
-        cairo_stroke_preserve(cr);
-        setColor(cr, mix(s.body, s.accent, 0.3));
-        cairo_set_line_width(cr, aw);
-        cairo_stroke(cr);
+    // Arms leave the back of the mantle: an octopus spreads them in a fan, a squid trails them.
+    // Each arm is a tapered curve that curls with the phase and ends inside the box.
+    const double rootX = headX + mantleLen * (octopus ? 0.35 : 0.12);
+    const double spread = octopus ? 1.25 : 0.32;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int a = 0; a < arms; ++a) {
+            double u = (a - (arms - 1) / 2.0) / ((arms - 1) / 2.0);  // -1..1 across the arms
+            double theta = kPi + u * spread;
+            double rootY = u * mantleHalf * (octopus ? 0.45 : 0.5);
+            // Room to the box edge along the arm's direction.
+            double dx = std::cos(theta), dy = std::sin(theta);
+            double room = 1e9;
+            if (dx < -1e-6) room = std::fmin(room, (rootX + L / 2 - lw * 2) / -dx);
+            if (std::fabs(dy) > 1e-6)
+                room = std::fmin(room, (W / 2 - lw * 2 - std::fabs(rootY)) / std::fabs(dy));
+            bool tentacle = !octopus && (a == 0 || a == arms - 1);
+            double len = room * (octopus ? 0.92 : tentacle ? 0.98 : 0.85);
+            const int steps = 24;
+            double x = rootX, y = rootY, dir = theta;
+            double width0 = std::fmax(2.0, mantleHalf * (octopus ? 0.36 : 0.2));
+            for (int k = 0; k < steps; ++k) {
+                double t = double(k) / steps;
+                double curl = (octopus ? 0.9 : 0.35) * std::sin(p.phase + a * 1.3 + t * 4.0) * t;
+                double nd = theta + curl;
+                double nx = x + std::cos(nd) * len / steps, ny = y + std::sin(nd) * len / steps;
+                ny = std::fmax(-W / 2 + lw * 2, std::fmin(W / 2 - lw * 2, ny));
+                nx = std::fmax(-L / 2 + lw * 2, nx);
+                double wdt = width0 * (1 - 0.8 * t);
+                if (tentacle && t > 0.75) wdt = width0 * 0.55;  // the club at the end
+                cairo_new_path(cr);
+                cairo_move_to(cr, x, y);
+                cairo_line_to(cr, nx, ny);
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                if (pass == 0) {
+                    setColor(cr, darker(s.body, 0.55));
+                    cairo_set_line_width(cr, wdt + 2 * lw);
+                } else {
+                    setColor(cr, mix(s.body, s.accent, 0.25 + 0.25 * t));
+                    cairo_set_line_width(cr, wdt);
+                }
+                cairo_stroke(cr);
+                if (pass == 1 && k % 4 == 2 && wdt > 3) {
+                    ellipse(cr, nx, ny, wdt * 0.2, wdt * 0.2);
+                    setColor(cr, lighter(s.accent, 0.4), 0.9);
+                    cairo_fill(cr);
+                }
+                x = nx;
+                y = ny;
+                dir = nd;
+            }
+            (void)dir;
+        }
     }
     // Squid fins at the mantle tip.
     if (!octopus) {
@@ -695,13 +742,15 @@ void drawSquid(cairo_t* cr, const FishStyle& s, const Pose& p, bool octopus) {
 // ---- turtle ----
 
 void drawTurtle(cairo_t* cr, const FishStyle& s, const Pose& p) {
+    // Half a cycle apart the stroke runs the other way: frames 0 and n/2 differ.
+    const double beat = std::sin(p.phase + 0.6);
     const double L = p.length, W = p.width;
     const double lw = std::fmax(1.0, L / 70.0);
     const double shellLen = L * 0.62, shellHalf = W / 2 * 0.58;
     const double cx = L * 0.02;
     // Flippers: the front pair rows strongly, the back pair a little.
     for (int side = -1; side <= 1; side += 2) {
-        double a = 0.5 * p.beat * side;
+        double a = 0.5 * beat * side;
         cairo_save(cr);
         cairo_translate(cr, cx + shellLen * 0.25, side * shellHalf * 0.7);
         cairo_rotate(cr, a);
@@ -727,7 +776,7 @@ void drawTurtle(cairo_t* cr, const FishStyle& s, const Pose& p) {
     ellipse(cr, cx - shellLen * 0.55, 0, shellLen * 0.08, shellHalf * 0.12);
     setColor(cr, s.fin);
     cairo_fill(cr);
-    ellipse(cr, L / 2 - L * 0.1, 0.03 * W * p.beat, L * 0.1, shellHalf * 0.3);
+    ellipse(cr, L / 2 - L * 0.1, 0.03 * W * beat, L * 0.1, shellHalf * 0.3);
     setColor(cr, s.fin);
     cairo_fill_preserve(cr);
     outline(cr, s.fin, lw);
@@ -901,27 +950,20 @@ void drawCrab(cairo_t* cr, const FishStyle& s, const Pose& p, bool lobster) {
     }
     eyes(cr, shellHalfL * 0.95, shellHalfW * 0.25, std::fmax(2.0, shellHalfW * 0.1), s.iris);
     if (s.crown) {
-        cairo_new_path(cr);
-        double cx = -shellHalfL * 0.05;
-        double h = shellHalfW * 0.35, w = shellHalfL * 0.45;
-        cairo_move_to(cr, cx - w * 0.3, -w);
-        for (int k = 0; k < 5; ++k) {
-            double y = -w + k * w / 2;
-            cairo_line_to(cr, cx + h * (k % 2 ? 0.2 : 0.9), y + w / 4);
-            cairo_line_to(cr, cx - w * 0.3 + 0.01, y + w / 2);
-        }
-        cairo_line_to(cr, cx - w * 0.3, w);
-        cairo_close_path(cr);
-        setColor(cr, color("gold"));
-        cairo_fill_preserve(cr);
-        outline(cr, color("gold"), lw);
-        cairo_new_path(cr);
+        // A gold crown on the carapace, its points toward the head.
+        cairo_save(cr);
+        cairo_translate(cr, -shellHalfL * 0.05, 0);
+        cairo_rotate(cr, kPi / 2);
+        drawIcon(cr, "crown", 0, 0, shellHalfW * 0.9, color("gold"));
+        cairo_restore(cr);
     }
 }
 
 // ---- whales ----
 
 void drawWhale(cairo_t* cr, const FishStyle& s, const Pose& p) {
+    // Half a cycle apart the stroke runs the other way: frames 0 and n/2 differ.
+    const double beat = std::sin(p.phase + 0.6);
     const double L = p.length, W = p.width;
     const double lw = std::fmax(1.0, L / 80.0);
     const double bodyHalf = W / 2 * 0.55;
@@ -929,11 +971,11 @@ void drawWhale(cairo_t* cr, const FishStyle& s, const Pose& p) {
     const double nose = L / 2 - tusk;
     const double bodyLen = (L - tusk) * 0.8;
     const double tailX = nose - bodyLen;
-    const double sway = W * 0.05 * p.beat;
+    const double sway = W * 0.05 * beat;
     // Flukes (wide, seen from above) swing with the beat.
     cairo_save(cr);
     cairo_translate(cr, tailX + 2, sway);
-    cairo_rotate(cr, -0.15 * p.beat);
+    cairo_rotate(cr, -0.15 * beat);
     cairo_new_path(cr);
     double fl = L / 2 + tailX - lw;
     double fs = W / 2 - std::fabs(sway) - lw;
@@ -951,7 +993,7 @@ void drawWhale(cairo_t* cr, const FishStyle& s, const Pose& p) {
     for (int side = -1; side <= 1; side += 2) {
         cairo_save(cr);
         cairo_translate(cr, nose - bodyLen * 0.32, side * bodyHalf * 0.8);
-        cairo_rotate(cr, side * (0.5 + 0.15 * p.beat));
+        cairo_rotate(cr, side * (0.5 + 0.15 * beat));
         ellipse(cr, -bodyLen * 0.08, 0, bodyLen * 0.13, (W / 2 - bodyHalf) * 0.5);
         setColor(cr, s.fin);
         cairo_fill_preserve(cr);

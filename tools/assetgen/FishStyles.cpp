@@ -158,7 +158,7 @@ std::vector<FishStyle> buildStyles() {
     s.eyeScale = 0.15;
     s.iris = color("#ffd000");
     add(s);
-    s = make("megalodon", "#4a6a8a", "#d8e4ee", "#4a6a8a", Pattern::None, Tail::Lunate);
+    s = make("megalodon", "#3a5070", "#1e2a3a", "#3a5070", Pattern::Stripe, Tail::Lunate);
     s.pectoral = Pectoral::Swept;
     s.bluntness = 0.7;
     s.tailLength = 0.2;
@@ -171,7 +171,7 @@ std::vector<FishStyle> buildStyles() {
     s = make("crab king", "#d83a20", "#ffd0a0", "#e85a30", Pattern::None, Tail::Round);
     s.crown = true;
     add(s);
-    s = make("golden whale", "#f0b830", "#fff0a0", "#e0a020", Pattern::Spots, Tail::Lunate);
+    s = make("golden whale", "#e09a10", "#fff0a0", "#e0a020", Pattern::Spots, Tail::Lunate);
     add(s);
     s = make("orca", "#141820", "#f4f6f8", "#141820", Pattern::Belly, Tail::Lunate);
     add(s);
@@ -217,7 +217,7 @@ std::vector<FishStyle> buildStyles() {
     s.tailBase = 0.7;
     s.tailLength = 0.12;
     add(s);
-    s = make("great white", "#8a98a8", "#f4f6f8", "#8a98a8", Pattern::None, Tail::Lunate);
+    s = make("great white", "#8a98a8", "#f4f6f8", "#8a98a8", Pattern::Belly, Tail::Lunate);
     s.pectoral = Pectoral::Swept;
     s.bluntness = 0.75;
     s.tailLength = 0.2;

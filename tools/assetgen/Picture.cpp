@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <utility>
@@ -84,6 +85,25 @@ double Picture::coverage() const {
             if ((row[x] >> 24) != 0) ++covered;
     }
     return _width * _height > 0 ? static_cast<double>(covered) / (_width * _height) : 0.0;
+}
+
+void Picture::desaturate() {
+    if (!valid()) return;
+    cairo_surface_flush(_surface);
+    unsigned char* data = cairo_image_surface_get_data(_surface);
+    const int stride = cairo_image_surface_get_stride(_surface);
+    for (int y = 0; y < _height; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
+        for (int x = 0; x < _width; ++x) {
+            uint32_t p = row[x];
+            uint32_t a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            // Premultiplied channels stay premultiplied: grey is at most the alpha.
+            uint32_t v = (r * 77 + g * 150 + b * 29) >> 8;
+            v = std::min<uint32_t>(a, v * 3 / 4 + a / 8);
+            row[x] = (a << 24) | (v << 16) | (v << 8) | v;
+        }
+    }
+    cairo_surface_mark_dirty(_surface);
 }
 
 bool makeParentDirs(const std::string& path) {

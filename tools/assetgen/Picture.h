@@ -31,8 +31,10 @@ class Picture {
     // PNG bytes; the same pixels always give the same bytes.
     std::vector<uint8_t> encodePng() const;
     bool writePng(const std::string& path) const;
-    // True when at least `fraction` of the pixels are not fully transparent.
+    // The share of pixels that are not fully transparent.
     double coverage() const;
+    // Turns every pixel grey (the disabled look), keeping its opacity.
+    void desaturate();
 
   private:
     int _width = 0;

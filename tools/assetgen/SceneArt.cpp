@@ -1,6 +1,7 @@
 // The play field: reef backgrounds, caustics and waves, cannons, bullets, nets, laser beams,
 // muzzle flashes, coins, the special fish discs, the ice overlay and the digit fonts.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -58,36 +59,68 @@ void branchCoral(cairo_t* cr, Random& rnd, double x, double y, double len, doubl
 }
 
 void rock(cairo_t* cr, Random& rnd, double x, double y, double r, Rgb c) {
-    cairo_new_path(cr);
-    int n = 9;
-    for (int i = 0; i < n; ++i) {
-        double a = i * 2 * kPi / n;
-        double rr = r * rnd.range(0.75, 1.05);
-        if (i == 0)
-            cairo_move_to(cr, x + rr * std::cos(a), y + rr * std::sin(a) * 0.8);
-        else
-            cairo_line_to(cr, x + rr * std::cos(a), y + rr * std::sin(a) * 0.8);
+    // A rounded boulder: a soft shadow, a shaded body with a darker rim, moss and a sunlit top.
+    c = mix(c, Rgb{rnd.range(0.4, 0.6), rnd.range(0.4, 0.55), rnd.range(0.35, 0.5)}, 0.4);
+    const int n = 11;
+    double radii[n];
+    for (double& rr : radii) rr = r * rnd.range(0.78, 1.05);
+    auto outlinePath = [&](double dx, double dy, double k) {
+        cairo_new_path(cr);
+        for (int i = 0; i <= n; ++i) {
+            double a = (i % n) * 2 * kPi / n;
+            double rr = radii[i % n] * k;
+            double px = x + dx + rr * std::cos(a), py = y + dy + rr * std::sin(a) * 0.82;
+            if (i == 0)
+                cairo_move_to(cr, px, py);
+            else
+                cairo_line_to(cr, px, py);
+        }
+        cairo_close_path(cr);
+    };
+    outlinePath(r * 0.12, r * 0.14, 1.0);
+    setColor(cr, Rgb{0, 0.15, 0.2}, 0.25);
+    cairo_fill(cr);
+    outlinePath(0, 0, 1.0);
+    radialGradient(cr, x - r * 0.35, y - r * 0.35, r * 1.6, lighter(c, 0.3), darker(c, 0.45));
+    cairo_fill_preserve(cr);
+    setColor(cr, darker(c, 0.55), 0.8);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    for (int i = 0; i < 5; ++i) {
+        double a = rnd.range(0, 2 * kPi), d = rnd.range(0.2, 0.6) * r;
+        ellipse(cr, x + d * std::cos(a), y + d * std::sin(a) * 0.8, r * 0.18, r * 0.13);
+        setColor(cr, Rgb{0.35, 0.6, 0.3}, 0.35);
+        cairo_fill(cr);
     }
-    cairo_close_path(cr);
-    radialGradient(cr, x - r * 0.3, y - r * 0.3, r * 1.5, lighter(c, 0.25), darker(c, 0.35));
+    ellipse(cr, x - r * 0.3, y - r * 0.32, r * 0.35, r * 0.22);
+    setColor(cr, Rgb{1, 1, 0.9}, 0.18);
     cairo_fill(cr);
 }
 
 void causticLines(cairo_t* cr, int w, int h, double phase, double alpha, double scale) {
-    // Interfering sine ridges: a cheap, tileable look of light through waves.
-    cairo_set_line_width(cr, 1.6 * scale);
+    // Two families of wandering ridges at different pitches cross into the cell pattern of light
+    // through waves. Every term turns a whole number of times over the cycle, so it loops, and
+    // the ridges repeat across the picture's width and height, so it tiles.
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    const double cell = 48 * scale;
+    const double cell = 44 * scale;
+    const double t2 = phase * 2 * kPi;
     for (int family = 0; family < 2; ++family) {
-        for (double off = -cell; off < (family ? w : h) + cell; off += cell * 0.5) {
+        const double span = family ? w : h;
+        const int ridges = std::max(2, int(span / (cell * (family ? 0.62 : 0.5))));
+        const double along = family ? h : w;
+        for (int r = 0; r < ridges; ++r) {
+            double off = (r + 0.5) * span / ridges;
             cairo_new_path(cr);
-            for (double t = 0; t <= (family ? h : w); t += 6 * scale) {
-                double wob =
-                    std::sin(t / (cell * 0.7) + phase * 2 * kPi + off * 0.05) * cell * 0.22 +
-                    std::sin(t / (cell * 0.31) - phase * 2 * kPi * 2 + off) * cell * 0.08;
+            for (double t = 0; t <= along + 1; t += 5 * scale) {
+                double u = t / along * 2 * kPi;
+                double wob = std::sin(3 * u + t2 + r * 1.7) * cell * 0.28 +
+                             std::sin(7 * u - 2 * t2 + r * 0.9) * cell * 0.12 +
+                             std::sin(2 * u + t2 + r * 2.3) * cell * 0.16;
                 double x = family ? off + wob : t, y = family ? t : off + wob;
                 cairo_line_to(cr, x, y);
             }
+            double thick = (1.2 + 0.8 * (0.5 + 0.5 * std::sin(r * 2.1 + t2))) * scale;
+            cairo_set_line_width(cr, thick);
             setColor(cr, Rgb{0.85, 1.0, 1.0}, alpha);
             cairo_stroke(cr);
         }
@@ -167,7 +200,7 @@ Picture drawBackground(const ManifestEntry& e) {
         setColor(cr, Rgb{1, 1, 0.9}, 0.12);
         cairo_fill(cr);
     }
-    causticLines(cr, w, h, 0.3, 0.10, 1.6);
+    causticLines(cr, w, h, 0.3, 0.07, 1.6);
     static const char* kCoral[] = {"#ff6f7d", "#ff9a3c", "#c86ad8",
                                    "#ffd24a", "#5fd38a", "#ff5fa8"};
     auto edgePoint = [&](double& x, double& y) {
@@ -229,7 +262,7 @@ Picture drawCaustic(const ManifestEntry& e) {
     Picture pic(w, h);
     int frames = e.intParam("frames", 32);
     double phase = (e.intParam("frame", 1) - 1) / double(frames);
-    causticLines(pic.cr(), w, h, phase, e.realParam("alpha", 0.22), w / 512.0);
+    causticLines(pic.cr(), w, h, phase, e.realParam("alpha", 0.16), w / 512.0);
     return pic;
 }
 
@@ -298,41 +331,54 @@ Picture drawCannon(const ManifestEntry& e) {
     const int w = look->w, h = look->h;
     Rgb body = color(look->body), trim = color(look->trim);
     // Barrels from the breech (bottom centre) to each muzzle; the picture faces up (+y).
-    const double breechY = h * 0.72;
+    const double breechY = h * 0.8;
+    const bool single = look->muzzles.size() == 1;
     for (const auto& m : look->muzzles) {
         double mx = m.first, my = h - m.second;
-        double bw = std::fmax(10.0, w * (look->muzzles.size() == 1 ? 0.34 : 0.2));
+        double bw = std::fmax(9.0, w * (single ? 0.3 : 0.17));
         double ang = std::atan2(mx - w / 2.0, breechY - my);
         cairo_save(cr);
         cairo_translate(cr, mx, my);
         cairo_rotate(cr, ang);
-        double len = std::hypot(mx - w / 2.0, breechY - my) + 6;
-        roundedRect(cr, -bw / 2, -2, bw, len, bw * 0.2);
+        double len = std::hypot(mx - w / 2.0, breechY - my);
+        // A tapered barrel, widest at the breech, with a flared muzzle.
+        cairo_new_path(cr);
+        cairo_move_to(cr, -bw * 0.42, 0);
+        cairo_line_to(cr, bw * 0.42, 0);
+        cairo_line_to(cr, bw * 0.62, len);
+        cairo_line_to(cr, -bw * 0.62, len);
+        cairo_close_path(cr);
         cairo_pattern_t* g = cairo_pattern_create_linear(-bw / 2, 0, bw / 2, 0);
-        Rgb d = darker(body, 0.35), l = lighter(body, 0.35);
+        Rgb d = darker(body, 0.45), l = lighter(body, 0.45);
         cairo_pattern_add_color_stop_rgb(g, 0, d.r, d.g, d.b);
-        cairo_pattern_add_color_stop_rgb(g, 0.4, l.r, l.g, l.b);
+        cairo_pattern_add_color_stop_rgb(g, 0.35, l.r, l.g, l.b);
         cairo_pattern_add_color_stop_rgb(g, 1, d.r, d.g, d.b);
         cairo_set_source(cr, g);
         cairo_pattern_destroy(g);
         cairo_fill_preserve(cr);
-        setColor(cr, darker(body, 0.65));
+        setColor(cr, darker(body, 0.7));
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
-        // Muzzle ring and bands.
-        roundedRect(cr, -bw / 2 - 2, -3, bw + 4, bw * 0.35 + 3, 2);
+        // Muzzle ring, bore and two bands.
+        roundedRect(cr, -bw * 0.58, -1, bw * 1.16, bw * 0.32 + 2, 2);
         setColor(cr, trim);
         cairo_fill_preserve(cr);
-        setColor(cr, darker(trim, 0.5));
+        setColor(cr, darker(trim, 0.55));
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
-        roundedRect(cr, -bw / 2 - 1, len * 0.45, bw + 2, bw * 0.22, 2);
-        setColor(cr, trim, 0.9);
+        ellipse(cr, 0, 1.5, bw * 0.26, bw * 0.1 + 0.8);
+        setColor(cr, Rgb{0.08, 0.08, 0.12});
         cairo_fill(cr);
+        for (double t : {0.4, 0.62}) {
+            double half = bw * (0.42 + 0.2 * t) + 1;
+            roundedRect(cr, -half, len * t, 2 * half, std::fmax(2.0, bw * 0.16), 1.5);
+            setColor(cr, trim, 0.95);
+            cairo_fill(cr);
+        }
         cairo_restore(cr);
     }
     // Breech housing.
-    double hr = std::fmin(w * 0.42, h * 0.3);
+    double hr = std::fmin(w * 0.3, h * 0.2);
     ellipse(cr, w / 2.0, breechY, hr, hr * 0.9);
     radialGradient(cr, w / 2.0 - hr * 0.3, breechY - hr * 0.3, hr * 1.4, lighter(body, 0.4),
                    darker(body, 0.4));

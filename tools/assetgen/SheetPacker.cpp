@@ -69,11 +69,13 @@ bool packFrames(std::vector<PackedFrame> frames, PackedSheet& sheet) {
         area += double(f.picture->width() + kGap) * (f.picture->height() + kGap);
         widest = std::max(widest, f.picture->width() + 2 * kGap);
     }
+    // The narrowest power-of-two width whose shelves stay within twice that height: textures
+    // stay near square and at most 4096 on a side.
     int width = 64;
-    while (width < widest || double(width) * width < area * 1.15) width *= 2;
+    while (width < widest || double(width) * width * 2 < area) width *= 2;
     for (; width <= kMaxSide; width *= 2) {
         int used = 0;
-        if (shelfPack(frames, width, used)) {
+        if (shelfPack(frames, width, used) && (used <= 2 * width || width == kMaxSide)) {
             sheet.width = width;
             sheet.height = std::max(used, 1);
             std::sort(frames.begin(), frames.end(),

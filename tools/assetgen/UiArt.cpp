@@ -128,7 +128,7 @@ Picture drawPlate(const ManifestEntry& e) {
     cairo_t* cr = pic.cr();
     State state = stateOf(e);
     Rgb fill = stateColor(color(e.param("color", "#173a6a")), state);
-    double rim = std::fmax(2.0, std::fmin(w, h) * 0.06);
+    double rim = std::fmin(5.0, std::fmax(2.0, std::fmin(w, h) * 0.06));
     double shift = state == State::Down ? 2 : 0;
     double r = std::fmin(w, h) * e.realParam("round", 0.25);
     roundedRect(cr, rim / 2 + 1, rim / 2 + 1 + shift, w - rim - 2, h - rim - 2 - 2, r);
@@ -146,11 +146,17 @@ Picture drawPlate(const ManifestEntry& e) {
         drawIcon(cr, e.param("icon"), e.realParam("iconx", 0.5) * w,
                  (stacked ? h * 0.36 : h / 2.0) + shift, s, color(e.param("iconcolor", "gold")));
     }
+    // The text keeps inside the plate and clear of an icon beside it.
+    const double textX = e.realParam("textx", 0.5);
+    double textRoom = 2 * std::fmin(textX, 1 - textX) * w * 0.86;
+    if (e.has("icon") && !stacked) {
+        double iconRight = e.realParam("iconx", 0.5) * w + std::fmin(h * 0.7, w * 0.4) / 2;
+        if (iconRight < textX * w) textRoom = std::fmin(textRoom, 2 * (textX * w - iconRight) - 8);
+    }
     if (e.has("text"))
-        drawLines(cr, e.param("text"), w * e.realParam("textx", 0.5),
-                  (stacked ? h * 0.74 : h / 2.0) + shift, w * 0.82, stacked ? h * 0.4 : h * 0.8,
-                  color(e.param("textcolor", "white")), darker(fill, 0.6),
-                  e.realParam("size", stacked ? h * 0.16 : h * 0.42));
+        drawLines(cr, e.param("text"), w * textX, (stacked ? h * 0.74 : h / 2.0) + shift, textRoom,
+                  stacked ? h * 0.4 : h * 0.8, color(e.param("textcolor", "white")),
+                  darker(fill, 0.6), e.realParam("size", stacked ? h * 0.16 : h * 0.42));
     return pic;
 }
 
@@ -262,9 +268,18 @@ Picture drawWord(const ManifestEntry& e) {
     Rgb fill = color(e.param("color", "gold"));
     Rgb line = color(e.param("outline", "#3a1a00"));
     if (e.has("glow")) {
-        radialGradient(cr, w / 2.0, h / 2.0, std::fmax(w, h) / 2.0, color(e.param("glow")),
-                       color(e.param("glow")), 0.5, 0.0);
+        // An elliptic glow that fades out before the picture's edges.
+        Rgb g = color(e.param("glow"));
+        cairo_save(cr);
+        cairo_translate(cr, w / 2.0, h / 2.0);
+        cairo_scale(cr, w / 2.0, h / 2.0);
+        cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+        cairo_pattern_add_color_stop_rgba(p, 0, g.r, g.g, g.b, 0.55);
+        cairo_pattern_add_color_stop_rgba(p, 1, g.r, g.g, g.b, 0.0);
+        cairo_set_source(cr, p);
+        cairo_pattern_destroy(p);
         cairo_paint(cr);
+        cairo_restore(cr);
     }
     std::vector<std::string> lines = splitLines(e.param("text"));
     double size = e.realParam("size", std::fmin(h * 0.7 / std::max<size_t>(1, lines.size()), 64.0));
@@ -341,6 +356,7 @@ Picture drawIconPicture(const ManifestEntry& e) {
     if (e.has("text"))
         drawText(cr, e.param("text"), w / 2.0, h * 0.82 + shift, h * 0.2, w * 0.9, Rgb{1, 1, 1},
                  Rgb{0.1, 0.1, 0.2}, 1.5);
+    if (state == State::Disabled) pic.desaturate();
     return pic;
 }
 

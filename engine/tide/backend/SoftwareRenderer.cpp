@@ -131,8 +131,7 @@ inline __m128i div255(__m128i x) {
     return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
-inline __m128i bilinearLanes(const TextureView& tex, int64_t u, int64_t v) {
-    TextureView::Corners c = tex.corners(u, v);
+inline __m128i bilinearLanes(const TextureView::Corners& c) {
     const __m128i zero = _mm_setzero_si128();
     __m128i left = _mm_unpacklo_epi8(
         _mm_set_epi32(0, 0, static_cast<int>(c.p01), static_cast<int>(c.p00)), zero);
@@ -168,10 +167,19 @@ void fillSpan(uint32_t* dst, int count, SpanState s, const TextureView& tex) {
         }
         __m128i source = tint;
         if (Textured) {
-            __m128i texel =
-                Bilinear ? bilinearLanes(tex, s.u, s.v) : unpackPixel(tex.nearest(s.u, s.v));
-            s.u += s.du;
-            s.v += s.dv;
+            __m128i texel;
+            if (Bilinear) {
+                TextureView::Corners c = tex.corners(s.u, s.v);
+                s.u += s.du;
+                s.v += s.dv;
+                // Clear texels around a picture's edge cost no filtering.
+                if (((c.p00 | c.p10 | c.p01 | c.p11) >> 24) == 0) continue;
+                texel = bilinearLanes(c);
+            } else {
+                texel = unpackPixel(tex.nearest(s.u, s.v));
+                s.u += s.du;
+                s.v += s.dv;
+            }
             source = Colour == Tint::White ? texel : div255(_mm_mullo_epi16(texel, tint));
         }
         const int sa = _mm_extract_epi16(source, 3);
@@ -294,15 +302,56 @@ struct Edge {
         bias = ownsTies ? 0 : -1;
     }
 
-    // Narrows [left, right] to the pixel columns whose centres on row centre Y are inside.
-    void clampSpan(int64_t Y, int64_t& left, int64_t& right) const {
-        int64_t r = dx * (Y - ay) + dy * ax + bias - dy * kHalf;
-        if (dy > 0) {
-            right = std::min(right, floorDiv(r, dy * kSub));
-        } else if (dy < 0) {
-            left = std::max(left, ceilDiv(-r, -dy * kSub));
-        } else if (r < 0) {
+    // The edge's test at the centre of row y, solved for the column: on each row the columns
+    // inside are those up to floor(R / D) (dy > 0) or from -floor(R / D) on (dy < 0), with
+    // D = |dy| * kSub; a level edge (dy == 0) lets every column in when R >= 0 and none otherwise.
+    int64_t rowTerm(int64_t y) const {
+        int64_t centreY = y * kSub + kHalf;
+        return dx * (centreY - ay) + dy * ax + bias - dy * kHalf;
+    }
+};
+
+// Follows one edge down the rows of a triangle: floor(R / D) kept as a quotient and remainder
+// that only add from row to row, so a row costs no division and rounds exactly as one would.
+struct EdgeWalk {
+    int64_t quotient = 0, remainder = 0, divisor = 0, stepQuotient = 0, stepRemainder = 0;
+    int64_t level = 0;  // R itself for a level edge
+    int side = 0;       // +1 bounds the right end, -1 the left end, 0 level
+
+    EdgeWalk() = default;
+    EdgeWalk(const Edge& e, int64_t firstRow) {
+        int64_t r = e.rowTerm(firstRow);
+        int64_t step = e.dx * kSub;
+        if (e.dy == 0) {
+            level = r;
+            stepQuotient = step;
+            return;
+        }
+        side = e.dy > 0 ? 1 : -1;
+        divisor = (e.dy > 0 ? e.dy : -e.dy) * kSub;
+        quotient = floorDiv(r, divisor);
+        remainder = r - quotient * divisor;
+        stepQuotient = floorDiv(step, divisor);
+        stepRemainder = step - stepQuotient * divisor;
+    }
+    void clampSpan(int64_t& left, int64_t& right) const {
+        if (side > 0)
+            right = std::min(right, quotient);
+        else if (side < 0)
+            left = std::max(left, -quotient);
+        else if (level < 0)
             right = left - 1;
+    }
+    void nextRow() {
+        if (side == 0) {
+            level += stepQuotient;
+            return;
+        }
+        quotient += stepQuotient;
+        remainder += stepRemainder;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            ++quotient;
         }
     }
 };
@@ -322,8 +371,11 @@ Plane makePlane(double x0, double y0, double x1, double y1, double x2, double y2
     return p;
 }
 
+// Rounds to the nearest 1/65536 without a library call per row.
 int64_t toFixed16(double value) {
-    return static_cast<int64_t>(std::llround(value * 65536.0));
+    double scaled = value * 65536.0 + 0.5;
+    int64_t truncated = static_cast<int64_t>(scaled);
+    return truncated - (scaled < static_cast<double>(truncated) ? 1 : 0);
 }
 
 }  // namespace
@@ -596,11 +648,16 @@ void SoftwareRenderer::prepareTriangle(const Texture2D* texture, const ScreenVer
 void SoftwareRenderer::rasteriseRows(int firstRow, int endRow) const {
     for (const PreparedTriangle& t : _pending) {
         int from = std::max(firstRow, t.firstRow), to = std::min(endRow - 1, t.lastRow);
+        if (from > to) continue;
         SpanState state = t.steps;
+        EdgeWalk walks[3] = {EdgeWalk(t.edges[0], from), EdgeWalk(t.edges[1], from),
+                             EdgeWalk(t.edges[2], from)};
         for (int y = from; y <= to; ++y) {
             int64_t left = t.firstColumn, right = t.lastColumn;
-            int64_t centreY = int64_t(y) * kSub + kHalf;
-            for (const Edge& e : t.edges) e.clampSpan(centreY, left, right);
+            for (EdgeWalk& w : walks) {
+                w.clampSpan(left, right);
+                w.nextRow();
+            }
             if (left > right) continue;
             double px = left + 0.5, py = y + 0.5;
             state.u = toFixed16(t.u.at(px, py));

@@ -86,6 +86,12 @@ void Menu::removeChild(Node* child, bool cleanup) {
     Node::removeChild(child, cleanup);
 }
 
+void Menu::removeAllChildrenWithCleanup(bool cleanup) {
+    _selectedItem = nullptr;
+    _tracking = false;
+    Node::removeAllChildrenWithCleanup(cleanup);
+}
+
 void Menu::onExit() {
     if (_selectedItem) _selectedItem->unselected();
     _selectedItem = nullptr;

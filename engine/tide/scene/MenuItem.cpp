@@ -1,5 +1,7 @@
 #include "tide/scene/MenuItem.h"
 
+#include "tide/scene/Label.h"
+#include "tide/scene/LabelAtlas.h"
 #include "tide/scene/Sprite.h"
 
 namespace tide {
@@ -44,6 +46,22 @@ void MenuItemLabel::setLabel(Node* label) {
     label->setPosition(Vec2(0, 0));
     addChild(label);
     setContentSize(label->getContentSize());
+}
+
+void MenuItemLabel::setString(const std::string& text) {
+    if (auto* label = dynamic_cast<Label*>(_label)) label->setString(text);
+    if (auto* atlas = dynamic_cast<LabelAtlas*>(_label)) atlas->setString(text);
+    if (_label) setContentSize(_label->getContentSize());
+}
+
+void MenuItemLabel::removeChild(Node* child, bool cleanup) {
+    if (child && child == _label) _label = nullptr;
+    MenuItem::removeChild(child, cleanup);
+}
+
+void MenuItemLabel::removeAllChildrenWithCleanup(bool cleanup) {
+    _label = nullptr;
+    MenuItem::removeAllChildrenWithCleanup(cleanup);
 }
 
 void MenuItemLabel::selected() {
@@ -101,7 +119,7 @@ bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* di
 
 void MenuItemSprite::replaceImage(Node*& slot, Node* image, int z) {
     if (image == slot) return;
-    if (slot) removeChild(slot, true);
+    if (slot) MenuItem::removeChild(slot, true);
     slot = image;
     if (image) {
         // The images fill the item from its bottom-left corner, whatever their own anchor.
@@ -110,6 +128,20 @@ void MenuItemSprite::replaceImage(Node*& slot, Node* image, int z) {
         addChild(image, z);
     }
     updateImagesVisibility();
+}
+
+void MenuItemSprite::removeChild(Node* child, bool cleanup) {
+    if (!child) return;
+    for (Node** slot : {&_normal, &_selectedImage, &_disabled}) {
+        if (*slot == child) *slot = nullptr;
+    }
+    MenuItem::removeChild(child, cleanup);
+    updateImagesVisibility();
+}
+
+void MenuItemSprite::removeAllChildrenWithCleanup(bool cleanup) {
+    _normal = _selectedImage = _disabled = nullptr;
+    MenuItem::removeAllChildrenWithCleanup(cleanup);
 }
 
 void MenuItemSprite::setNormalImage(Node* image) {

@@ -44,10 +44,14 @@ class MenuItemLabel : public MenuItem {
     Node* getLabel() const { return _label; }
     void setLabel(Node* label);
     void setDisabledColor(const Color3B& color) { _disabledColor = color; }
+    // Changes the text of a Label or LabelAtlas label, and the item's size with it.
+    void setString(const std::string& text);
 
     void selected() override;
     void unselected() override;
     void setEnabled(bool enabled) override;
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
 
     static constexpr float kPressedZoom = 1.2f;
 
@@ -77,6 +81,8 @@ class MenuItemSprite : public MenuItem {
     void selected() override;
     void unselected() override;
     void setEnabled(bool enabled) override;
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
 
   private:
     void replaceImage(Node*& slot, Node* image, int z);

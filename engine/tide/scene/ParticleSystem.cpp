@@ -5,6 +5,7 @@
 
 #include "tide/base/Log.h"
 #include "tide/resources/FileUtils.h"
+#include "tide/resources/MissingAssets.h"
 #include "tide/resources/Plist.h"
 #include "tide/resources/SpriteFrame.h"
 #include "tide/resources/Texture2D.h"
@@ -102,6 +103,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     const std::string path = FileUtils::getInstance()->fullPathForFilename(plistFile);
     if (path.empty()) {
         log("ParticleSystem: cannot find %s", plistFile.c_str());
+        MissingAssets::record(MissingAssets::Kind::Particle, plistFile);
         return false;
     }
     ValueMap dictionary = readPlistFile(path);

@@ -160,6 +160,12 @@ void EditBox::refreshLabel() {
         _label->setTextColor(_fontColor);
     }
     _label->setString(getDisplayedText());
+    // Text wider than the box shows its end, where typing happens.
+    const Size& box = getContentSize();
+    const float room = box.width - 2 * kTextPadding;
+    const float width = _label->getContentSize().width * _label->getScaleX();
+    const float x = width > room ? box.width - kTextPadding - width : kTextPadding;
+    _label->setPosition(Vec2(x, box.height * 0.5f));
 }
 
 EditBox* EditBox::getFocused() {
@@ -256,6 +262,18 @@ bool EditBox::onTouchBegan(Touch* touch) {
 
 void EditBox::onTouchEnded(Touch* touch) {
     if (containsWorldPoint(touch->getLocation())) beginEditing();
+}
+
+void EditBox::removeChild(Node* child, bool cleanup) {
+    if (child && child == _label) _label = nullptr;
+    if (child && child == _background) _background = nullptr;
+    Node::removeChild(child, cleanup);
+}
+
+void EditBox::removeAllChildrenWithCleanup(bool cleanup) {
+    _label = nullptr;
+    _background = nullptr;
+    Node::removeAllChildrenWithCleanup(cleanup);
 }
 
 void EditBox::onExit() {

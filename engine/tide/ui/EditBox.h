@@ -102,6 +102,8 @@ class EditBox : public Node {
     Label* getLabel() const { return _label; }
 
     void onExit() override;
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
 
     bool onTouchBegan(Touch* touch);

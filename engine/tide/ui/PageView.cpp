@@ -54,6 +54,23 @@ void PageView::setContentSize(const Size& size) {
     }
 }
 
+void PageView::removeChild(Node* child, bool cleanup) {
+    if (child && child == _inner) {
+        removeAllPages();
+        return;
+    }
+    Node::removeChild(child, cleanup);
+}
+
+void PageView::removeAllChildrenWithCleanup(bool cleanup) {
+    removeAllPages();
+    std::vector<Node*> others;
+    for (Node* child : getChildren()) {
+        if (child != _inner) others.push_back(child);
+    }
+    for (Node* child : others) Node::removeChild(child, cleanup);
+}
+
 void PageView::addPage(Node* page) {
     insertPage(page, static_cast<int>(_pages.size()));
 }

@@ -55,6 +55,9 @@ class PageView : public Node {
     bool isGliding() const { return _gliding; }
 
     void setContentSize(const Size& size) override;
+    // The pages' holder stays; removing every child removes every page.
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
     void onExit() override;
 

@@ -63,7 +63,7 @@ void ScrollView::setViewSize(const Size& size) {
 void ScrollView::setContainer(Node* container) {
     if (container && container == _container) return;
     stopAnimation();
-    if (_container) removeChild(_container, true);
+    if (_container) Node::removeChild(_container, true);
     if (!container) {
         container = Node::create();
         container->setContentSize(getContentSize());
@@ -72,7 +72,36 @@ void ScrollView::setContainer(Node* container) {
     // The container's bottom-left corner is the content offset.
     container->setIgnoreAnchorPointForPosition(true);
     container->setPosition(Vec2());
-    addChild(container);
+    Node::addChild(container);
+}
+
+void ScrollView::addChild(Node* child) {
+    addChild(child, child ? child->getLocalZOrder() : 0);
+}
+
+void ScrollView::addChild(Node* child, int localZOrder) {
+    _container->addChild(child, localZOrder);
+}
+
+void ScrollView::addChild(Node* child, int localZOrder, int tag) {
+    _container->addChild(child, localZOrder, tag);
+}
+
+void ScrollView::addChild(Node* child, int localZOrder, const std::string& name) {
+    _container->addChild(child, localZOrder, name);
+}
+
+void ScrollView::removeChild(Node* child, bool cleanup) {
+    if (!child || child == _container) return;
+    if (child->getParent() == _container) {
+        _container->removeChild(child, cleanup);
+    } else {
+        Node::removeChild(child, cleanup);
+    }
+}
+
+void ScrollView::removeAllChildrenWithCleanup(bool cleanup) {
+    _container->removeAllChildrenWithCleanup(cleanup);
 }
 
 void ScrollView::setInnerContainerSize(const Size& size) {

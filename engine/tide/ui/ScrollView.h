@@ -68,6 +68,15 @@ class ScrollView : public Node {
     // The current drag has gone further than a tap would.
     bool isTouchMoved() const { return _touchMoved; }
 
+    // Children added to a scroll view go into its container, where they scroll; removing them
+    // takes them from there. The container itself is replaced only through setContainer.
+    void addChild(Node* child) override;
+    void addChild(Node* child, int localZOrder) override;
+    void addChild(Node* child, int localZOrder, int tag) override;
+    void addChild(Node* child, int localZOrder, const std::string& name) override;
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
+
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
     void onExit() override;
 

@@ -58,6 +58,10 @@ TEST_F(PackTest, EverySheetLoadsAndEachOfItsFramesResolvesInsideTheTexture) {
     for (const ManifestEntry* sheet : manifest().ofType(AssetType::Sheet)) {
         cache->addSpriteFramesWithFile(sheet->name);
         ASSERT_TRUE(cache->isSpriteFramesWithFileLoaded(sheet->name)) << sheet->name;
+        tide::Texture2D* texture = tide::TextureCache::getInstance()->addImage(sheet->holder);
+        ASSERT_NE(texture, nullptr) << sheet->holder;
+        EXPECT_LE(texture->getPixelsWide(), 4096) << sheet->holder;
+        EXPECT_LE(texture->getPixelsHigh(), 4096) << sheet->holder;
         for (const ManifestEntry* f : manifest().framesOf(sheet->name)) {
             tide::SpriteFrame* frame = cache->getSpriteFrameByName(f->name);
             ASSERT_NE(frame, nullptr) << f->name << " in " << sheet->name;
@@ -270,5 +274,37 @@ TEST_F(PackTest, EveryNonPictureEntryOfTheOtherGeneratorsIsInThePack) {
             continue;
         EXPECT_TRUE(tide::FileUtils::getInstance()->isFileExist(e.name))
             << e.name << " " << e.source;
+    }
+}
+
+// A swimming cycle whose frames were all alike would show a frozen fish.
+TEST_F(PackTest, SwimmingFramesChangeOverTheCycle) {
+    auto* cache = tide::SpriteFrameCache::getInstance();
+    auto pixels = [&](const std::string& name) {
+        tide::SpriteFrame* f = cache->getSpriteFrameByName(name);
+        std::string bytes;
+        if (!f) return bytes;
+        const tide::Rect& r = f->getRect();
+        const tide::Texture2D* t = f->getTexture();
+        const uint8_t* p = t->getPixels();
+        for (int y = int(r.origin.y); y < int(r.getMaxY()); ++y)
+            bytes.append(
+                reinterpret_cast<const char*>(p + (y * t->getPixelsWide() + int(r.origin.x)) * 4),
+                size_t(r.size.width) * 4);
+        return bytes;
+    };
+    cache->addSpriteFramesWithFile("scene/sceneCommonFish.plist");
+    for (const content::FishRow& row : content::kCommonFish) {
+        std::string first = pixels(fishFrameName(row.id, 0));
+        ASSERT_FALSE(first.empty()) << row.species;
+        EXPECT_TRUE(first != pixels(fishFrameName(row.id, row.swimFrames / 2))) << row.species;
+        EXPECT_TRUE(first != pixels(fishFrameName(row.id, 1))) << row.species;
+    }
+    for (const char* sheet : {"boss/boss1.plist", "boss/boss2.plist", "boss/boss3.plist"})
+        cache->addSpriteFramesWithFile(sheet);
+    for (const content::FishRow& row : content::kBosses) {
+        std::string first = pixels(bossFrameName(row.id, 1));
+        ASSERT_FALSE(first.empty()) << row.species;
+        EXPECT_TRUE(first != pixels(bossFrameName(row.id, 1 + row.swimFrames / 2))) << row.species;
     }
 }

@@ -20,7 +20,10 @@ std::string numbered(std::string pattern, int n) {
 std::string missingNames() {
     std::string all;
     for (const auto& m : tide::MissingAssets::list())
-        all += (m.kind == tide::MissingAssets::Kind::File ? "file " : "frame ") + m.name + "\n";
+        all += (m.kind == tide::MissingAssets::Kind::File          ? "file "
+                : m.kind == tide::MissingAssets::Kind::SpriteFrame ? "frame "
+                                                                   : "particle ") +
+               m.name + "\n";
     return all;
 }
 

@@ -117,7 +117,7 @@ TEST(DeepshotProgramTest, HeadlessRunSavesAScreenshotAndBadOptionsAreRefused) {
     deepshot::test::TempDataDir dir;
     std::string shot = dir.file("frame.png");
     EXPECT_EQ(runDeepshot("--headless --frames 3 --screenshot " + shot + " --data-dir " +
-                          dir.path() + " --assets " + dir.path()),
+                          dir.path() + " --assets " DEEPSHOT_ASSETS_DIR),
               0);
     Image* image = Image::create();
     ASSERT_TRUE(image->initWithImageFile(shot));
@@ -128,7 +128,7 @@ TEST(DeepshotProgramTest, HeadlessRunSavesAScreenshotAndBadOptionsAreRefused) {
     // same software picture, as tall as the window's shape gives.
     std::string windowShot = dir.file("window.png");
     EXPECT_EQ(runDeepshot("--frames 3 --window 800x600 --mute --screenshot " + windowShot +
-                          " --data-dir " + dir.path() + " --assets " + dir.path()),
+                          " --data-dir " + dir.path() + " --assets " DEEPSHOT_ASSETS_DIR),
               0);
     Image* windowImage = Image::create();
     ASSERT_TRUE(windowImage->initWithImageFile(windowShot));

@@ -138,6 +138,21 @@ TEST_F(MenuTest, ItemsOnTopWinAndCallbacksMayRemoveTheMenu) {
     EXPECT_EQ(secondPresses, 1);
 }
 
+TEST_F(MenuTest, ItemsRemovedWhilePressedAreForgotten) {
+    driver.touchBegan(Vec2(100, 100));
+    menu->removeAllChildren();
+    driver.touchMoved(Vec2(101, 100));
+    driver.touchEnded(Vec2(101, 100));
+    EXPECT_EQ(firstPresses, 0);
+
+    // An item that loses its pictures keeps working without them.
+    MenuItemSprite* item = makeItem(&secondPresses);
+    item->removeAllChildren();
+    item->selected();
+    item->setEnabled(false);
+    EXPECT_EQ(item->getNormalImage(), nullptr);
+}
+
 TEST_F(MenuTest, MenuItemImageWithMissingSelectedPictureShowsTheNormalOne) {
     MenuItemSprite* item = MenuItemSprite::create(Sprite::createWithTexture(tex.get()), nullptr);
     item->selected();
@@ -182,6 +197,11 @@ TEST_F(MenuTest, LabelItemZoomsWhilePressedAndGreysWhenDisabled) {
     EXPECT_EQ(presses, 1);
     item->setEnabled(true);
     EXPECT_EQ(text->getColor(), Color3B::WHITE);
+
+    const float shortWidth = item->getContentSize().width;
+    item->setString("Start the game");
+    EXPECT_GT(item->getContentSize().width, shortWidth);
+    EXPECT_EQ(item->getContentSize(), text->getContentSize());
 }
 
 }  // namespace

@@ -130,6 +130,31 @@ TEST_F(ShapesTest, BarProgressFillsFromItsMidpoint) {
     EXPECT_EQ(up->getPercentage(), 100);
 }
 
+TEST_F(ShapesTest, BarOfARotatedSheetFrameShowsTheRightPartOfThePicture) {
+    // An 8 x 4 picture stored turned clockwise at (1, 1): sheet pixel (1 + 3 - py, 1 + px)
+    // holds picture pixel (px, py).
+    RefPtr<Texture2D> sheet = makeTexture(12, 12);
+    ProgressTimer* bar = ProgressTimer::create(
+        Sprite::createWithSpriteFrame(SpriteFrame::create(sheet.get(), Rect(1, 1, 8, 4), true)));
+    bar->setType(ProgressTimer::Type::BAR);
+    bar->setAnchorPoint(Vec2(0, 0));
+    bar->setBarChangeRate(Vec2(1, 0));
+    bar->setMidpoint(Vec2(0, 0.5f));
+    bar->setPercentage(50);
+    drawNode(bar);
+    ASSERT_EQ(renderer.batches.size(), 1u);
+    const auto& b = renderer.batches[0];
+    EXPECT_EQ(b.bounds(), Rect(0, 0, 4, 4));
+    // Triangles (bl, br, tr) and (bl, tr, tl).
+    const Vertex quad[4] = {b.vertices[0], b.vertices[1], b.vertices[2], b.vertices[5]};
+    for (int py = 0; py < 4; ++py) {
+        for (int px = 0; px < 4; ++px) {
+            Vec2 uv = uvAcross(quad, (px + 0.5f) / 4, 1 - (py + 0.5f) / 4);
+            EXPECT_EQ(sample(*sheet, uv.x, uv.y), colourAt(1 + 3 - py, 1 + px)) << px << "," << py;
+        }
+    }
+}
+
 TEST_F(ShapesTest, RadialProgressSweepsFromTwelveOClock) {
     RefPtr<Texture2D> tex = makeTexture(100, 100);
     struct Case {

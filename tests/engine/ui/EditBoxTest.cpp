@@ -117,7 +117,11 @@ TEST_F(EditBoxTest, ShowsPlaceholderWhenEmptyAndBulletsForPasswords) {
     box->setText("");
     EXPECT_EQ(box->getLabel()->getString(), "Enter code");
 
-    // The text is drawn inside the box only.
+    // A long text shows its end; the text is drawn inside the box only.
+    box->setText(std::string(80, 'W'));
+    EXPECT_NEAR(box->getLabel()->getBoundingBox().getMaxX(), 300 - EditBox::kTextPadding, 0.01f);
+    box->setText("W");
+    EXPECT_NEAR(box->getLabel()->getBoundingBox().getMinX(), EditBox::kTextPadding, 0.01f);
     frame();
     ASSERT_FALSE(renderer.pushedClips.empty());
     EXPECT_EQ(renderer.pushedClips[0], Rect(362, 277.5f, 300, 45));

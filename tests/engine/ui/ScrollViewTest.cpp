@@ -112,6 +112,22 @@ TEST_F(ScrollViewTest, AnimatedOffsetGlidesThereAndTellsTheDelegate) {
     driver.touchEnded(Vec2(150, 150));
 }
 
+TEST_F(ScrollViewTest, ChildrenGoIntoTheContainer) {
+    Node* card = Node::create();
+    view->addChild(card, 3, 77);
+    EXPECT_EQ(card->getParent(), view->getContainer());
+    view->setContentOffset(Vec2(-50, 0));
+    EXPECT_EQ(card->convertToWorldSpace(Vec2()), Vec2(50, 100)) << "it scrolls with the container";
+    view->removeChild(card);
+    EXPECT_EQ(card->getParent(), nullptr);
+    view->addChild(Node::create());
+    view->removeAllChildren();
+    EXPECT_EQ(view->getContainer()->getChildrenCount(), 0u);
+    EXPECT_EQ(view->getContainer()->getParent(), view) << "the container stays";
+    view->setContentOffset(Vec2(-10, 0));
+    EXPECT_EQ(view->getContentOffset(), Vec2(-10, 0));
+}
+
 TEST_F(ScrollViewTest, ChildrenAreClippedToTheWindow) {
     view->getContainer()->addChild(Sprite::createWithTexture(makeTexture(600, 300).get()));
     frame();
@@ -198,6 +214,13 @@ TEST_F(PageViewTest, ScrollToPageGlidesAndReportsTheTurnWhenItEnds) {
     pages->removePageAtIndex(0);
     EXPECT_EQ(pages->getPages().size(), 2u);
     EXPECT_EQ(pages->getPage(1)->getPosition(), Vec2(300, 0));
+
+    pages->removeAllChildren();
+    EXPECT_TRUE(pages->getPages().empty());
+    pages->addPage(Node::create());
+    EXPECT_EQ(pages->getCurrentPageIndex(), 0);
+    drag(250, 50);  // a single page has nowhere to turn
+    EXPECT_EQ(pages->getCurrentPageIndex(), 0);
 }
 
 TEST_F(PageViewTest, PagesAreClippedToTheView) {

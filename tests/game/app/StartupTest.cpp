@@ -149,10 +149,20 @@ TEST_F(StartupTest, FirstRunWritesExactlyTheStartingState) {
         {"gameMaxPao.txt", "1"},   {"wflei.txt", "0"},       {"wfsound.txt", "0"},
         {"double_chi.txt", "3500"}};
     EXPECT_EQ(valueFiles(), files);
-    // The password lives apart from the preferences, and is empty for a guest.
-    EXPECT_TRUE(tide::CredentialStore::getInstance()->has("user_pwd") ||
-                tide::CredentialStore::getInstance()->get("user_pwd").empty());
-    EXPECT_EQ(PlayerPrefs::getString("user_pwd"), "");
+}
+
+TEST_F(StartupTest, PasswordNeverReachesThePreferencesFile) {
+    startGame();
+    PlayerPrefs::setString("user_pwd", "hunter22secret");
+    PlayerPrefs::flush();
+    EXPECT_EQ(PlayerPrefs::getString("user_pwd"), "hunter22secret");
+    EXPECT_EQ(tide::CredentialStore::getInstance()->get("user_pwd"), "hunter22secret");
+    EXPECT_EQ(storedKeys().count("user_pwd"), 0u);
+    const std::string database = tide::UserDefault::getInstance()->getDatabasePath();
+    tide::UserDefault::getInstance()->close();
+    const std::string bytes = fileBytes(database);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.find("hunter22"), std::string::npos);
 }
 
 TEST_F(StartupTest, SecondStartSkipsTheFirstRunAndTheArchiveCopy) {

@@ -167,6 +167,9 @@ TEST_F(FishLayerTest, TheFishTideLeadsIntoALineup) {
 
     for (int i = 0; i < 10; ++i) layer->MoveStep();
     EXPECT_EQ(countKind(layer, 12), 1) << "the lineup's group spawned its fish";
+    seconds(layer, 5);
+    EXPECT_EQ(layer->second, 0) << "the timeline waits for the lineup";
+    EXPECT_EQ(layer->swatchGate, 2);
     for (int i = 0; i < 110; ++i) layer->MoveStep();
     EXPECT_FALSE(FishLayer::bYuZheng);
     EXPECT_FALSE(FishLayer::bMoveFast);

@@ -135,7 +135,7 @@ Samples coins(const ManifestEntry& e) {
     const double spacing = e.realParam("spacing", 0.06);
     const double decay = e.realParam("decay", 0.35);
     Noise rng(seedOf(e));
-    Samples s = silence(std::min(0.95, spacing * (notes - 1) + decay + 0.05));
+    Samples s = silence(std::min(0.85, spacing * (notes - 1) + decay + 0.05));
     int step = e.intParam("start", 3);
     for (int i = 0; i < notes; ++i) {
         double f = noteHz(79 + kPenta[step % 11]) * k;
@@ -180,7 +180,7 @@ Samples splash(const ManifestEntry& e) {
 Samples boom(const ManifestEntry& e) {
     const bool heavy = e.intParam("heavy", 0) != 0;
     const double k = shift(e);
-    const double len = heavy ? 0.85 : 0.6;
+    const double len = heavy ? 0.78 : 0.6;
     Samples s = silence(len + 0.05);
     addVoice(s, 0, 0, tone(Wave::Sine, 140 * k, 32 * k, 1.0, 0.002, 0, len));
     addVoice(s, 0, 0, tone(Wave::Triangle, 90 * k, 30 * k, 0.4, 0.004, 0, len * 0.8));
@@ -231,7 +231,7 @@ Samples chime(const ManifestEntry& e) {
     const double k = shift(e);
     const int notes = std::max(2, std::min(7, e.intParam("notes", 5)));
     const double spacing = e.realParam("spacing", 0.085);
-    Samples s = silence(std::min(0.95, spacing * notes + 0.45));
+    Samples s = silence(std::min(0.85, spacing * notes + 0.45));
     for (int i = 0; i < notes; ++i) {
         double f = noteHz(72 + kMajor[i]) * k;
         bell(s, i * spacing, f, 0.5, i == notes - 1 ? 0.45 : 0.25);
@@ -246,7 +246,7 @@ Samples chime(const ManifestEntry& e) {
 Samples fanfare(const ManifestEntry& e) {
     const std::string mode = e.param("mode", "win");
     const double k = shift(e);
-    Samples s = silence(0.92);
+    Samples s = silence(0.85);
     if (mode == "whistle") {
         Voice w = tone(Wave::Sine, 2300 * k, 2250 * k, 0.6, 0.01, 0, 0.08);
         w.vibratoHz = 30;
@@ -267,7 +267,7 @@ Samples fanfare(const ManifestEntry& e) {
     } else if (mode == "plain") {
         notes = {{0, 0.12, 67}, {0.16, 0.45, 72}};
     } else if (mode == "sad") {
-        notes = {{0, 0.14, 67}, {0.18, 0.14, 66}, {0.36, 0.14, 65}, {0.54, 0.26, 64}};
+        notes = {{0, 0.12, 67}, {0.16, 0.12, 66}, {0.32, 0.12, 65}, {0.48, 0.2, 64}};
     } else {  // double
         notes = {
             {0, 0.05, 72}, {0.06, 0.05, 76}, {0.12, 0.05, 79}, {0.18, 0.05, 84}, {0.26, 0.35, 88}};
@@ -293,7 +293,7 @@ Samples fanfare(const ManifestEntry& e) {
 
 // The hall's seagull: two falling cries with a fast flutter.
 Samples gull(const ManifestEntry& e) {
-    Samples s = silence(0.9);
+    Samples s = silence(0.85);
     const double k = shift(e);
     const double starts[] = {0.0, 0.38};
     for (int i = 0; i < 2; ++i) {
@@ -340,7 +340,7 @@ Samples sting(const ManifestEntry& e) {
     const int room = std::max(1, e.intParam("room", 1));
     static const int kRoots[] = {45, 43, 41, 40, 38, 47, 46, 44, 42, 39, 37, 36};
     const double root = kRoots[(room - 1) % 12];
-    Samples s = silence(0.92);
+    Samples s = silence(0.85);
     const double chord[] = {0, 3, 7, 12};  // minor, for menace
     for (double interval : chord) {
         const double f = noteHz(root + 12 + interval);
@@ -371,7 +371,7 @@ Samples blip(const ManifestEntry& e) {
 // The boss warning: a two-tone horn, three times.
 Samples alarm(const ManifestEntry& e) {
     const double k = shift(e);
-    Samples s = silence(0.92);
+    Samples s = silence(0.85);
     for (int i = 0; i < 4; ++i) {
         const double f = (i % 2 ? 587 : 784) * k;
         Voice horn = tone(Wave::Square, f, 0, 0.35, 0.01, 0.05, 0.03);
@@ -411,15 +411,15 @@ Samples triple(const ManifestEntry& e) {
 
 // The fish tide: a wave that swells and breaks.
 Samples wave(const ManifestEntry& e) {
-    Samples s = silence(0.92);
-    Voice surge = noiseBurst(FilterMode::LowPass, 300, 3500, 0.8, 0.45, 0, seedOf(e));
+    Samples s = silence(0.85);
+    Voice surge = noiseBurst(FilterMode::LowPass, 300, 3500, 0.8, 0.3, 0, seedOf(e));
     surge.env.sustain = 1;
-    surge.env.release = 0.4;
-    addVoice(s, 0, 0.45, surge);
-    Voice hiss = noiseBurst(FilterMode::HighPass, 2500, 0, 0.25, 0.4, 0.0, seedOf(e) + 1);
-    hiss.env.release = 0.45;
-    addVoice(s, 0.05, 0.4, hiss);
-    addVoice(s, 0.42, 0, tone(Wave::Sine, 110, 50, 0.5, 0.01, 0, 0.35));
+    surge.env.release = 0.3;
+    addVoice(s, 0, 0.2, surge);
+    Voice hiss = noiseBurst(FilterMode::HighPass, 2500, 0, 0.25, 0.25, 0.0, seedOf(e) + 1);
+    hiss.env.release = 0.3;
+    addVoice(s, 0.05, 0.2, hiss);
+    addVoice(s, 0.4, 0, tone(Wave::Sine, 110, 50, 0.5, 0.01, 0, 0.35));
     return finish(s);
 }
 

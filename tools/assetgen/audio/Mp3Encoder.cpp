@@ -66,10 +66,14 @@ std::vector<uint8_t> encodeMp3(const Samples& samples, const Mp3Settings& settin
     out.insert(out.end(), buffer.begin(), buffer.begin() + written);
 
     // LAME left room for the Info frame at the start; fill it in now that the totals are known.
+    // Without it decoders would play the encoder's delay as a gap, so a missing tag is an error.
     std::vector<unsigned char> tag(2880);
     size_t tagSize = lame_get_lametag_frame(gfp, tag.data(), tag.size());
-    if (tagSize > 0 && tagSize <= out.size())
-        std::copy(tag.begin(), tag.begin() + tagSize, out.begin());
+    if (tagSize == 0 || tagSize > tag.size() || tagSize > out.size()) {
+        error = "no room for the Info tag at " + std::to_string(settings.kbps) + " kbit/s";
+        return {};
+    }
+    std::copy(tag.begin(), tag.begin() + tagSize, out.begin());
     return out;
 }
 

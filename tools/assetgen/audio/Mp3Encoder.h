@@ -13,7 +13,7 @@ namespace assetgen {
 namespace audio {
 
 struct Mp3Settings {
-    int kbps = 48;
+    int kbps = 56;    // the lowest rate whose frames hold the Info tag at 22.05 kHz mono
     int quality = 5;  // LAME's 0 (best, slowest) .. 9
 };
 

@@ -115,34 +115,41 @@ std::vector<TrackDesign> bigTracks() {
         Crossing c;
         c.leftToRight = (j + half) % 2 == 0;
         double speed, low, high;
+        int slot, slots;  // where in its class the track sits, to spread entries over the band
         Family family;
         if (j <= 6) {
+            slot = j, slots = 7;
             t.kinds = {0, 1, 2, 3, 4, 5, 6, 7};
             speed = rng.range(3.8, 4.6);
             c.margin = 100;
-            low = 160, high = 620;
+            low = 150, high = 650;
             family = j % 3 == 0 ? Family::SCurve : Family::Wave;
         } else if (j <= 13) {
+            slot = j - 7, slots = 7;
             t.kinds = {8, 9, 10, 11, 13, 14, 15};
             speed = rng.range(2.7, 3.3);
             c.margin = 150;
-            low = 320, high = 480;
+            low = 300, high = 500;
             family = j % 2 == 0 ? Family::Wave : Family::SCurve;
         } else if (j <= 18) {
+            slot = j - 14, slots = 5;
             t.kinds = {12, 16, 17, 18, 19, 20};
             speed = rng.range(1.9, 2.3);
             c.margin = 200;
-            low = 200, high = 580;
+            low = 170, high = 630;
             family = j == 16 && half == 1 ? Family::Loop : (j % 2 ? Family::Arc : Family::SCurve);
         } else {
+            slot = j - 19, slots = 3;
             t.kinds = {12, 21, 22, 23, 24, 25};
             speed = rng.range(1.5, 1.7);
             c.margin = 250;
-            low = 240, high = 540;
+            low = 220, high = 600;
             family = j == 20 ? Family::Loop : Family::Wave;
         }
-        c.y0 = rng.range(low + (high - low) * 0.15, high - (high - low) * 0.15);
-        c.y1 = rng.range(low + (high - low) * 0.15, high - (high - low) * 0.15);
+        // The two halves take mirrored slots, so each height is entered from both sides.
+        const int s = half ? slots - 1 - slot : slot;
+        c.y0 = low + (high - low) * (s + rng.range(0.1, 0.9)) / slots;
+        c.y1 = rng.range(low, high);
         if (family == Family::Loop) c.y0 = c.y1 = low + (high - low) * 0.3;
         t.points = sampleTrack(makePath(family, c, rng, low, high), speed);
         tracks.push_back(std::move(t));

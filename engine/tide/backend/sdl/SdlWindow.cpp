@@ -7,6 +7,7 @@
 #include "tide/backend/FrameLoop.h"
 #include "tide/backend/sdl/SdlInput.h"
 #include "tide/backend/sdl/SdlRenderer.h"
+#include "tide/backend/sdl/SdlWindowEvents.h"
 #include "tide/base/Log.h"
 #include "tide/core/Director.h"
 #include "tide/ui/EditBox.h"
@@ -103,43 +104,14 @@ int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
                     SDL_StopTextInput();
             });
             FramePacer pacer(director->getAnimationInterval());
+            SdlWindowEvents events(loop, input, size);
             while (loop.shouldContinue()) {
                 SDL_Event event;
                 // Hidden, the game waits for the window to come back instead of spinning.
                 int got = loop.isInBackground() ? SDL_WaitEventTimeout(&event, 100)
                                                 : SDL_PollEvent(&event);
-                for (; got; got = SDL_PollEvent(&event)) {
-                    if (event.type == SDL_QUIT) {
-                        director->end();
-                    } else if (event.type == SDL_WINDOWEVENT) {
-                        switch (event.window.event) {
-                            case SDL_WINDOWEVENT_SIZE_CHANGED:
-                                size = windowSize(window);
-                                director->setFrameSize(size.width, size.height);
-                                break;
-                            case SDL_WINDOWEVENT_MINIMIZED:
-                            case SDL_WINDOWEVENT_HIDDEN:
-                                input.cancelTouch();
-                                loop.enterBackground();
-                                break;
-                            case SDL_WINDOWEVENT_RESTORED:
-                            case SDL_WINDOWEVENT_SHOWN:
-                            case SDL_WINDOWEVENT_MAXIMIZED:
-                                if (loop.isInBackground()) {
-                                    loop.enterForeground();
-                                    pacer.restart();
-                                }
-                                break;
-                            case SDL_WINDOWEVENT_FOCUS_LOST:
-                                input.cancelTouch();
-                                break;
-                            default:
-                                break;
-                        }
-                    } else {
-                        input.handle(event, size);
-                    }
-                }
+                for (; got; got = SDL_PollEvent(&event)) events.handle(event);
+                if (events.takeResumed()) pacer.restart();
                 if (!loop.shouldContinue() || loop.isInBackground()) continue;
 
                 float dt = static_cast<float>(pacer.beginFrame());

@@ -1,0 +1,98 @@
+// Runs the game's scenes headless with the generated pack as the asset folder and fails on any
+// picture or sprite frame that the code asks for and the pack lacks. It walks what exists of the
+// game: start-up, the start screen, the hall, and entering and leaving a room of every room
+// sheet. New scenes join the walk as they arrive.
+
+#include <cstdio>
+#include <string>
+
+#include "PackFixture.h"
+
+#include "account/GameBegin.h"
+#include "app/LoadRes1.h"
+#include "app/LoadRes2.h"
+#include "app/LogoLayer.h"
+#include "fish/FishArchive.h"
+#include "game/GameScene.h"
+#include "hall/HallBase.h"
+#include "support/GameFixture.h"
+#include "tide/core/Director.h"
+#include "tide/resources/FileUtils.h"
+#include "tide/resources/MissingAssets.h"
+
+using deepshot::test::runningLayer;
+
+namespace {
+
+using Kind = tide::MissingAssets::Kind;
+
+// The names of one kind that lookups missed, one a line.
+std::string missing(bool particles) {
+    std::string all;
+    for (const auto& m : tide::MissingAssets::list()) {
+        if ((m.kind == Kind::Particle) != particles) continue;
+        all += (m.kind == Kind::File       ? "file "
+                : m.kind == Kind::Particle ? "particle "
+                                           : "frame ") +
+               m.name + "\n";
+    }
+    return all;
+}
+
+// Pictures must all be there. Particle files count once the pack has a particle generator
+// (particles.txt in the manifest); until then a miss is only reported.
+void expectNothingMissing(const std::string& where) {
+    EXPECT_EQ(missing(false), "") << where;
+    const std::string particles = missing(true);
+    if (!packtest::manifest().ofType(content::AssetType::Particle).empty())
+        EXPECT_EQ(particles, "") << where;
+    else if (!particles.empty())
+        std::printf("note: the pack has no particle files yet; %s asked for:\n%s", where.c_str(),
+                    particles.c_str());
+    tide::MissingAssets::clear();  // each stage reports its own misses
+}
+
+class SceneWalk : public GameTest {
+  protected:
+    SceneWalk() {
+        // The pack first, as the game has it; the test's own folder after it.
+        tide::FileUtils::getInstance()->setSearchPaths(
+            {DEEPSHOT_ASSETS_DIR, deepshot::test::testAssetsDir()});
+        FishArchive::SetExitHandler([](int) {});
+        tide::MissingAssets::clear();
+    }
+    ~SceneWalk() override {
+        FishArchive::SetExitHandler(nullptr);
+        tide::MissingAssets::clear();
+    }
+
+    template <typename T>
+    bool runUntil(int frames) {
+        return driver.stepUntil([this] { return runningLayer<T>(director()) != nullptr; }, frames);
+    }
+};
+
+}  // namespace
+
+TEST_F(SceneWalk, StartUpHallAndEveryRoomFindAllTheirPictures) {
+    director()->runWithScene(LogoLayer::createScene());
+    driver.step();
+    ASSERT_TRUE(runUntil<GameBegin>(30));
+    expectNothingMissing("start-up and the start screen");
+
+    runningLayer<GameBegin>(director())->goXiuxian();
+    ASSERT_TRUE(runUntil<HallBase>(30));
+    expectNothingMissing("the hall");
+
+    // One room of each fish sheet: room numbers 0 (the default sheet), 1, 2 and 11.
+    for (int room : {0, 1, 2, 11}) {
+        HallBase::RoomType = room;
+        director()->replaceScene(LoadRes1::createScene());
+        ASSERT_TRUE(runUntil<GameScene>(600)) << "room " << room;
+        driver.step(5);
+        expectNothingMissing("entering room " + std::to_string(room));
+        director()->replaceScene(LoadRes2::createScene());
+        ASSERT_TRUE(runUntil<HallBase>(600)) << "leaving room " << room;
+        expectNothingMissing("leaving room " + std::to_string(room));
+    }
+}
