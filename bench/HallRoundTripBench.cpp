@@ -4,6 +4,7 @@
 //
 // DEEPSHOT_SHOTS=<dir> also writes hall.png, rooms.png and room.png from the first round trip.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -38,6 +39,12 @@ long residentKilobytes() {
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Bytes the allocator has handed out and not had back: a leak shows here even when the pages
+// it sits on were already resident.
+long heapInUseKilobytes() {
+    return static_cast<long>(mallinfo2().uordblks / 1024);
 }
 
 template <typename T>
@@ -113,7 +120,7 @@ void BM_HallRoundTrips(benchmark::State& state) {
     tide::AudioEngine::start(tide::AudioEngine::Backend::Silent);
     FishArchive::SetArchivePath(std::string(DEEPSHOT_ASSETS_DIR) + "/mimi.zip");
 
-    std::vector<long> rss;
+    std::vector<long> rss, heap;
     for (auto _ : state) {
         tide::HeadlessDriver driver;
         driver.director()->runWithScene(LogoLayer::createScene());
@@ -133,6 +140,7 @@ void BM_HallRoundTrips(benchmark::State& state) {
             trip.reach<GameBegin>(5);
             driver.step(2);
             rss.push_back(residentKilobytes());
+            heap.push_back(heapInUseKilobytes());
         }
     }
     // Names the screens asked for that the pack lacks.
@@ -144,8 +152,10 @@ void BM_HallRoundTrips(benchmark::State& state) {
         state.counters["rss_kb_trip10"] = static_cast<double>(rss[9]);
         state.counters["rss_kb_trip20"] = static_cast<double>(rss[19]);
         state.counters["growth_kb_5_to_20"] = static_cast<double>(rss[19] - rss[4]);
+        state.counters["heap_growth_kb_5_to_20"] = static_cast<double>(heap[19] - heap[4]);
         for (size_t i = 0; i < rss.size(); ++i)
-            std::fprintf(stderr, "round trip %2zu: resident %ld kB\n", i + 1, rss[i]);
+            std::fprintf(stderr, "round trip %2zu: resident %ld kB, heap in use %ld kB\n", i + 1,
+                         rss[i], heap[i]);
     }
     tide::AudioEngine::end();
     tide::UserDefault::getInstance()->close();
