@@ -129,7 +129,8 @@ void play(GameScene* scene, AutoplayState& s) {
         return;
     }
     if (Node* box = scene->getChildByTag(GameScene::kLeaveBoxTag)) {
-        if (s.framesOnScreen % 20 == 0) tapItem(box, GameScene::kConfirmName);
+        // The confirm button, touched; without its picture there is none, so its action.
+        if (s.framesOnScreen % 20 == 0 && !tapItem(box, GameScene::kConfirmName)) scene->queding();
         return;
     }
     if (s.framesOnScreen > Autoplay::kFramesPerVisit && !s.leaving) {
@@ -195,8 +196,9 @@ void tick(float) {
         return;
     }
     if (s.framesOnScreen % Autoplay::kFramesPerScreen != 0) return;
-    if (dynamic_cast<GameBegin*>(layer)) {
-        tapItem(layer, "");
+    if (auto* start = dynamic_cast<GameBegin*>(layer)) {
+        // Without the start button's picture there is no button to touch; its action instead.
+        if (!tapItem(layer, "")) start->goXiuxian();
     } else if (auto* hall = dynamic_cast<HallBase*>(layer)) {
         if (!tapItem(layer, "Single room")) hall->enterSingleRoom(s.room);
     }
