@@ -133,13 +133,20 @@ void play(GameScene* scene, AutoplayState& s) {
         if (s.framesOnScreen % 20 == 0 && !tapItem(box, GameScene::kConfirmName)) scene->queding();
         return;
     }
-    if (s.framesOnScreen > Autoplay::kFramesPerVisit && !s.leaving) {
-        s.leaving = true;
+    if (s.framesOnScreen > Autoplay::kFramesPerVisit) {
+        // Time to go: the settings button opens its fan, the quit button there asks, the
+        // confirmation box's button leaves (handled above once the box is up).
         if (s.holding) {
             dispatcher()->handleTouchEnded(kTouchId, s.pressedAt);
             s.holding = false;
         }
-        scene->GameQuit();  // the quit button's own handler: the confirmation box follows
+        if (s.framesOnScreen % 40 != 0) return;
+        if (!s.leaving) {
+            s.leaving = true;
+            if (!tapItem(scene, GameScene::kSettingsName)) scene->GameQuit();
+        } else if (!tapItem(scene, GameScene::kQuitName)) {
+            scene->GameQuit();
+        }
         return;
     }
     // Now and then a multiplier button, touched where it stands.
