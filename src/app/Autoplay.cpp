@@ -129,16 +129,24 @@ void play(GameScene* scene, AutoplayState& s) {
         return;
     }
     if (Node* box = scene->getChildByTag(GameScene::kLeaveBoxTag)) {
-        if (s.framesOnScreen % 20 == 0) tapItem(box, GameScene::kConfirmName);
+        // The confirm button, touched; without its picture there is none, so its action.
+        if (s.framesOnScreen % 20 == 0 && !tapItem(box, GameScene::kConfirmName)) scene->queding();
         return;
     }
-    if (s.framesOnScreen > Autoplay::kFramesPerVisit && !s.leaving) {
-        s.leaving = true;
+    if (s.framesOnScreen > Autoplay::kFramesPerVisit) {
+        // Time to go: the settings button opens its fan, the quit button there asks, the
+        // confirmation box's button leaves (handled above once the box is up).
         if (s.holding) {
             dispatcher()->handleTouchEnded(kTouchId, s.pressedAt);
             s.holding = false;
         }
-        scene->GameQuit();  // the quit button's own handler: the confirmation box follows
+        if (s.framesOnScreen % 40 != 0) return;
+        if (!s.leaving) {
+            s.leaving = true;
+            if (!tapItem(scene, GameScene::kSettingsName)) scene->GameQuit();
+        } else if (!tapItem(scene, GameScene::kQuitName)) {
+            scene->GameQuit();
+        }
         return;
     }
     // Now and then a multiplier button, touched where it stands.
@@ -195,8 +203,9 @@ void tick(float) {
         return;
     }
     if (s.framesOnScreen % Autoplay::kFramesPerScreen != 0) return;
-    if (dynamic_cast<GameBegin*>(layer)) {
-        tapItem(layer, "");
+    if (auto* start = dynamic_cast<GameBegin*>(layer)) {
+        // Without the start button's picture there is no button to touch; its action instead.
+        if (!tapItem(layer, "")) start->goXiuxian();
     } else if (auto* hall = dynamic_cast<HallBase*>(layer)) {
         if (!tapItem(layer, "Single room")) hall->enterSingleRoom(s.room);
     }

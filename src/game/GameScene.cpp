@@ -7,6 +7,7 @@
 #include "app/LoadRes2.h"
 #include "app/Random.h"
 #include "data/GameData.h"
+#include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
 #include "fish/Fish.h"
 #include "fish/FishLayer.h"
@@ -15,6 +16,8 @@
 #include "game/PlayStats.h"
 #include "hall/HallBase.h"
 #include "shop/Gongxi.h"
+#include "tide/actions/ActionEase.h"
+#include "tide/actions/ActionInstant.h"
 #include "tide/actions/ActionInterval.h"
 #include "tide/base/Log.h"
 #include "tide/core/Director.h"
@@ -150,20 +153,128 @@ void GameScene::initMenu() {
     Menu* menu = Menu::create();
     menu->setPosition(0, 0);
     addChild(menu, 200);
-    if (auto* shop =
-            MenuItemImage::create("hall_menu_item1.png", "hall_menu_item1_d.png", [this](Ref*) {
-                StaticFunc::buttonSound();
-                openShop(0, 1012);
-            })) {
+    auto button = [menu](const char* normal, const char* pressed, const Vec2& at, int z,
+                         std::function<void()> action) -> MenuItem* {
+        MenuItem* item = MenuItemImage::create(normal, pressed, [action](Ref*) { action(); });
+        if (!item) return nullptr;
+        item->setPosition(at);
+        menu->addChild(item, z);
+        return item;
+    };
+    auto glow = [this](const Vec2& at, float scale, int z) {
+        Sprite* light = ShotKinds::pictureOrEmpty("bgguang.png");
+        light->setPosition(at);
+        light->setScale(scale);
+        light->runAction(RepeatForever::create(RotateBy::create(1, 20)));
+        addChild(light, z);
+        return light;
+    };
+    _vipButton =
+        button("hall_menu_item4.png", "hall_menu_item4_d.png", Vec2(w - 100, h - 30), 200, [this] {
+            StaticFunc::buttonSound();
+            openShop(5, 1012);
+        });
+    _vipGlow = glow(Vec2(w - 100, h - 30), 0.85f, 199);
+    if (PlayerPrefs::getInt("player_vip") == 1) sceneVipEnd(nullptr);
+    if (MenuItem* shop = button("hall_menu_item1.png", "hall_menu_item1_d.png",
+                                Vec2(w - 30, h - 30), 200, [this] {
+                                    StaticFunc::buttonSound();
+                                    openShop(0, 1012);
+                                })) {
         shop->setScale(0.8f);
-        shop->setPosition(w - 30, h - 30);
-        menu->addChild(shop);
     }
-    if (auto* quit = MenuItemImage::create("menu_item_4.png", "menu_item_4_d.png",
-                                           [this](Ref*) { GameQuit(); })) {
-        quit->setPosition(w - 30, h / 2);
-        menu->addChild(quit);
+    if (_vipButton) _vipButton->setScale(0.8f);
+    glow(Vec2(w - 30, h - 30), 0.85f, 199);
+    if (cGameType == 0) {
+        if (MenuItem* online = button("chongzhi.png", "chongzhi_d.png", Vec2(w - 30, h - 120), 200,
+                                      [] { StaticFunc::buttonSound(); })) {
+            online->setScale(0.8f);  // the online reward takes it over
+        }
     }
+    _settingsButton = button("menu_item_0.png", "menu_item_0_d.png", Vec2(w, h / 2), 210,
+                             [this] { GameSetox(); });
+    _fan[0] =
+        button("menu_item_4.png", "menu_item_4_d.png", Vec2(w, h / 2), 209, [this] { GameQuit(); });
+    _fan[1] = button("menu_item_1.png", "menu_item_1_d.png", Vec2(w, h / 2), 208, [this] {
+        StaticFunc::buttonSound();
+        GameSetox();
+    });
+    const bool music = StaticFunc::canPlayMusic;
+    _fan[2] = button(music ? "menu_item_2.png" : "menu_item_2d.png",
+                     music ? "menu_item_2_d.png" : "menu_item_2d_d.png", Vec2(w, h / 2), 207,
+                     [this] { GameSet(); });
+    _fan[3] = button("menu_item_3.png", "menu_item_3_d.png", Vec2(w, h / 2), 206, [this] {
+        StaticFunc::buttonSound();
+        GameSetox();
+    });
+    for (MenuItem* item : _fan) {
+        if (item) item->setVisible(false);
+    }
+    if (_settingsButton) _settingsButton->setName(kSettingsName);
+    if (_fan[0]) _fan[0]->setName(kQuitName);
+}
+
+Vec2 GameScene::fanOffset(int i) {
+    static const float angles[4] = {18, 66, 114, 162};
+    const float a = (angles[i] + 180) * 3.14159265f / 180;
+    return Vec2(80 * std::sin(a), 80 * std::cos(a));
+}
+
+void GameScene::GameSetox() {
+    StaticFunc::buttonSound();
+    if (!_fan[0] || _fanMoving) return;
+    const bool open = !_fan[0]->isVisible();
+    _fanMoving = true;
+    if (_settingsButton) _settingsButton->setEnabled(false);
+    for (int i = 0; i < 4; ++i) {
+        MenuItem* item = _fan[i];
+        if (!item) continue;
+        item->setEnabled(false);
+        item->setVisible(true);
+        auto* move =
+            EaseBackInOut::create(MoveBy::create(0.5f, open ? fanOffset(i) : -fanOffset(i)));
+        if (i == 0) {
+            item->runAction(Sequence::create(move, CallFunc::create([this, open] {
+                                                 _fanMoving = false;
+                                                 if (_settingsButton)
+                                                     _settingsButton->setEnabled(true);
+                                                 for (MenuItem* fanned : _fan) {
+                                                     if (!fanned) continue;
+                                                     fanned->setEnabled(open);
+                                                     fanned->setVisible(open);
+                                                 }
+                                             })));
+        } else {
+            item->runAction(move);
+        }
+    }
+}
+
+void GameScene::GameSet() {
+    StaticFunc::buttonSound();
+    auto* item = dynamic_cast<MenuItemSprite*>(_fan[2]);
+    if (!StaticFunc::canPlayMusic) {
+        StaticFunc::canPlayMusic = true;
+        StaticFunc::playMusic(2);
+    } else {
+        StaticFunc::canPlayMusic = false;
+        StaticFunc::stopMusic();
+    }
+    if (item) {
+        const bool on = StaticFunc::canPlayMusic;
+        if (Sprite* normal = Sprite::create(on ? "menu_item_2.png" : "menu_item_2d.png")) {
+            item->setNormalImage(normal);
+        }
+        if (Sprite* pressed = Sprite::create(on ? "menu_item_2_d.png" : "menu_item_2d_d.png")) {
+            item->setSelectedImage(pressed);
+        }
+    }
+    GameSetox();
+}
+
+void GameScene::sceneVipEnd(EventCustom*) {
+    if (_vipButton) _vipButton->setVisible(false);
+    if (_vipGlow) _vipGlow->setVisible(false);
 }
 
 void GameScene::OpenTouch(float) {
@@ -199,6 +310,7 @@ void GameScene::registerListeners() {
     _events.add(GameEvents::REMOVETOUCH, [this](EventCustom* e) { removeTouch(e); });
     _events.add(GameEvents::SUODINGENDSCENE, [this](EventCustom* e) { suodingEndScene(e); });
     _events.add(GameEvents::SUODINGWAITSCENE, [this](EventCustom* e) { suodingWaitScene(e); });
+    _events.add(GameEvents::SCENEFRESHVIP, [this](EventCustom* e) { sceneVipEnd(e); });
 }
 
 bool GameScene::onTouchBegan(const Vec2& location) {
@@ -381,6 +493,7 @@ void GameScene::missionHavaDone(EventCustom* event) {
 void GameScene::GameQuit() {
     if (HallBase::exitIsCun) return;
     HallBase::exitIsCun = true;
+    if (_fan[0] && _fan[0]->isVisible()) GameSetox();
     const char* key = cGameType == 1 ? "bs_exit" : "fisheries_exit";
     showLeaveBox(Gongxi::create(3, GameData::sharedGameData()->stringFromKey(key)), 10000);
 }

@@ -14,6 +14,7 @@ class Gongxi;
 
 namespace tide {
 class EventCustom;
+class MenuItem;
 class ParticleSystem;
 class Scene;
 }  // namespace tide
@@ -47,6 +48,9 @@ class GameScene : public tide::Layer {
     // Leaving the room: back to the hall through the return loading screen.
     void queding();
     void GameQuit();
+    void GameSetox();
+    void GameSet();
+    void sceneVipEnd(tide::EventCustom* event);
     void removeTouch(tide::EventCustom* event);
     void suodingEndScene(tide::EventCustom* event);
     void suodingWaitScene(tide::EventCustom* event);
@@ -97,6 +101,9 @@ class GameScene : public tide::Layer {
     static constexpr int kShopTag = 888;
     // The name of the leave box's confirm button.
     static constexpr const char* kConfirmName = "queding";
+    // The names of the settings button and of the quit button in its fan.
+    static constexpr const char* kSettingsName = "GameSetox";
+    static constexpr const char* kQuitName = "GameQuit";
     static constexpr float kOpenTouchDelay = 0.5f;
 
     // Per-scene state.
@@ -134,8 +141,15 @@ class GameScene : public tide::Layer {
     // The seats the passes visit: occupied robot seats, then the player.
     std::vector<int> visitedSeats() const;
 
+    static tide::Vec2 fanOffset(int i);
+
     OwnedListeners _events;
     bool _playing = false;
+    tide::MenuItem* _vipButton = nullptr;
+    tide::Node* _vipGlow = nullptr;
+    tide::MenuItem* _settingsButton = nullptr;
+    tide::MenuItem* _fan[4] = {};  // quit, help, music, gift
+    bool _fanMoving = false;
     tide::ParticleSystem* coinBurst = nullptr;
     tide::ParticleSystem* explosionA = nullptr;
     tide::ParticleSystem* explosionB = nullptr;
