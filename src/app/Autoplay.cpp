@@ -11,7 +11,9 @@
 #include "game/CannonLayer.h"
 #include "game/GameScene.h"
 #include "game/PlayStats.h"
+#include "hall/GameHallLayer1.h"
 #include "hall/HallBase.h"
+#include "hall/HallRoom.h"
 #include "tide/core/Director.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/core/Scheduler.h"
@@ -35,6 +37,7 @@ struct AutoplayState {
     int holdFrames = 0;
     Fish* target = nullptr;  // only while it is in the running scene's fish list
     bool leaving = false;
+    bool roomRefused = false;  // the room list said no: the hall's quick entry instead
 };
 
 AutoplayState& state() {
@@ -182,6 +185,36 @@ void play(GameScene* scene, AutoplayState& s) {
     }
 }
 
+// The hall by touch: the single-play card of the carousel, then the room in the middle of the
+// list; when that room will not open (locked, or the cannon is below its floor) the pop-up is
+// closed and the start button's quick entry taken.
+void walkHall(HallBase* hall, AutoplayState& s) {
+    const Size v = Director::getInstance()->getVisibleSize();
+    if (hall->getChildByTag(GameHallLayer1::kPopupTag)) {
+        s.roomRefused = true;
+        press(Vec2(20, v.height / 2));  // a tap anywhere closes it
+        return;
+    }
+    GameHallLayer1* list = hall->getRoomList();
+    if (list->isVisible() && list->getPositionY() == 0) {
+        press(s.roomRefused ? worldCentre(hall->startButton()) : list->listCentre());
+        return;
+    }
+    HallRoom* carousel = hall->getHallRoom();
+    if (!carousel->isVisible() || carousel->getPositionY() != 0 || HallBase::isMoveing) return;
+    switch (carousel->getCurrentIndex()) {
+        case 0:  // single play in front
+            press(Vec2(v.width / 2, v.height / 4 + 100));
+            break;
+        case 1:  // single play waits on the right
+            press(Vec2(0.825f * v.width, 0.3f * v.height));
+            break;
+        default:  // and on the left
+            press(Vec2(0.175f * v.width, 0.3f * v.height));
+            break;
+    }
+}
+
 void tick(float) {
     AutoplayState& s = state();
     if (s.pressed) {
@@ -195,6 +228,7 @@ void tick(float) {
         s.holding = false;
         s.leaving = false;
         s.target = nullptr;
+        s.roomRefused = false;
     }
     ++s.framesOnScreen;
     if (!layer) return;
@@ -207,7 +241,7 @@ void tick(float) {
         // Without the start button's picture there is no button to touch; its action instead.
         if (!tapItem(layer, "")) start->goXiuxian();
     } else if (auto* hall = dynamic_cast<HallBase*>(layer)) {
-        if (!tapItem(layer, "Single room")) hall->enterSingleRoom(s.room);
+        walkHall(hall, s);
     }
 }
 

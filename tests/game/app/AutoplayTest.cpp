@@ -26,7 +26,7 @@ TEST_F(AutoplayTest, WalksIntoTheSingleRoomLeavesItAndComesBack) {
     ASSERT_TRUE(driver.stepUntil([this] { return runningLayer<GameScene>(director()) != nullptr; },
                                  60 * 10));
     EXPECT_EQ(GameScene::cGameType, 0);
-    EXPECT_EQ(HallBase::RoomType, 0) << "the hall's single-room button, touched";
+    EXPECT_EQ(HallBase::RoomType, 0) << "the hall's carousel and room list, touched";
 
     // After a visit the player leaves through the quit button and its confirmation, reaches
     // the hall and comes back.
