@@ -103,6 +103,8 @@ class HallBase : public tide::Layer {
     tide::LabelAtlas* coinLabel() const { return _coinLabel; }
     tide::LabelAtlas* diamondLabel() const { return _diamondLabel; }
     tide::Sprite* topLight() const { return _topLight; }
+    tide::MenuItemSprite* avatarButton() const { return _avatar; }
+    tide::Label* nameLabel() const { return _nameLabel; }
 
     // Cross-scene statics.
     static int RoomType;

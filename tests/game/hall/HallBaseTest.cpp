@@ -9,6 +9,7 @@
 #include "hall/HallBisai.h"
 #include "hall/HallDuizhan.h"
 #include "tide/core/EventDispatcher.h"
+#include "tide/resources/SpriteFrameCache.h"
 #include "tide/scene/Label.h"
 #include "tide/scene/LabelAtlas.h"
 #include "tide/scene/MenuItem.h"
@@ -220,6 +221,30 @@ TEST_F(HallTest, FirstShowChoosesProfileOrDailyReward) {
         EXPECT_EQ(HallPanels::lastRequest().panel, c.panel) << c.prevTime << " " << c.serverTime;
         EXPECT_EQ(HallPanels::lastRequest().mode, c.day) << c.prevTime << " " << c.serverTime;
     }
+}
+
+TEST_F(HallTest, ProfileEventShowsTheNameAndAvatarAndOpensTheFirstReward) {
+    for (int n : {1, 3})
+        deepshot::test::addBlankFrame("scene_tou_" + std::to_string(n) + ".png", 100, 100);
+    auto shows = [](tide::MenuItemSprite* avatar, const char* frame) {
+        auto* face = dynamic_cast<tide::Sprite*>(avatar->getNormalImage());
+        return face && face->getSpriteFrame() ==
+                           tide::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+    };
+    PlayerPrefs::setInt("player_touxiang", 12);
+    HallBase* hall = openHall();
+    EXPECT_TRUE(shows(hall->avatarButton(), "scene_tou_1.png")) << "out of range: avatar 1";
+
+    PlayerPrefs::setString("player_name", "Marlin");
+    PlayerPrefs::setInt("player_touxiang", 3);
+    PlayerPrefs::setInt("firstdjuese", 0);
+    GameEvents::dispatch(GameEvents::HALLFRESHNAME);
+    EXPECT_EQ(hall->nameLabel()->getString(), "Marlin");
+    EXPECT_TRUE(shows(hall->avatarButton(), "scene_tou_3.png"));
+    EXPECT_EQ(PlayerPrefs::getInt("firstdjuese"), 1);
+    EXPECT_EQ(HallPanels::lastRequest().panel, "LoginReward");
+    EXPECT_EQ(HallPanels::lastRequest().mode, 1);
+    EXPECT_TRUE(popups().empty()) << "the hall opens it by itself: no notice until it exists";
 }
 
 TEST_F(HallTest, ExitLeavesAStartScreenThatAnswers) {
