@@ -72,7 +72,14 @@ class RoundTrip {
         HallBase* hall = reach<HallBase>(30);
         if (!hall) return "the hall";
         _driver.step(40);
-        if (!shots.empty()) tide::ScreenshotCapture::saveRunningScene(shots + "/hall.png");
+        if (!shots.empty()) {
+            tide::ScreenshotCapture::saveRunningScene(shots + "/hall.png");
+            _driver.tap(tide::Vec2(s.width - 50, s.height - 50));  // the settings drop-down
+            _driver.step(40);
+            tide::ScreenshotCapture::saveRunningScene(shots + "/settings.png");
+            _driver.tap(tide::Vec2(s.width - 50, s.height - 50));
+            _driver.step(40);
+        }
 
         // The front card of the carousel: single play.
         if (hall->getHallRoom()->getCurrentIndex() != 0) hall->getHallRoom()->displayRoom(0);
@@ -81,7 +88,19 @@ class RoundTrip {
         _driver.step(45);
         GameHallLayer1* list = hall->getRoomList();
         if (!list->isVisible() || list->getPositionY() != 0) return "the room list";
-        if (!shots.empty()) tide::ScreenshotCapture::saveRunningScene(shots + "/rooms.png");
+        if (!shots.empty()) {
+            tide::ScreenshotCapture::saveRunningScene(shots + "/rooms.png");
+            // The locked room to the right: step to it, touch it, look at the notice, close it.
+            _driver.tap(list->listCentre() + tide::Vec2(GameHallLayer1::kPitch, 0));
+            _driver.step(40);
+            _driver.tap(list->listCentre());
+            _driver.step(20);
+            tide::ScreenshotCapture::saveRunningScene(shots + "/locked.png");
+            _driver.tap(tide::Vec2(20, s.height / 2));
+            _driver.step(20);
+            _driver.tap(list->listCentre() - tide::Vec2(GameHallLayer1::kPitch, 0));
+            _driver.step(40);
+        }
 
         // The room in the centre; the start button when it is closed to this cannon.
         _driver.tap(list->listCentre());

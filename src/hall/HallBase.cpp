@@ -287,8 +287,7 @@ void HallBase::initTopBar() {
                                  [this] { openDiamondShop(); });
 
     Menu* extras = menuAt(this, Vec2(0, 0), 100);
-    MenuItemSprite* freeGold =
-        button("mf_button.png", "", [this] { openFreeGold(); });
+    MenuItemSprite* freeGold = button("mf_button.png", "", [this] { openFreeGold(); });
     freeGold->setPosition(_size.width - 170, _size.height - 50);
     extras->addChild(freeGold);
     if (StaticFunc::payOpenurl.start == 1) {
@@ -308,13 +307,16 @@ void HallBase::initSettings() {
     Menu* dropDown = menuAt(this, Vec2(_size.width - 50, _size.height - 240), 100, 4);
     for (int i = 0; i < 4; ++i) {
         MenuItemSprite* item = button(items[i], pressedName(items[i]), actions[i]);
-        item->setVisible(false);
-        item->setScale(0.1f);
         dropDown->addChild(item);
         _dropDown[i] = item;
     }
     _soundItem = static_cast<MenuItemSprite*>(_dropDown[1]);
+    // Laid out at full size, then folded away.
     dropDown->alignItemsVerticallyWithPadding(10);
+    for (MenuItem* item : _dropDown) {
+        item->setVisible(false);
+        item->setScale(0.1f);
+    }
 
     Menu* toggle = menuAt(this, Vec2(_size.width - 50, _size.height - 50), 100, 5);
     MenuItemSprite* gear = button("menu_item_0.png", "menu_item_0_d.png", [this] { shezhi(); });

@@ -126,7 +126,14 @@ TEST_F(HallTest, PagesSlideInAndOutWithTheirControls) {
 }
 
 TEST_F(HallTest, SettingsDropDownIsLockedWhileItMoves) {
+    for (const char* item :
+         {"menu_item_1.png", "menu_item_2.png", "menu_item_3.png", "menu_item_4.png"})
+        deepshot::test::addBlankFrame(item, 72, 72);
     HallBase* hall = openHall();
+    for (int i = 1; i < 4; ++i)
+        EXPECT_FLOAT_EQ(
+            hall->dropDownItem(i - 1)->getPositionY() - hall->dropDownItem(i)->getPositionY(), 82)
+            << "full-size items, 10 points apart";
     const Vec2 toggle(size().width - 50, size().height - 50);
     auto shown = [hall] {
         int n = 0;
