@@ -14,10 +14,10 @@
 #include "data/GameData.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
+#include "game/CannonLayer.h"
 #include "game/GameScene.h"
 #include "game/MatchPlayer.h"
 #include "game/MatchPlayer1.h"
-#include "hall/ExpLevel.h"
 #include "hall/GameHallLayer1.h"
 #include "hall/HallBisai.h"
 #include "hall/HallDuizhan.h"
@@ -237,8 +237,11 @@ void HallBase::initTopBar() {
     if (Sprite* fill = Sprite::create("common_tou_level_2.png")) {
         _levelRing = ProgressTimer::create(fill);
         _levelRing->setType(ProgressTimer::Type::RADIAL);
-        const ExpLevel::Progress progress = ExpLevel::walk(files->getFileData("gameExp.txt"));
-        _levelRing->setPercentage(progress.beyond ? 0.0f : 100.0f * progress.fraction);
+        // The share of the current level the experience covers (none beyond the whole table).
+        float fraction = 0;
+        CannonLayer::levelForExperience(std::max(0, files->getFileData("gameExp.txt")), 1,
+                                        &fraction);
+        _levelRing->setPercentage(100.0f * fraction);
         _levelRing->setPosition(ringAt);
         people->addChild(_levelRing, 4);
     }

@@ -105,6 +105,7 @@ class HallBase : public tide::Layer {
     tide::Sprite* topLight() const { return _topLight; }
     tide::MenuItemSprite* avatarButton() const { return _avatar; }
     tide::Label* nameLabel() const { return _nameLabel; }
+    tide::ProgressTimer* levelRing() const { return _levelRing; }
 
     // Cross-scene statics.
     static int RoomType;

@@ -5,7 +5,6 @@
 #include "app/GameClock.h"
 #include "app/GameEvents.h"
 #include "data/StaticFunc.h"
-#include "hall/ExpLevel.h"
 #include "hall/HallBisai.h"
 #include "hall/HallDuizhan.h"
 #include "tide/core/EventDispatcher.h"
@@ -13,6 +12,7 @@
 #include "tide/scene/Label.h"
 #include "tide/scene/LabelAtlas.h"
 #include "tide/scene/MenuItem.h"
+#include "tide/scene/ProgressTimer.h"
 #include "tide/scene/Sprite.h"
 #include "tide/services/RecordingAudioBackend.h"
 
@@ -254,6 +254,20 @@ TEST_F(HallTest, ProfileEventShowsTheNameAndAvatarAndOpensTheFirstReward) {
     EXPECT_TRUE(popups().empty()) << "the hall opens it by itself: no notice until it exists";
 }
 
+TEST_F(HallTest, LevelRingShowsHowFarIntoItsLevelThePlayerIs) {
+    deepshot::test::addBlankFrame("common_tou_level_2.png", 40, 40);
+    const struct {
+        int exp;
+        float percent;
+    } cases[] = {{0, 0}, {50, 50}, {350, 12.5f}, {-20, 0}, {2147483647, 0}};
+    for (const auto& c : cases) {
+        StaticFunc::getInstance()->setFileData("gameExp.txt", c.exp);
+        RefPtr<HallBase> hall(HallBase::create());
+        ASSERT_NE(hall->levelRing(), nullptr);
+        EXPECT_FLOAT_EQ(hall->levelRing()->getPercentage(), c.percent) << c.exp;
+    }
+}
+
 TEST_F(HallTest, ExitLeavesAStartScreenThatAnswers) {
     openHall()->exit();
     ASSERT_TRUE(driver.stepUntil(
@@ -262,25 +276,6 @@ TEST_F(HallTest, ExitLeavesAStartScreenThatAnswers) {
     driver.tap(Vec2(size().width / 2, size().height * 0.15f));
     EXPECT_TRUE(driver.stepUntil(
         [this] { return deepshot::test::runningLayer<HallBase>(director()) != nullptr; }, 3));
-}
-
-TEST(ExpLevelTest, WalkFindsTheLevelAndHowFarIntoIt) {
-    struct Case {
-        long long total;
-        int level;
-        float fraction;
-        bool beyond;
-    };
-    const Case cases[] = {
-        {-5, 1, 0, false},  {0, 1, 0, false},        {50, 1, 0.5f, false},
-        {100, 2, 0, false}, {350, 3, 0.125f, false}, {5000000000LL, 49, 0, true},
-    };
-    for (const Case& c : cases) {
-        const ExpLevel::Progress p = ExpLevel::walk(c.total);
-        EXPECT_EQ(p.level, c.level) << c.total;
-        EXPECT_FLOAT_EQ(p.fraction, c.fraction) << c.total;
-        EXPECT_EQ(p.beyond, c.beyond) << c.total;
-    }
 }
 
 }  // namespace
