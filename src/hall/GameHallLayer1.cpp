@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "app/LoadRes1.h"
@@ -11,6 +10,7 @@
 #include "data/StaticFunc.h"
 #include "game/GameScene.h"
 #include "hall/HallBase.h"
+#include "hall/HallNames.h"
 #include "hall/HallPage.h"
 #include "hall/HallPanels.h"
 #include "shop/Gongxi.h"
@@ -32,12 +32,6 @@
 using namespace tide;
 
 namespace {
-
-std::string numbered(const char* pattern, int n) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, n);
-    return text;
-}
 
 // Rooms whose boss swims upright in the list; the others turn it a quarter.
 bool bossUpright(int room) {
@@ -126,20 +120,20 @@ void GameHallLayer1::buildItem(int i) {
     };
     add(Sprite::createWithSpriteFrameName("hall_room_style_2.png"),
         Vec2(box.width / 2, box.height / 2), 1, -1);
-    add(Sprite::createWithSpriteFrameName(numbered("hall_title_%d.png", room)), Vec2(138, 39), 5,
-        kTitleTag);
+    add(Sprite::createWithSpriteFrameName(numberedName("hall_title_%d.png", room)), Vec2(138, 39),
+        5, kTitleTag);
     add(LabelAtlas::create(std::to_string(room), "img/style_num_4.png", 24, 37, '0'),
         Vec2(127, 317), 5, kNumberTag);
 
     if (_unlocked[i]) {
         const int boss = 2 * room;
-        Sprite* sprite = Sprite::createWithSpriteFrameName(numbered("boss_%d (1).png", boss));
+        Sprite* sprite = Sprite::createWithSpriteFrameName(numberedName("boss_%d (1).png", boss));
         if (add(sprite, Vec2(134, 156), 3, kBossTag)) {
             const float height = sprite->getContentSize().height;
             if (height > 150) sprite->setScale(150 / height);
             if (!bossUpright(room)) sprite->setRotation(90);
             if (Animation* swim =
-                    AnimationCache::getInstance()->getAnimation(numbered("boss_%d", boss)))
+                    AnimationCache::getInstance()->getAnimation(numberedName("boss_%d", boss)))
                 sprite->runAction(RepeatForever::create(Animate::create(swim)));
         }
     } else {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -21,6 +20,7 @@
 #include "hall/GameHallLayer1.h"
 #include "hall/HallBisai.h"
 #include "hall/HallDuizhan.h"
+#include "hall/HallNames.h"
 #include "hall/HallPage.h"
 #include "hall/HallPanels.h"
 #include "hall/HallRoom.h"
@@ -56,12 +56,6 @@ bool HallBase::isMoveing = false;
 std::string HallBase::wordKind;
 
 namespace {
-
-std::string numbered(const char* pattern, int n) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, n);
-    return text;
-}
 
 // The pressed picture of a button: "_d" before ".png".
 std::string pressedName(const std::string& name) {
@@ -202,7 +196,7 @@ void HallBase::initLamps() {
 void HallBase::setAvatar(bool vipFrame) {
     if (!_avatar) return;
     const int n = avatarNumber(PlayerPrefs::getInt("player_touxiang"));
-    const std::string name = numbered(vipFrame ? "scene_tou_v%d.png" : "scene_tou_%d.png", n);
+    const std::string name = numberedName(vipFrame ? "scene_tou_v%d.png" : "scene_tou_%d.png", n);
     if (Sprite* face = Sprite::create(name)) _avatar->setNormalImage(face);
 }
 
@@ -216,13 +210,13 @@ void HallBase::initTopBar() {
     if (Sprite* plate = Sprite::create(vip ? "common_dikuang_vip.png" : "common_dikuang.png"))
         people->addChild(plate);
     const int face = avatarNumber(PlayerPrefs::getInt("player_touxiang"));
-    _avatar = button(numbered(vip ? "scene_tou_v%d.png" : "scene_tou_%d.png", face), "",
+    _avatar = button(numberedName(vip ? "scene_tou_v%d.png" : "scene_tou_%d.png", face), "",
                      [this] { openBag(); });
     _avatar->setScale(0.6f);
     _avatar->setPosition(-85, 0);
     menuAt(people, Vec2(0, 0), 1)->addChild(_avatar);
 
-    _vipBadge = Sprite::create(numbered("vip_logo_%d.png", badgeVipLevel()));
+    _vipBadge = Sprite::create(numberedName("vip_logo_%d.png", badgeVipLevel()));
     if (_vipBadge) {
         _vipBadge->setScale(0.65f);
         _vipBadge->setPosition(60, -22);
@@ -628,8 +622,8 @@ void HallBase::exit() {
 void HallBase::chooseSingleRoom(int index) {
     RoomType = index;
     GameData* data = GameData::sharedGameData();
-    sceneLowPao = data->intFromKey(numbered("boss_low_odd_%d", index + 1));
-    sceneHighPao = data->intFromKey(numbered("boss_high_%d", index + 1));
+    sceneLowPao = data->intFromKey(numberedName("boss_low_odd_%d", index + 1));
+    sceneHighPao = data->intFromKey(numberedName("boss_high_%d", index + 1));
 }
 
 void HallBase::enterSingleRoom(int index) {
@@ -644,8 +638,8 @@ void HallBase::enterMatchRoom(int roomIndex) {
     RoomType = 90 + roomIndex;
     bs_moshi = roomIndex + 1;
     GameData* data = GameData::sharedGameData();
-    sceneLowPao = data->intFromKey(numbered("bs_room_%d_zdbeilv", roomIndex + 1));
-    sceneHighPao = data->intFromKey(numbered("bs_room_%d_zgbeilv", roomIndex + 1));
+    sceneLowPao = data->intFromKey(numberedName("bs_room_%d_zdbeilv", roomIndex + 1));
+    sceneHighPao = data->intFromKey(numberedName("bs_room_%d_zgbeilv", roomIndex + 1));
     leaveFor([] { return MatchPlayer::createScene(); });
 }
 
@@ -655,8 +649,8 @@ void HallBase::enterDuelRoom(int roomIndex) {
     bs_moshi = roomIndex + 1;
     player_pos = 0;
     GameData* data = GameData::sharedGameData();
-    sceneLowPao = data->intFromKey(numbered("bs_room_%d_zdbeilv", roomIndex + 1));
-    sceneHighPao = data->intFromKey(numbered("bs_room_%d_zgbeilv", roomIndex + 1));
+    sceneLowPao = data->intFromKey(numberedName("bs_room_%d_zdbeilv", roomIndex + 1));
+    sceneHighPao = data->intFromKey(numberedName("bs_room_%d_zgbeilv", roomIndex + 1));
     leaveFor([] { return MatchPlayer1::createScene(); });
 }
 
@@ -677,7 +671,7 @@ void HallBase::refreshCoin(EventCustom* event) {
         _coinLabel->setString(std::to_string(coins));
         fitCounter(_coinLabel);
     }
-    if (_vipBadge) _vipBadge->setSpriteFrame(numbered("vip_logo_%d.png", badgeVipLevel()));
+    if (_vipBadge) _vipBadge->setSpriteFrame(numberedName("vip_logo_%d.png", badgeVipLevel()));
     files->setFileData("quzer.txt", coins);
 }
 
@@ -701,7 +695,7 @@ void HallBase::refreshYiyuan(EventCustom*) {
 void HallBase::refreshVIP(EventCustom*) {
     setAvatar(true);
     if (_vipBadge) {
-        _vipBadge->setSpriteFrame(numbered("vip_logo_%d.png", badgeVipLevel()));
+        _vipBadge->setSpriteFrame(numberedName("vip_logo_%d.png", badgeVipLevel()));
         _vipBadge->setVisible(true);
     }
     if (_bottom[kVipPower]) _bottom[kVipPower]->setVisible(true);

@@ -1,7 +1,8 @@
 #include "hall/HallRoomNode.h"
 
-#include <cstdio>
 #include <string>
+
+#include "hall/HallNames.h"
 
 #include "tide/actions/ActionInterval.h"
 #include "tide/actions/Animate.h"
@@ -11,12 +12,6 @@
 using namespace tide;
 
 namespace {
-
-std::string numbered(const char* pattern, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, n);
-    return name;
-}
 
 Sprite* place(Node* parent, const std::string& frame, const Vec2& at, int z) {
     Sprite* sprite = Sprite::createWithSpriteFrameName(frame);
@@ -46,15 +41,15 @@ bool HallRoomNode::init(int id) {
     // Everything sits above the bottom bar: the title ribbon low on the card, the boss in the
     // middle of the frame, the lights above it.
     place(this, "hall_room_tz.png", Vec2(0, 125), 0);
-    place(this, numbered("hall_room_c%d.png", id), Vec2(0, 135), 1);
+    place(this, numberedName("hall_room_c%d.png", id), Vec2(0, 135), 1);
     _ring = place(this, "hall_room_g1.png", Vec2(0, 175), 2);
     place(this, "hall_jgd.png", Vec2(0, 75), 2);
-    _boss = place(this, numbered("hall_boss%d_1.png", id), Vec2(0, 175), 3);
+    _boss = place(this, numberedName("hall_boss%d_1.png", id), Vec2(0, 175), 3);
     _spotLeft = place(this, "hall_room_tlight_2.png", Vec2(-90, 230), 4);
     _spotRight = place(this, "hall_room_tlight_2.png", Vec2(90, 230), 4);
     place(this, "hall_room_tbg.png", Vec2(0, -5), 5);
     _titleLight = place(this, "hall_room_tlight_1.png", Vec2(0, 90), 5);
-    place(this, numbered("hall_room_t%d.png", id), Vec2(0, -5), 6);
+    place(this, numberedName("hall_room_t%d.png", id), Vec2(0, -5), 6);
     if (_spotLeft) _spotLeft->setRotation(-20);
     if (_spotRight) _spotRight->setRotation(20);
     if (_titleLight) _titleLight->setOpacity(120);
@@ -64,7 +59,7 @@ bool HallRoomNode::init(int id) {
 
 void HallRoomNode::move_up() {
     _alive = true;
-    playForever(_boss, numbered("hallboss_%d", _roomId));
+    playForever(_boss, numberedName("hallboss_%d", _roomId));
     if (_ring) {
         _ring->setVisible(true);
         _ring->stopAllActions();
@@ -92,7 +87,7 @@ void HallRoomNode::stop_down() {
     _alive = false;
     if (_boss) {
         _boss->stopAllActions();
-        _boss->setSpriteFrame(numbered("hall_boss%d_1.png", _roomId));
+        _boss->setSpriteFrame(numberedName("hall_boss%d_1.png", _roomId));
     }
     for (Sprite* light : {_ring, _titleLight, _spotLeft, _spotRight}) {
         if (!light) continue;
