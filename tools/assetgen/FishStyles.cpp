@@ -74,7 +74,7 @@ std::vector<FishStyle> buildStyles() {
     s = make("stingray", "#8a7a5a", "#4a3a2a", "#8a7a5a", Pattern::Spots, Tail::Pointed);
     s.eyeScale = 0.4;
     add(s);
-    s = make("barracuda", "#aebccc", "#3a4a5a", "#c8d4e0", Pattern::ThinBands, Tail::Fork);
+    s = make("barracuda", "#aebccc", "#3a4a5a", "#c8d4e0", Pattern::Spots, Tail::Fork);
     s.peak = 0.4;
     s.bluntness = 0.9;
     s.tailBase = 0.35;

@@ -290,6 +290,80 @@ Picture drawWave(const ManifestEntry& e) {
     return pic;
 }
 
+// The freeze overlay: frost creeping in from every edge, crystals and cracks, clear middle.
+Picture drawFrost(const ManifestEntry& e) {
+    int w, h;
+    entrySize(e, 1024, 576, w, h);
+    Picture pic(w, h);
+    cairo_t* cr = pic.cr();
+    const double border = e.realParam("border", 150);
+    const Rgb ice{0.82, 0.95, 1.0};
+    struct Edge {
+        double x0, y0, x1, y1;
+    };
+    const Edge edges[] = {{0, 0, 0, border},
+                          {0, double(h), 0, h - border},
+                          {0, 0, border, 0},
+                          {double(w), 0, w - border, 0}};
+    for (const Edge& g : edges) {
+        cairo_pattern_t* p = cairo_pattern_create_linear(g.x0, g.y0, g.x1, g.y1);
+        cairo_pattern_add_color_stop_rgba(p, 0, ice.r, ice.g, ice.b, 0.8);
+        cairo_pattern_add_color_stop_rgba(p, 0.45, ice.r, ice.g, ice.b, 0.35);
+        cairo_pattern_add_color_stop_rgba(p, 1, ice.r, ice.g, ice.b, 0.0);
+        cairo_set_source(cr, p);
+        cairo_pattern_destroy(p);
+        cairo_paint(cr);
+    }
+    Random rnd = Random::fromName(e.name);
+    auto nearEdge = [&](double& x, double& y) {
+        double d = border * std::pow(rnd.uniform(), 1.6);
+        switch (static_cast<int>(rnd.uniform() * 4)) {
+            case 0:
+                x = rnd.range(0, w);
+                y = d;
+                break;
+            case 1:
+                x = rnd.range(0, w);
+                y = h - d;
+                break;
+            case 2:
+                x = d;
+                y = rnd.range(0, h);
+                break;
+            default:
+                x = w - d;
+                y = rnd.range(0, h);
+                break;
+        }
+    };
+    // Cracks: short forked white lines.
+    for (int i = 0; i < 40; ++i) {
+        double x, y;
+        nearEdge(x, y);
+        double a = rnd.range(0, 2 * kPi), len = rnd.range(12, 40);
+        cairo_move_to(cr, x, y);
+        double mx = x + len * std::cos(a), my = y + len * std::sin(a);
+        cairo_line_to(cr, mx, my);
+        cairo_line_to(cr, mx + len * 0.5 * std::cos(a + 0.6), my + len * 0.5 * std::sin(a + 0.6));
+        cairo_move_to(cr, mx, my);
+        cairo_line_to(cr, mx + len * 0.4 * std::cos(a - 0.7), my + len * 0.4 * std::sin(a - 0.7));
+        setColor(cr, Rgb{1, 1, 1}, 0.55);
+        cairo_set_line_width(cr, 1.3);
+        cairo_stroke(cr);
+    }
+    for (int i = 0; i < 70; ++i) {
+        double x, y;
+        nearEdge(x, y);
+        cairo_save(cr);
+        cairo_push_group(cr);
+        drawIcon(cr, "freeze", x, y, rnd.range(10, 30), Rgb{1, 1, 1});
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, rnd.range(0.4, 0.85));
+        cairo_restore(cr);
+    }
+    return pic;
+}
+
 // ---- cannons ----
 
 struct CannonLook {
@@ -537,19 +611,23 @@ Picture drawMuzzle(const ManifestEntry& e) {
     Picture pic(w, h);
     cairo_t* cr = pic.cr();
     Rgb c = color(e.param("color", "orange"));
-    // Flame fan opening upward from the bottom centre.
-    cairo_new_path(cr);
-    cairo_move_to(cr, w / 2.0, h);
-    for (int i = 0; i <= 6; ++i) {
-        double a = -kPi / 2 + (i - 3) * 0.28;
-        double r = (i % 2 ? 0.65 : 1.0) * h;
-        cairo_line_to(cr, w / 2.0 + r * std::cos(a) * (w / double(h)) * 0.9, h + r * std::sin(a));
-    }
-    cairo_close_path(cr);
-    radialGradient(cr, w / 2.0, h * 0.8, h, Rgb{1, 1, 0.85}, c, 1.0, 0.0);
+    const double cx = w / 2.0, cy = h * 0.62;
+    // A spiky burst around the muzzle with a long flame tongue shooting up the line of fire.
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, w / 2.0, h * 0.38);
+    star(cr, 0, 0, 9, 1.0, 0.45, 0.1);
+    cairo_restore(cr);
+    radialGradient(cr, cx, cy, std::fmax(w, h) * 0.4, Rgb{1, 1, 0.8}, c, 1.0, 0.9);
     cairo_fill(cr);
-    ellipse(cr, w / 2.0, h * 0.8, w * 0.2, h * 0.18);
-    setColor(cr, Rgb{1, 1, 1}, 0.9);
+    cairo_move_to(cr, cx - w * 0.16, cy);
+    cairo_curve_to(cr, cx - w * 0.12, h * 0.3, cx - w * 0.04, h * 0.1, cx, 1);
+    cairo_curve_to(cr, cx + w * 0.04, h * 0.1, cx + w * 0.12, h * 0.3, cx + w * 0.16, cy);
+    cairo_close_path(cr);
+    verticalGradient(cr, 0, cy, c, Rgb{1, 1, 0.8}, 0.95);
+    cairo_fill(cr);
+    ellipse(cr, cx, cy, w * 0.18, h * 0.12);
+    setColor(cr, Rgb{1, 1, 1}, 0.95);
     cairo_fill(cr);
     return pic;
 }
@@ -774,6 +852,7 @@ Picture drawScaledFish(const ManifestEntry& e) {
 
 const DrawerRegistration kBackground("background", drawBackground);
 const DrawerRegistration kCaustic("caustic", drawCaustic);
+const DrawerRegistration kFrost("frost", drawFrost);
 const DrawerRegistration kWaveDrawer("wave", drawWave);
 const DrawerRegistration kCannon("cannon", drawCannon);
 const DrawerRegistration kPlatform("platform", drawPlatform);

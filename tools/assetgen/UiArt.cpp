@@ -104,6 +104,14 @@ Picture drawPanel(const ManifestEntry& e) {
         cairo_paint(cr);
         cairo_restore(cr);
     }
+    if (e.has("icon")) {
+        // A large, quiet emblem in the lower part of the panel.
+        cairo_push_group(cr);
+        drawIcon(cr, e.param("icon"), w / 2.0, h * e.realParam("icony", 0.8),
+                 std::fmin(w, h) * 0.32, color(e.param("iconcolor", "gold")));
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, e.realParam("iconalpha", 0.85));
+    }
     if (e.has("header")) {
         // A title band along the top edge.
         double band = std::fmin(44.0, h * 0.18);

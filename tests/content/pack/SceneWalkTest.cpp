@@ -11,10 +11,13 @@
 #include "account/GameBegin.h"
 #include "app/LoadRes1.h"
 #include "app/LoadRes2.h"
+#include "app/Loading.h"
 #include "app/LogoLayer.h"
 #include "fish/FishArchive.h"
 #include "game/GameScene.h"
 #include "hall/HallBase.h"
+#include "shop/Gongxi.h"
+#include "shop/LvUp.h"
 #include "support/GameFixture.h"
 #include "tide/core/Director.h"
 #include "tide/resources/FileUtils.h"
@@ -94,5 +97,30 @@ TEST_F(SceneWalk, StartUpHallAndEveryRoomFindAllTheirPictures) {
         director()->replaceScene(LoadRes2::createScene());
         ASSERT_TRUE(runUntil<HallBase>(600)) << "leaving room " << room;
         expectNothingMissing("leaving room " + std::to_string(room));
+    }
+}
+
+TEST_F(SceneWalk, ThePopUpsOverTheHallFindAllTheirPictures) {
+    director()->runWithScene(LogoLayer::createScene());
+    driver.step();
+    ASSERT_TRUE(runUntil<GameBegin>(30));
+    runningLayer<GameBegin>(director())->goXiuxian();
+    ASSERT_TRUE(runUntil<HallBase>(30));
+    tide::MissingAssets::clear();
+    tide::Node* hall = runningLayer<HallBase>(director());
+    for (int kind : {1, 2, 3, 4, 7, 8}) {
+        hall->addChild(Gongxi::create(kind, "Well caught!"), 1000);
+        driver.step(3);
+        expectNothingMissing("message pop-up of kind " + std::to_string(kind));
+    }
+    for (int kind : {1, 2, 3}) {
+        hall->addChild(LvUp::create(kind, 5, 250, 25), 1000);
+        driver.step(3);
+        expectNothingMissing("level-up pop-up of kind " + std::to_string(kind));
+    }
+    for (int kind : {0, 1}) {
+        hall->addChild(Loading::create(kind), 1000);
+        driver.step(3);
+        expectNothingMissing("waiting overlay of kind " + std::to_string(kind));
     }
 }

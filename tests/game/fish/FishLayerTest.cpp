@@ -349,4 +349,46 @@ TEST_F(FishLayerTest, ThePurgeRemovesAtMost21DeadFishAStep) {
     EXPECT_EQ(layer->fishLiveNums(), 60);
 }
 
+TEST_F(FishLayerTest, EveryDrawnCycleStaysInItsRanges) {
+    const std::set<int> discs = {32, 33, 34, 35, 36}, chains = {38, 39, 40, 41, 42};
+    for (int gameType : {0, 2}) {
+        GameScene::cGameType = static_cast<int8_t>(gameType);
+        FishLayer* layer = FishLayer::create();
+        const int bases[2][4] = {{110, 210, 31, 310}, {20, 60, 100, 310}};
+        for (int draw = 0; draw < 300; ++draw) {
+            layer->SetRandom();
+            EXPECT_EQ(layer->bossKinds[0] % 2, 0);
+            EXPECT_EQ(layer->bossKinds[1] % 2, 1);
+            for (int d = 0; d < 4; ++d) {
+                EXPECT_GE(layer->bossKinds[d], 62);
+                EXPECT_LE(layer->bossKinds[d], 85);
+                const int base = bases[gameType == 2 ? 1 : 0][d];
+                EXPECT_GE(layer->bossSeconds[d], base);
+                EXPECT_LT(layer->bossSeconds[d], base + 40);
+            }
+            EXPECT_GE(layer->bingfengSeconds[0], 0);
+            EXPECT_LE(layer->bingfengSeconds[0], 240);
+            EXPECT_GE(layer->bingfengSeconds[1], 240);
+            EXPECT_LT(layer->bingfengSeconds[1], 300);
+            const std::size_t notices = layer->noticeSchedule.size();
+            EXPECT_GE(notices, 4u);
+            EXPECT_LE(notices, 8u);
+            for (const FishLayer::Notice& notice : layer->noticeSchedule) {
+                EXPECT_LT(notice.second, 265);
+                EXPECT_TRUE(notice.kind == 1 || notice.kind == 3);
+            }
+            EXPECT_EQ(discs.count(layer->eventKinds[0]), 1u);
+            EXPECT_EQ(chains.count(layer->eventKinds[3]), 1u);
+            EXPECT_TRUE(discs.count(layer->eventKinds[4]) || chains.count(layer->eventKinds[4]));
+            for (int j : {1, 2})
+                EXPECT_TRUE(layer->eventKinds[j] == 30 || layer->eventKinds[j] == 31);
+            EXPECT_GE(layer->eventSeconds[0], 7);
+            EXPECT_LT(layer->eventSeconds[2], 220);
+            EXPECT_LT(layer->eventSeconds[4], 220);
+            const int track = layer->GetRandTrack();
+            EXPECT_TRUE((track >= 4000 && track < 4020) || (track >= 4500 && track < 4520));
+        }
+    }
+}
+
 }  // namespace
