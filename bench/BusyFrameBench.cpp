@@ -1,11 +1,15 @@
-// One frame of a busy single room: the play scene's update with its wall and collision passes,
-// the station's tick that moves the bullets and one movement step of the fish layer, with 150 live
-// fish on the generated tracks, 50 of the player's bullets in flight and 20 fresh nets.
+// One frame of a busy single room through the Director's frame loop (nothing is drawn): the play
+// scene's update with its wall and collision passes, the station's tick that moves the bullets,
+// one movement step of the fish layer and the frame's actions, with 150 live fish on the
+// generated tracks, 50 of the player's bullets in flight and 20 fresh nets. The frame lasts one
+// movement step (0.028 s), so every frame moves the fish once.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
 
+#include "app/Autoplay.h"
+#include "app/LogoLayer.h"
 #include "app/Random.h"
 #include "data/GameData.h"
 #include "data/StaticFunc.h"
@@ -53,14 +57,18 @@ void topUpShots(GameScene* scene) {
                                    v.height * 0.4f + Random::fraction() * v.height * 0.6f),
                         static_cast<char>(CannonLayer::_type), -1);
     }
+    // Twenty nets waiting for the net pass (their pop-up and particles are not part of it).
     FishNets* nets = scene->getNets();
     int fresh = 0;
     for (FishingNet* net : nets->netList) fresh += !net->tested;
     for (; fresh < kNets; ++fresh) {
-        nets->addNet(CannonLayer::_type,
-                     tide::Vec2(Random::fraction() * v.width, Random::fraction() * v.height),
-                     CannonLayer::_type, 4, -1);
+        FishingNet* net = FishingNet::create(static_cast<unsigned char>(CannonLayer::_type), 4, -1);
+        net->cannonIndex = static_cast<int8_t>(CannonLayer::_type);
+        net->setPosition(Random::fraction() * v.width, Random::fraction() * v.height);
+        nets->addChild(net, FishNets::kNetZ);
+        nets->netList.push_back(net);
     }
+    if (nets->netList.size() > 50) nets->ClearNet();
 }
 
 }  // namespace
@@ -72,45 +80,43 @@ static void BM_BusyFrameSingle(benchmark::State& state) {
     std::filesystem::create_directories(data);
     tide::FileUtils::getInstance()->setWritablePath(data);
     tide::FileUtils::getInstance()->setSearchPaths({DEEPSHOT_ASSETS_DIR});
-    FishArchive::SetArchivePath(std::string(DEEPSHOT_ASSETS_DIR) + "/mimi.zip");
-    FishTrack::ClearAll();
-    FishTrack::LoadAllTrackData();
-    if (FishTrack::m_mapVcBigTrackPoint.empty()) {
-        state.SkipWithError("the data archive did not load; build the assets first");
-        return;
-    }
     Random::seed(1);
-    StaticFunc::getInstance()->setFileData("quzer.txt", 100000000 - 1);
-    GameScene::cGameType = 0;
-    HallBase::RoomType = 0;
-    HallBase::sceneLowPao = 1;
-    HallBase::sceneHighPao = 10;
+    // The room as a player reaches it: start-up, start screen, hall, loading screen, play.
     tide::Director* director = tide::Director::getInstance();
     director->reset();
-    director->runWithScene(GameScene::createScene());
-    director->mainLoop(0);
-    auto* scene = dynamic_cast<GameScene*>(director->getRunningScene()->getChildren().front());
+    director->runWithScene(LogoLayer::createScene());
+    Autoplay::start(0);
+    GameScene* scene = nullptr;
+    for (int frame = 0; frame < 60 * 60 && !(scene && scene->isPlaying()); ++frame) {
+        director->mainLoop(1.0f / 60.0f);
+        tide::Scene* running = director->getRunningScene();
+        scene = running && !running->getChildren().empty()
+                    ? dynamic_cast<GameScene*>(running->getChildren().front())
+                    : nullptr;
+    }
+    Autoplay::stop();
+    if (!scene || FishTrack::m_mapVcBigTrackPoint.empty()) {
+        state.SkipWithError("the play scene was not reached");
+        return;
+    }
+    StaticFunc::getInstance()->setFileData("quzer.txt", 1000000);
     FishLayer* fishLayer = scene->getFishLayer();
     CannonLayer* station = scene->getCannonLayer();
     FishLayer::bDingping = true;  // the timeline and spawners stay out; the bench fills the reef
     topUpFish(fishLayer);
     FishLayer::bDingping = false;
-    const float dt = 1.0f / 60.0f;
+    const float dt = 0.028f;
     for (auto _ : state) {
         state.PauseTiming();
         topUpFish(fishLayer);
         topUpShots(scene);
-        tide::AutoreleasePool::current().clear();
         state.ResumeTiming();
-        station->updateCannonLayer(dt);
-        scene->updateScence(dt);
-        fishLayer->MoveStep();
+        director->mainLoop(dt);
     }
     state.counters["fish"] = static_cast<double>(fishLayer->fishLiveNums());
     state.counters["bullets"] = static_cast<double>(station->getWeapon()->bulletsInFlight(4));
     director->reset();
     FishTrack::ClearAll();
-    FishArchive::SetArchivePath("");
     std::filesystem::remove_all(data);
     tide::setLogSink(nullptr);
 }

@@ -1,6 +1,7 @@
 // The wall pass and the collision pass of the play scene: bullets bounce, special bullets end
 // their flight, bullets and nets meet fish, fish are caught and area and laser shots are paid.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "data/GameData.h"
@@ -52,6 +53,36 @@ bool fishInView(const Fish* fish, const Size& screen) {
     return -s.width < p.x && p.x < screen.width + s.width && -s.height < p.y &&
            p.y < screen.height + s.height;
 }
+
+// A cheap bound around a fish's hit geometry, so that the exact test runs only for shots that
+// come near. The exact test measures fish with hit circles in the sprite's own space.
+struct FishReach {
+    Vec2 centre;      // the sprite's position in world space
+    float scale = 1;  // the sprite's largest world scale
+    float reach = 0;  // the farthest circle edge from the sprite's anchor, in its own space
+    bool circles = false;
+
+    explicit FishReach(const Fish* fish) {
+        const Sprite* sprite = fish->fishSprite;
+        if (fish->hitNodes.empty()) return;
+        circles = true;
+        const AffineTransform world = sprite->getNodeToWorldTransform();
+        centre = world.apply(sprite->getAnchorPointInPoints());
+        scale = std::max(std::sqrt(world.a * world.a + world.b * world.b),
+                         std::sqrt(world.c * world.c + world.d * world.d));
+        const Vec2 anchor = sprite->getAnchorPointInPoints();
+        for (size_t i = 0; i < fish->hitNodes.size(); ++i) {
+            reach = std::max(reach, fish->hitNodes[i]->getPosition().distance(anchor) +
+                                        static_cast<float>(fish->hitRadii[i]));
+        }
+    }
+    // False only when a shot of radius r at p cannot touch the fish.
+    bool mayTouch(const Vec2& p, float r) const {
+        if (!circles) return true;
+        const float limit = scale * (reach + r) + 1;
+        return centre.distanceSquared(p) < limit * limit;
+    }
+};
 
 }  // namespace
 
@@ -198,9 +229,11 @@ void GameScene::checkOutCollisionBetweenFishesAndBullet() {
     }
 
     // Fish against bullets.
+    const AffineTransform bulletSpace = weapon->getNodeToWorldTransform();
     for (size_t f = 0; f < fishes.size(); ++f) {
         Fish* fish = fishes[f];
         if (fish->dead || !fishInView(fish, visibleSize)) continue;
+        const FishReach reach(fish);
         for (int seat : seats) {
             // A fish caught by an earlier seat this frame is neither caught nor paid again.
             if (fish->dead) break;
@@ -212,7 +245,10 @@ void GameScene::checkOutCollisionBetweenFishesAndBullet() {
                     (ShotKinds::isLaser(kind) && bullet->spent)) {
                     continue;
                 }
-                if (!fish->CheckRadius(bullet->getCollisionPoint(), bullet->radius)) continue;
+                const Vec2 p = bulletSpace.apply(bullet->getPosition());
+                if (!reach.mayTouch(p, bullet->radius) || !fish->CheckRadius(p, bullet->radius)) {
+                    continue;
+                }
                 const int cannonIndex = bullet->cannonIndex;
                 if (ShotKinds::isLaser(kind)) {
                     auto& hit = bullet->hitFish;
@@ -245,22 +281,34 @@ void GameScene::checkOutCollisionBetweenFishesAndBullet() {
 
 void GameScene::checkOutCollisionBetweenFishesAndFishingNet() {
     std::vector<Fish*>& fishes = fishLayer->fishList;
-    // Catches below may open no nets, but iterate by index all the same.
+    std::vector<FishReach> reaches;  // made once, for the first net that needs them
     for (size_t n = 0; n < nets->netList.size(); ++n) {
         FishingNet* net = nets->netList[n];
         if (net->tested) continue;
+        if (reaches.empty()) {
+            reaches.reserve(fishes.size());
+            for (const Fish* fish : fishes) reaches.emplace_back(fish);
+        }
         const int kind = net->kind;
         const Vec2 at = net->getCollisionPoint();
         if (ShotKinds::bounces(kind)) {
-            for (Fish* fish : fishes) {
-                if (!fish->dead && fish->CheckRadius(at, net->radius)) fish->NetShan(kind == 30);
+            for (size_t f = 0; f < fishes.size(); ++f) {
+                Fish* fish = fishes[f];
+                if (!fish->dead && reaches[f].mayTouch(at, net->radius) &&
+                    fish->CheckRadius(at, net->radius)) {
+                    fish->NetShan(kind == 30);
+                }
             }
             net->tested = true;
             net->finished = true;
         } else if (ShotKinds::isArea(kind)) {
             const int limit = hitLimit(kind - 19);
-            for (Fish* fish : fishes) {
-                if (fish->dead || !fish->CheckRadius(at, net->radius)) continue;
+            for (size_t f = 0; f < fishes.size(); ++f) {
+                Fish* fish = fishes[f];
+                if (fish->dead || !reaches[f].mayTouch(at, net->radius) ||
+                    !fish->CheckRadius(at, net->radius)) {
+                    continue;
+                }
                 if (net->hits >= limit) break;
                 net->hits += 1;
                 if (fish->beCaught(true, static_cast<char>(CannonLayer::_type), false, kind == 24,

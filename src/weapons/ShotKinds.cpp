@@ -13,13 +13,24 @@ int normalLook(int kind) {
 
 }  // namespace ShotKinds
 
+#include <unordered_map>
+
+#include "tide/resources/SpriteFrame.h"
+#include "tide/scene/ResourceLookup.h"
 #include "tide/scene/Sprite.h"
 
 namespace ShotKinds {
 
 tide::Sprite* pictureOrEmpty(const std::string& name) {
-    if (tide::Sprite* sprite = tide::Sprite::create(name)) return sprite;
-    return tide::Sprite::create();
+    // Bullets and nets are made many times a second; each name is looked up once. Pictures that
+    // were not found are asked for again.
+    static std::unordered_map<std::string, tide::RefPtr<tide::SpriteFrame>> found;
+    auto it = found.find(name);
+    if (it != found.end()) return tide::Sprite::createWithSpriteFrame(it->second.get());
+    tide::SpriteFrame* frame = tide::findPicture(name);
+    if (!frame) return tide::Sprite::create();
+    found.emplace(name, frame);
+    return tide::Sprite::createWithSpriteFrame(frame);
 }
 
 }  // namespace ShotKinds
