@@ -233,10 +233,12 @@ void GameHallLayer1::update(float) {
         } else if (std::fabs(x - _previousX) < 0.1f && x >= -11.5f * kItemWidth && x < 1) {
             _scrolling = false;
             _havePrevious = false;
+            // The position is written every frame it moves and committed once it rests: a
+            // commit is a synced disk write, too slow for every frame of a drag.
+            PlayerPrefs::flush();
         } else {
             _previousX = _currentX = x;
             PlayerPrefs::setInt("hallDistance", static_cast<int>(x));
-            PlayerPrefs::flush();
             hall_room_moveDown();
             scaleByDistance();
         }
