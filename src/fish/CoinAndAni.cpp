@@ -16,15 +16,20 @@ CoinAndAni* CoinAndAni::create(unsigned char coinKind, char seat) {
 Vec2 CoinAndAni::targetFor(int seat) {
     const Size win = Director::getInstance()->getWinSize();
     switch (seat) {
-        case 0: return GameScene::cGameType == 2 ? Vec2(118, win.height - 28) : Vec2(0, 0);
-        case 1: return Vec2(win.width, 0);
-        case 2: return Vec2(0, win.height);
-        case 3: return Vec2(win.width, win.height);
+        case 0:
+            return GameScene::cGameType == 2 ? Vec2(118, win.height - 28) : Vec2(0, 0);
+        case 1:
+            return Vec2(win.width, 0);
+        case 2:
+            return Vec2(0, win.height);
+        case 3:
+            return Vec2(win.width, win.height);
         case 4:
             if (GameScene::cSelfPos == 0) return Vec2(0, 0);
             if (GameScene::cSelfPos == 1) return Vec2(win.width, 0);
             return Vec2(118, 28);
-        default: return Vec2(118, 28);
+        default:
+            return Vec2(118, 28);
     }
 }
 
@@ -35,7 +40,8 @@ bool CoinAndAni::init(unsigned char coinKind, char seat) {
     target = targetFor(seat);
     coinSprite = Sprite::create();
     const bool small = coinKind == 1 || coinKind == 2;
-    if (Animation* animation = AnimationCache::getInstance()->getAnimation(small ? "yb_" : "coinwf")) {
+    if (Animation* animation =
+            AnimationCache::getInstance()->getAnimation(small ? "yb_" : "coinwf")) {
         coinSprite->runAction(RepeatForever::create(Animate::create(animation)));
     }
     if (small) {

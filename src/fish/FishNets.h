@@ -17,7 +17,8 @@ class FishNets : public tide::Node {
 
     // Opens a net of `netKind` for `seat` at `pos`, priced by `cannonIndex`; `lockIndex` is the
     // fish layer's lock target at that moment.
-    FishingNet* addNet(int netKind, const tide::Vec2& pos, int cannonIndex, int seat, int lockIndex);
+    FishingNet* addNet(int netKind, const tide::Vec2& pos, int cannonIndex, int seat,
+                       int lockIndex);
     // Removes finished nets among the oldest once the list grows long.
     void ClearNet();
 

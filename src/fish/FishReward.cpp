@@ -38,8 +38,8 @@ std::vector<CoinStart> rowCoins(int kind, int spawnKind, const Vec2& at) {
     const int n = spawnKind;
     const int coinKind = kind < 21 && spawnKind <= 16 ? 2 : 3;
     for (int i = 0; i < n; ++i) {
-        row.push_back({Vec2(at.x - static_cast<float>((n - n / 2) * 55) + 55.0f * i, at.y + 120),
-                       coinKind});
+        row.push_back(
+            {Vec2(at.x - static_cast<float>((n - n / 2) * 55) + 55.0f * i, at.y + 120), coinKind});
     }
     return row;
 }
@@ -48,7 +48,8 @@ namespace {
 
 CoinAndAni* addCoin(Node* parent, int coinKind, int seat, const Vec2& at,
                     std::vector<tide::RefPtr<CoinAndAni>>* coins) {
-    CoinAndAni* coin = CoinAndAni::create(static_cast<unsigned char>(coinKind), static_cast<char>(seat));
+    CoinAndAni* coin =
+        CoinAndAni::create(static_cast<unsigned char>(coinKind), static_cast<char>(seat));
     coin->setPosition(at);
     parent->addChild(coin, 1000);
     coins->emplace_back(coin);
@@ -72,7 +73,8 @@ void launchCoins(Node* parent, const Vec2& at, int kind, int spawnKind, int seat
             CoinAndAni* coin = addCoin(parent, 3, seat, centre, coins);
             const float fly = flightTime(spot.distance(coin->target));
             if (j == 1) {
-                coin->runAction(Sequence::create(JumpTo::create(1.5f, spot, 100, 2), DelayTime::create(1.6f),
+                coin->runAction(Sequence::create(JumpTo::create(1.5f, spot, 100, 2),
+                                                 DelayTime::create(1.6f),
                                                  JumpTo::create(fly, coin->target, 200, 1),
                                                  DelayTime::create(0.9f), CallFunc::create(done)));
             } else {

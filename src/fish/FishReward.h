@@ -31,7 +31,8 @@ int coinCount(int spawnKind, bool bossDying);
 // Launches the coins of a catch into `parent` (z-order 1000), appending each to `coins`; `done`
 // runs once at the end of the burst.
 void launchCoins(tide::Node* parent, const tide::Vec2& at, int kind, int spawnKind, int seat,
-                 bool bossDying, std::vector<tide::RefPtr<CoinAndAni>>* coins, std::function<void()> done);
+                 bool bossDying, std::vector<tide::RefPtr<CoinAndAni>>* coins,
+                 std::function<void()> done);
 
 // The flight time of a coin over `distance`.
 inline float flightTime(float distance) {
