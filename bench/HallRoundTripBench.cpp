@@ -2,7 +2,8 @@
 // room and back, driven by touches on the real screens with the generated asset pack. The
 // figure to watch is the growth from the fifth round trip to the twentieth.
 //
-// DEEPSHOT_SHOTS=<dir> also writes hall.png, rooms.png and room.png from the first round trip.
+// DEEPSHOT_SHOTS=<dir> also writes pictures of the first two round trips into <dir>/0 and <dir>/1:
+// start.png, hall.png, settings.png, rooms.png, locked.png and room.png.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -149,8 +150,12 @@ void BM_HallRoundTrips(benchmark::State& state) {
             break;
         }
         for (int i = 0; i < 20; ++i) {
-            if (const char* stop = trip.run(
-                    i <= 1 && shotsDir ? std::string(shotsDir) + "/" + std::to_string(i) : "")) {
+            std::string shots;
+            if (shotsDir && i <= 1) {
+                shots = std::string(shotsDir) + "/" + std::to_string(i);
+                std::filesystem::create_directories(shots);
+            }
+            if (const char* stop = trip.run(shots)) {
                 state.SkipWithError((std::string("a round trip stopped before ") + stop).c_str());
                 break;
             }
