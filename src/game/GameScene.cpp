@@ -362,9 +362,8 @@ void GameScene::cannonAimAt(const Vec2& point, int fired) {
 
 void GameScene::openShop(int, int z) {
     if (getChildByTag(kShopTag)) return;
-    // The shop's coin page; until the shop exists, a notice that the coins ran out.
-    addChild(Gongxi::create(3, GameData::sharedGameData()->stringFromKey("fisheries_nomoney")), z,
-             kShopTag);
+    // The shop itself comes with the shop's own screens; until then a notice stands in its place.
+    addChild(Gongxi::create(3, "Shop#Coins and diamonds are on sale soon"), z, kShopTag);
 }
 
 void GameScene::updateScence(float) {
