@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include "app/Autoplay.h"
+
 #include "app/GameClock.h"
 #include "app/GameEvents.h"
 #include "app/LogoLayer.h"
@@ -31,6 +33,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
                                       ResolutionPolicy::FIXED_WIDTH);
     director->setAnimationInterval(1.0 / 60.0);
     director->runWithScene(LogoLayer::createScene());
+    if (_options.autoplay) Autoplay::start();
     return true;
 }
 

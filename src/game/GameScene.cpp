@@ -5,6 +5,7 @@
 #include "app/LoadRes2.h"
 #include "data/GameData.h"
 #include "data/StaticFunc.h"
+#include "fish/FishLayer.h"
 #include "game/PlaceholderScreen.h"
 #include "hall/HallBase.h"
 #include "shop/Gongxi.h"
@@ -26,6 +27,8 @@ int GameScene::qiantaiTime = 0;
 bool GameScene::isduankai = false;
 bool GameScene::lingjiangflag = false;
 bool GameScene::bSaJingbi = false;
+int8_t GameScene::cSelfPos = 0;
+bool GameScene::musicLock = false;
 
 Scene* GameScene::createScene() {
     Scene* scene = Scene::create();
@@ -47,7 +50,15 @@ bool GameScene::init() {
     StaticFunc::musicIndex = 2;
     StaticFunc::playMusic(2);
 
-    buildPlaceholderScreen(this, "GameScene");
+    // The reef and its fish; the shooting, the stations and the skills come on top of them.
+    if (Sprite* reef = Sprite::create("img/scenedj.png")) {
+        reef->setPosition(size.width / 2, size.height / 2);
+        addChild(reef, -1);
+    } else {
+        buildPlaceholderScreen(this, "GameScene");
+    }
+    _fishLayer = FishLayer::create();
+    addChild(_fishLayer, 1);
     Label* leaveText = Label::createWithSystemFont("Leave room", HallBase::wordKind, 28);
     auto* leaveItem = MenuItemLabel::create(leaveText, [this](Ref*) {
         StaticFunc::buttonSound();
@@ -55,7 +66,7 @@ bool GameScene::init() {
     });
     Menu* menu = Menu::create();
     menu->addChild(leaveItem);
-    menu->setPosition(size.width / 2, size.height * 0.3f);
+    menu->setPosition(size.width - 110, size.height - 30);
     addChild(menu, 100);
 
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();

@@ -5,6 +5,7 @@
 #include "app/OwnedListeners.h"
 #include "tide/scene/Layer.h"
 
+class FishLayer;
 class Gongxi;
 
 namespace tide {
@@ -27,6 +28,7 @@ class GameScene : public tide::Layer {
     void updateScence(float dt);
     // Whether a finger is held down on the scene (REMOVETOUCH forgets it).
     bool isFingerDown() const { return _fingerDown; }
+    FishLayer* getFishLayer() const { return _fishLayer; }
 
     // Cross-scene statics.
     static int8_t cGameType;
@@ -35,6 +37,10 @@ class GameScene : public tide::Layer {
     static bool isduankai;
     static bool lingjiangflag;
     static bool bSaJingbi;
+    // The player's seat in a match (0: bottom left corner, else bottom right).
+    static int8_t cSelfPos;
+    // Set while a music change must not be undone by the end of a boss.
+    static bool musicLock;
 
     // The confirmation or notice box whose button leaves the room.
     static constexpr int kLeaveBoxTag = 1000;
@@ -44,4 +50,5 @@ class GameScene : public tide::Layer {
 
     OwnedListeners _events;
     bool _fingerDown = false;
+    FishLayer* _fishLayer = nullptr;
 };
