@@ -61,15 +61,15 @@ std::string formatMessage(const std::string& what, const std::string& text,
             ++i;
             continue;
         }
-        std::string spec = "%";
+        std::string conversion = "%";
         ++i;
-        while (text[i] != '\0' && std::strchr("-+ 0#", text[i])) spec += text[i++];
-        while (text[i] >= '0' && text[i] <= '9') spec += text[i++];
+        while (text[i] != '\0' && std::strchr("-+ 0#", text[i])) conversion += text[i++];
+        while (text[i] >= '0' && text[i] <= '9') conversion += text[i++];
         const MessageArg& arg = args[next++];
         if (arg.kind() == MessageArg::Kind::Integer) {
-            out += printOne(spec + "lld", arg.integer());
+            out += printOne(conversion + "lld", arg.integer());
         } else {
-            out += printOne(spec + "s", arg.text().c_str());
+            out += printOne(conversion + "s", arg.text().c_str());
         }
     }
     return out;

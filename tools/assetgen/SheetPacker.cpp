@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tide/resources/Plist.h"
+
 namespace assetgen {
 
 namespace {
@@ -27,29 +29,6 @@ bool shelfPack(std::vector<PackedFrame>& frames, int width, int& usedHeight) {
     }
     usedHeight = y + shelf + kGap;
     return usedHeight <= kMaxSide;
-}
-
-std::string xmlEscape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -94,27 +73,25 @@ Picture composeTexture(const PackedSheet& sheet) {
 }
 
 std::string sheetPlist(const PackedSheet& sheet, const std::string& textureFileName) {
-    std::string out =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<plist version=\"1.0\">\n<dict>\n  <key>frames</key>\n  <dict>\n";
+    using tide::Value;
+    tide::ValueMap frames;
     for (const PackedFrame& f : sheet.frames) {
-        const int w = f.picture->width(), h = f.picture->height();
-        out += "    <key>" + xmlEscape(f.name) + "</key>\n    <dict>\n";
-        out += "      <key>frame</key><string>{{" + std::to_string(f.x) + "," +
-               std::to_string(f.y) + "},{" + std::to_string(w) + "," + std::to_string(h) +
-               "}}</string>\n";
-        out += "      <key>rotated</key><false/>\n";
-        out += "      <key>offset</key><string>{0,0}</string>\n";
-        out += "      <key>sourceSize</key><string>{" + std::to_string(w) + "," +
-               std::to_string(h) + "}</string>\n    </dict>\n";
+        const float w = float(f.picture->width()), h = float(f.picture->height());
+        tide::ValueMap frame;
+        frame["frame"] = Value(tide::rectToString(tide::Rect(float(f.x), float(f.y), w, h)));
+        frame["rotated"] = Value(false);
+        frame["offset"] = Value(tide::pointToString(tide::Vec2()));
+        frame["sourceSize"] = Value(tide::sizeToString(tide::Size(w, h)));
+        frames[f.name] = Value(std::move(frame));
     }
-    out += "  </dict>\n  <key>metadata</key>\n  <dict>\n";
-    out += "    <key>format</key><integer>1</integer>\n";
-    out += "    <key>textureFileName</key><string>" + xmlEscape(textureFileName) + "</string>\n";
-    out += "    <key>size</key><string>{" + std::to_string(sheet.width) + "," +
-           std::to_string(sheet.height) + "}</string>\n";
-    out += "  </dict>\n</dict>\n</plist>\n";
-    return out;
+    tide::ValueMap metadata;
+    metadata["format"] = Value(1);
+    metadata["textureFileName"] = Value(textureFileName);
+    metadata["size"] = Value(tide::sizeToString(tide::Size(float(sheet.width), float(sheet.height))));
+    tide::ValueMap root;
+    root["frames"] = Value(std::move(frames));
+    root["metadata"] = Value(std::move(metadata));
+    return tide::writePlistToString(Value(std::move(root)));
 }
 
 }  // namespace assetgen

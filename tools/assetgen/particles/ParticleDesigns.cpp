@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "tide/resources/Plist.h"
+
 namespace assetgen {
 
 namespace {
@@ -250,35 +252,6 @@ std::map<std::string, ParticleDesign> makeDesigns() {
     return all;
 }
 
-std::string formatReal(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", value);
-    return text;
-}
-
-std::string xmlEscape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 const ParticleDesign* particleDesign(const std::string& drawer) {
@@ -308,25 +281,16 @@ bool particlePlist(const content::ManifestEntry& entry, std::string& plist, std:
         }
         values[kv.first] = v;
     }
-    // Every key in name order, as plists are compared byte for byte between runs.
-    std::map<std::string, std::string> elements;
+    tide::ValueMap root;
     for (const auto& kv : values) {
-        if (kIntegerKeys.count(kv.first)) {
-            elements[kv.first] =
-                "<integer>" + std::to_string(std::lround(kv.second)) + "</integer>";
-        } else {
-            elements[kv.first] = "<real>" + formatReal(kv.second) + "</real>";
-        }
+        root[kv.first] = kIntegerKeys.count(kv.first) ? tide::Value(int(std::lround(kv.second)))
+                                                      : tide::Value(kv.second);
     }
-    elements["blendAdditive"] = design->additive ? "<true/>" : "<false/>";
-    if (entry.has("additive"))
-        elements["blendAdditive"] = entry.intParam("additive", 0) ? "<true/>" : "<false/>";
-    if (entry.has("texture"))
-        elements["textureFileName"] = "<string>" + xmlEscape(entry.param("texture")) + "</string>";
-
-    plist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
-    for (const auto& kv : elements) plist += "  <key>" + kv.first + "</key>" + kv.second + "\n";
-    plist += "</dict>\n</plist>\n";
+    bool additive = design->additive;
+    if (entry.has("additive")) additive = entry.intParam("additive", 0) != 0;
+    root["blendAdditive"] = tide::Value(additive);
+    if (entry.has("texture")) root["textureFileName"] = tide::Value(entry.param("texture"));
+    plist = tide::writePlistToString(tide::Value(std::move(root)));
     return true;
 }
 
