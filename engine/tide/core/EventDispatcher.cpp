@@ -356,22 +356,20 @@ void EventDispatcher::handleTouchMoved(int id, const Vec2& location) {
 }
 
 void EventDispatcher::handleTouchEnded(int id, const Vec2& location) {
-    auto it = _touches.find(id);
-    if (it == _touches.end()) return;
-    RefPtr<Touch> touch = it->second;
-    _touches.erase(it);
-    if (touch->getLocation() != location) touch->moveTo(location);
-    EventTouch event(EventTouch::EventCode::ENDED, {touch.get()});
-    dispatchEvent(&event);
+    finishTouch(id, location, EventTouch::EventCode::ENDED);
 }
 
 void EventDispatcher::handleTouchCancelled(int id, const Vec2& location) {
+    finishTouch(id, location, EventTouch::EventCode::CANCELLED);
+}
+
+void EventDispatcher::finishTouch(int id, const Vec2& location, EventTouch::EventCode code) {
     auto it = _touches.find(id);
     if (it == _touches.end()) return;
     RefPtr<Touch> touch = it->second;
     _touches.erase(it);
     if (touch->getLocation() != location) touch->moveTo(location);
-    EventTouch event(EventTouch::EventCode::CANCELLED, {touch.get()});
+    EventTouch event(code, {touch.get()});
     dispatchEvent(&event);
 }
 
