@@ -1,6 +1,5 @@
 #include "tide/ui/EditBox.h"
 
-#include "tide/backend/Renderer.h"
 #include "tide/core/Director.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/core/EventListenerTouch.h"
@@ -283,11 +282,7 @@ void EditBox::onExit() {
 }
 
 void EditBox::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
-    if (!isVisible()) return;
-    const AffineTransform toWorld = parentToWorld.concat(getNodeToParentTransform());
-    renderer.pushClip(toWorld.apply(Rect(Vec2(), getContentSize())));
-    Node::visit(renderer, parentToWorld);
-    renderer.popClip();
+    visitClippedToContent(renderer, parentToWorld);
 }
 
 }  // namespace ui

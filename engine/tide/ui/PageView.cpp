@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "tide/backend/Renderer.h"
 #include "tide/core/Director.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/core/EventListenerTouch.h"
@@ -231,11 +230,7 @@ void PageView::onExit() {
 }
 
 void PageView::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
-    if (!isVisible()) return;
-    const AffineTransform toWorld = parentToWorld.concat(getNodeToParentTransform());
-    renderer.pushClip(toWorld.apply(Rect(Vec2(), getContentSize())));
-    Node::visit(renderer, parentToWorld);
-    renderer.popClip();
+    visitClippedToContent(renderer, parentToWorld);
 }
 
 }  // namespace ui

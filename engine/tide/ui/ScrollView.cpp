@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "tide/backend/Renderer.h"
 #include "tide/core/Director.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/core/EventListenerTouch.h"
@@ -234,15 +233,10 @@ void ScrollView::onExit() {
 }
 
 void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
-    if (!isVisible()) return;
-    if (!_clipping) {
+    if (_clipping)
+        visitClippedToContent(renderer, parentToWorld);
+    else
         Node::visit(renderer, parentToWorld);
-        return;
-    }
-    const AffineTransform toWorld = parentToWorld.concat(getNodeToParentTransform());
-    renderer.pushClip(toWorld.apply(Rect(Vec2(), getContentSize())));
-    Node::visit(renderer, parentToWorld);
-    renderer.popClip();
 }
 
 }  // namespace ui
