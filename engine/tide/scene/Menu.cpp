@@ -20,11 +20,6 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
 }
 
 Menu::Menu() = default;
-Menu::~Menu() {
-    // A menu removed without cleanup still has its listener, which points at this menu.
-    if (_listener)
-        Director::getInstance()->getEventDispatcher()->removeEventListener(_listener.get());
-}
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     if (!init()) return false;
@@ -46,7 +41,6 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     listener->onTouchCancelled = [this](Touch* touch, Event*) { onTouchCancelled(touch); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                           this);
-    _listener = listener;
     return true;
 }
 

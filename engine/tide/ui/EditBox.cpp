@@ -54,9 +54,6 @@ EditBox::EditBox() {
 
 EditBox::~EditBox() {
     if (s_focused == this) setFocused(nullptr);
-    if (_listener) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(_listener.get());
-    }
 }
 
 bool EditBox::initWithSizeAndBackground(const Size& size, Scale9Sprite* background) {
@@ -79,7 +76,6 @@ bool EditBox::initWithSizeAndBackground(const Size& size, Scale9Sprite* backgrou
     listener->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                           this);
-    _listener = listener;
     refreshLabel();
     return true;
 }

@@ -22,12 +22,6 @@ PageView::PageView() {
     setIgnoreAnchorPointForPosition(false);
 }
 
-PageView::~PageView() {
-    if (_listener) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(_listener.get());
-    }
-}
-
 bool PageView::init() {
     if (!Node::init()) return false;
     _inner = Node::create();
@@ -40,7 +34,6 @@ bool PageView::init() {
     listener->onTouchCancelled = [this](Touch* t, Event*) { onTouchCancelled(t); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                           this);
-    _listener = listener;
     return true;
 }
 

@@ -32,12 +32,6 @@ ScrollView::ScrollView() {
     setIgnoreAnchorPointForPosition(false);
 }
 
-ScrollView::~ScrollView() {
-    if (_listener) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(_listener.get());
-    }
-}
-
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
     if (!init()) return false;
     setContentSize(viewSize);
@@ -50,7 +44,6 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
     listener->onTouchCancelled = [this](Touch* t, Event*) { onTouchCancelled(t); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                           this);
-    _listener = listener;
     return true;
 }
 
