@@ -100,24 +100,15 @@ EventDispatcher::~EventDispatcher() {
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
-    if (!listener || !node) return;
-    if (listener->_registered) {
-        log("EventDispatcher: listener is already registered");
-        return;
-    }
-    if (!listener->checkAvailable()) {
-        log("EventDispatcher: listener has no callback");
-        return;
-    }
-    listener->_node = node;
-    listener->_fixedPriority = 0;
-    listener->_registered = true;
-    listener->_arrival = ++_arrivalCounter;
-    _listeners[listener->getListenerId()].emplace_back(listener);
+    if (node) addListener(listener, node, 0);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
                                                         int fixedPriority) {
+    addListener(listener, nullptr, fixedPriority == 0 ? 1 : fixedPriority);
+}
+
+void EventDispatcher::addListener(EventListener* listener, Node* node, int fixedPriority) {
     if (!listener) return;
     if (listener->_registered) {
         log("EventDispatcher: listener is already registered");
@@ -127,8 +118,8 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
         log("EventDispatcher: listener has no callback");
         return;
     }
-    listener->_node = nullptr;
-    listener->_fixedPriority = fixedPriority == 0 ? 1 : fixedPriority;
+    listener->_node = node;
+    listener->_fixedPriority = fixedPriority;
     listener->_registered = true;
     listener->_arrival = ++_arrivalCounter;
     _listeners[listener->getListenerId()].emplace_back(listener);

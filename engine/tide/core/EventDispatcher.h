@@ -78,6 +78,8 @@ class EventDispatcher {
     size_t getListenerCount() const;
 
   private:
+    // Registers with a node (scene-graph order, priority 0) or with no node (fixedPriority).
+    void addListener(EventListener* listener, Node* node, int fixedPriority);
     std::vector<RefPtr<EventListener>> sortedListeners(const std::string& listenerId);
     void dispatchTouch(EventTouch& event, Touch* touch);
     // A touch that ended or was cancelled: dispatched once more at its last place, then forgotten.
