@@ -10,13 +10,7 @@
 namespace tide {
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
-    auto* menu = new Menu();
-    if (menu->initWithArray(items)) {
-        menu->autorelease();
-        return menu;
-    }
-    menu->release();
-    return nullptr;
+    return initAutoreleased(new Menu(), [&](Menu& menu) { return menu.initWithArray(items); });
 }
 
 Menu::Menu() = default;

@@ -34,13 +34,9 @@ size_t countCharacters(const std::string& text) {
 }  // namespace
 
 EditBox* EditBox::create(const Size& size, Scale9Sprite* background) {
-    auto* box = new EditBox();
-    if (box->initWithSizeAndBackground(size, background)) {
-        box->autorelease();
-        return box;
-    }
-    box->release();
-    return nullptr;
+    return initAutoreleased(new EditBox(), [&](EditBox& box) {
+        return box.initWithSizeAndBackground(size, background);
+    });
 }
 
 EditBox* EditBox::create(const Size& size, const std::string& backgroundImage) {

@@ -19,13 +19,9 @@ ScrollView* ScrollView::create() {
 }
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
-    auto* view = new ScrollView();
-    if (view->initWithViewSize(viewSize, container)) {
-        view->autorelease();
-        return view;
-    }
-    view->release();
-    return nullptr;
+    return initAutoreleased(new ScrollView(), [&](ScrollView& view) {
+        return view.initWithViewSize(viewSize, container);
+    });
 }
 
 ScrollView::ScrollView() {
