@@ -1,9 +1,13 @@
 #include "data/StaticFunc.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "tide/base/Log.h"
@@ -44,21 +48,46 @@ int StaticFunc::defaultFileValue(const std::string& name) {
 }
 
 void StaticFunc::setFileData(const std::string& name, int value) {
-    // The new text goes beside the file and is renamed over it, so a crash or a full disk during
-    // the write never leaves the player with an empty or half-written balance.
+    // The balance changes with every shot and catch, so it cannot pay two fsyncs each time. The
+    // new text still goes beside the file and is renamed over it, so a crashed process or a full
+    // disk never leaves an empty or half-written value, and every later read sees the new one;
+    // only the flush to the disk is batched (at most FileUtils::deferredSyncInterval() after the
+    // write, when a room is left, on going to the background and at exit), so a power cut can
+    // cost at most the values of those last seconds.
     const std::string path = valueFilePath(name);
-    if (!tide::FileUtils::getInstance()->writeStringToFile(std::to_string(value), path)) {
+    if (!tide::FileUtils::getInstance()->writeStringToFileDeferringSync(std::to_string(value),
+                                                                        path)) {
         tide::log("value file %s not written; it keeps its old value", name.c_str());
     }
 }
 
+namespace {
+
+// The file's first line (at most 99 bytes) into `line`; false when the file cannot be opened.
+bool readFirstLine(const std::string& path, char (&line)[100]) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    size_t size = 0;
+    while (size < sizeof line - 1) {
+        const ssize_t n = ::read(fd, line + size, sizeof line - 1 - size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        size += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    line[size] = '\0';
+    // Only the first line counts: what follows a newline is never part of the value.
+    if (char* newline = static_cast<char*>(std::memchr(line, '\n', size))) newline[1] = '\0';
+    return true;
+}
+
+}  // namespace
+
 int StaticFunc::getFileData(const std::string& name) {
     const std::string path = valueFilePath(name);
     errno = 0;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char line[100] = {0};
-        if (!std::fgets(line, sizeof line, f)) line[0] = '\0';
-        std::fclose(f);
+    char line[100];
+    if (readFirstLine(path, line)) {
         // Decimal conversion stops at the first character that does not belong to the number.
         long long v = std::strtoll(line, nullptr, 10);
         if (v > INT_MAX) v = INT_MAX;

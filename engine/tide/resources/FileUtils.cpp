@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -67,6 +68,14 @@ std::string parentDirectory(const std::string& path) {
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
+}
+
+void syncPath(const std::string& path, int extraFlags) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | extraFlags);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 }  // namespace
@@ -222,13 +231,18 @@ bool FileUtils::writeStringToFile(const std::string& content, const std::string&
 
 bool FileUtils::writeDataToFile(const uint8_t* data, size_t size, const std::string& path,
                                 mode_t mode) const {
+    return replaceFile(data, size, path, mode, true);
+}
+
+bool FileUtils::replaceFile(const uint8_t* data, size_t size, const std::string& path, mode_t mode,
+                            bool syncNow) const {
     if (path.empty() || path.back() == '/') return false;
     static std::atomic<unsigned> counter{0};
     std::string temp =
         path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1));
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) return false;
-    bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, data, size) && (!syncNow || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
@@ -236,12 +250,80 @@ bool FileUtils::writeDataToFile(const uint8_t* data, size_t size, const std::str
         return false;
     }
     // Make the rename itself durable.
-    int dirFd = ::open(parentDirectory(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    if (syncNow) syncPath(parentDirectory(path), O_DIRECTORY);
     return true;
+}
+
+bool FileUtils::writeStringToFileDeferringSync(const std::string& content,
+                                               const std::string& path) {
+    if (!replaceFile(reinterpret_cast<const uint8_t*>(content.data()), content.size(), path, 0644,
+                     false)) {
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(_syncMutex);
+    const bool wasIdle = _unsynced.empty();
+    _unsynced.insert(path);
+    if (!_flusher.joinable() && !_stopFlusher) _flusher = std::thread([this] { runFlusher(); });
+    if (wasIdle) _syncWake.notify_all();
+    return true;
+}
+
+void FileUtils::syncDeferredWrites() {
+    std::set<std::string> files;
+    {
+        std::lock_guard<std::mutex> lock(_syncMutex);
+        files.swap(_unsynced);
+    }
+    // A file replaced again meanwhile is queued again by that write, so syncing whatever the
+    // name points to now never loses a newer value's sync.
+    std::set<std::string> directories;
+    for (const std::string& file : files) {
+        syncPath(file, 0);
+        directories.insert(parentDirectory(file));
+    }
+    for (const std::string& directory : directories) syncPath(directory, O_DIRECTORY);
+}
+
+size_t FileUtils::deferredWriteCount() const {
+    std::lock_guard<std::mutex> lock(_syncMutex);
+    return _unsynced.size();
+}
+
+std::chrono::milliseconds FileUtils::deferredSyncInterval() const {
+    std::lock_guard<std::mutex> lock(_syncMutex);
+    return _syncInterval;
+}
+
+void FileUtils::setDeferredSyncInterval(std::chrono::milliseconds interval) {
+    std::lock_guard<std::mutex> lock(_syncMutex);
+    _syncInterval = interval;
+    _syncWake.notify_all();
+}
+
+void FileUtils::runFlusher() {
+    std::unique_lock<std::mutex> lock(_syncMutex);
+    while (!_stopFlusher) {
+        _syncWake.wait(lock, [this] { return _stopFlusher || !_unsynced.empty(); });
+        if (_stopFlusher) break;
+        // Writes arriving within the interval share one sync; a changed interval counts at once.
+        const auto since = std::chrono::steady_clock::now();
+        while (!_stopFlusher && std::chrono::steady_clock::now() < since + _syncInterval) {
+            _syncWake.wait_until(lock, since + _syncInterval);
+        }
+        lock.unlock();
+        syncDeferredWrites();
+        lock.lock();
+    }
+}
+
+FileUtils::~FileUtils() {
+    {
+        std::lock_guard<std::mutex> lock(_syncMutex);
+        _stopFlusher = true;
+    }
+    _syncWake.notify_all();
+    if (_flusher.joinable()) _flusher.join();
+    syncDeferredWrites();
 }
 
 bool FileUtils::removeFile(const std::string& path) const {

@@ -2,10 +2,14 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tide {
@@ -54,19 +58,45 @@ class FileUtils {
     bool writeStringToFile(const std::string& content, const std::string& path,
                            mode_t mode = 0644) const;
 
+    // The same atomic replace (a crashed process or a full disk leaves the old file whole), but
+    // the fsync of the file and its directory is left to syncDeferredWrites: a background flusher
+    // runs it at most deferredSyncInterval() after the write, and the instance runs it once more
+    // when the process exits normally. For small files rewritten many times a second.
+    bool writeStringToFileDeferringSync(const std::string& content, const std::string& path);
+    // Makes every deferred write so far durable now (file and directory fsync).
+    void syncDeferredWrites();
+    // Files written with a deferred sync that are not yet synced.
+    size_t deferredWriteCount() const;
+    std::chrono::milliseconds deferredSyncInterval() const;
+    void setDeferredSyncInterval(std::chrono::milliseconds interval);
+
     bool removeFile(const std::string& path) const;
     bool renameFile(const std::string& oldPath, const std::string& newPath) const;
     // Creates the directory and any missing parents; true when it exists afterwards.
     bool createDirectory(const std::string& path) const;
 
+    ~FileUtils();
+    FileUtils(const FileUtils&) = delete;
+    FileUtils& operator=(const FileUtils&) = delete;
+
   private:
     FileUtils() = default;
     static std::string defaultWritablePath();
+    bool replaceFile(const uint8_t* data, size_t size, const std::string& path, mode_t mode,
+                     bool syncNow) const;
+    void runFlusher();
 
     mutable std::mutex _mutex;
     std::vector<std::string> _searchPaths;
     mutable std::string _writablePath;
     mutable bool _writablePathReady = false;
+
+    mutable std::mutex _syncMutex;
+    std::condition_variable _syncWake;
+    std::set<std::string> _unsynced;
+    std::chrono::milliseconds _syncInterval{2000};
+    bool _stopFlusher = false;
+    std::thread _flusher;
 };
 
 }  // namespace tide

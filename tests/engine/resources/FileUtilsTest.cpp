@@ -3,8 +3,10 @@
 #include <stdlib.h>
 #include <zip.h>
 
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/TempDataDir.h"
@@ -157,4 +159,49 @@ TEST(FileUtilsTest, ReadsZipEntriesWholeAndRefusesMissingOrDamagedOnes) {
     ASSERT_TRUE(fu->writeDataToFile(raw, archive));
     EXPECT_FALSE(fu->getFileDataFromZip(archive, "plain.txt").has_value());
     EXPECT_TRUE(fu->getFileDataFromZip(archive, "dir/track.txt").has_value());
+}
+
+namespace {
+
+// Restores the flusher's interval that a test shortens.
+struct SyncIntervalGuard {
+    std::chrono::milliseconds saved = FileUtils::getInstance()->deferredSyncInterval();
+    ~SyncIntervalGuard() { FileUtils::getInstance()->setDeferredSyncInterval(saved); }
+};
+
+}  // namespace
+
+TEST(FileUtilsTest, DeferredSyncWritesAreVisibleAtOnceAndQueuedUntilSynced) {
+    TempDataDir tmp;
+    SyncIntervalGuard interval;
+    auto* fu = FileUtils::getInstance();
+    fu->setDeferredSyncInterval(std::chrono::hours(1));  // only the explicit sync below runs
+    fu->syncDeferredWrites();
+    const std::string target = tmp.file("quzer.txt");
+    ASSERT_TRUE(fu->writeStringToFileDeferringSync("2000", target));
+    ASSERT_TRUE(fu->writeStringToFileDeferringSync("123456", target));
+    ASSERT_TRUE(fu->writeStringToFileDeferringSync("7", tmp.file("gameMoney.txt")));
+    EXPECT_EQ(fu->getStringFromFile(target), "123456");
+    EXPECT_EQ(listDirectory(tmp.path()), (std::set<std::string>{"quzer.txt", "gameMoney.txt"}));
+    EXPECT_EQ(fu->deferredWriteCount(), 2u) << "one entry per file, however often it is written";
+
+    EXPECT_FALSE(fu->writeStringToFileDeferringSync("x", tmp.file("missing-dir/f.txt")));
+    EXPECT_EQ(fu->deferredWriteCount(), 2u) << "a failed write has nothing to sync";
+
+    fu->syncDeferredWrites();
+    EXPECT_EQ(fu->deferredWriteCount(), 0u);
+    EXPECT_EQ(fu->getStringFromFile(target), "123456");
+}
+
+TEST(FileUtilsTest, BackgroundFlusherSyncsDeferredWritesWithinItsInterval) {
+    TempDataDir tmp;
+    SyncIntervalGuard interval;
+    auto* fu = FileUtils::getInstance();
+    fu->setDeferredSyncInterval(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fu->writeStringToFileDeferringSync("2000", tmp.file("quzer.txt")));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (fu->deferredWriteCount() != 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(fu->deferredWriteCount(), 0u);
 }
