@@ -11,6 +11,7 @@
 #include "tide/base/Log.h"
 #include "tide/core/Application.h"
 #include "tide/core/Director.h"
+#include "tide/resources/FileUtils.h"
 #include "tide/services/AudioEngine.h"
 
 using namespace tide;
@@ -46,6 +47,8 @@ void AppDelegate::applicationDidEnterBackground() {
     }
     AudioEngine::pauseBackgroundMusic();
     GameEvents::dispatch(GameEvents::REMOVETOUCH);
+    // A game in the background may be killed without notice: its value files go to the disk now.
+    FileUtils::getInstance()->syncDeferredWrites();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

@@ -7,12 +7,15 @@
 #include "hall/HallBase.h"
 #include "tide/resources/Animation.h"
 #include "tide/resources/AnimationCache.h"
+#include "tide/resources/FileUtils.h"
 #include "tide/resources/SpriteFrameCache.h"
 #include "tide/resources/TextureCache.h"
 #include "tide/services/AudioEngine.h"
 
 void StaticFunc::removeSouce(int kind) {
     if (kind != 2) return;
+    // Leaving a room is a safe point: the balance it ends with is flushed to the disk now.
+    tide::FileUtils::getInstance()->syncDeferredWrites();
     for (int fish = 21; fish <= 23; ++fish) {
         char name[64];
         std::snprintf(name, sizeof name, "fish_animation_%d", fish);
