@@ -9,6 +9,7 @@
 #include "tide/resources/Plist.h"
 #include "tide/resources/SpriteFrame.h"
 #include "tide/resources/Texture2D.h"
+#include "tide/resources/TextureCache.h"
 #include "tide/scene/ResourceLookup.h"
 
 namespace tide {
@@ -146,8 +147,12 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
     auto textureName = d.find("textureFileName");
     const std::string name = textureName == d.end() ? "" : textureName->second.asString();
     if (!name.empty()) {
-        const bool fileExists = FileUtils::getInstance()->isFileExist(directory + name);
-        if (Texture2D* texture = fileExists ? findTexture(directory + name) : nullptr) {
+        // Effects are made many times a second from one design: a picture already in the cache
+        // under its file's path is taken without asking the disk again.
+        const std::string file = directory + name;
+        Texture2D* texture = TextureCache::getInstance()->getTextureForKey(file);
+        if (!texture && FileUtils::getInstance()->isFileExist(file)) texture = findTexture(file);
+        if (texture) {
             setTexture(texture);
         } else if (SpriteFrame* frame = findSpriteFrame(name)) {
             setSpriteFrame(frame);
