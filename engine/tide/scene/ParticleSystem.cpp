@@ -21,9 +21,40 @@ std::mt19937& generator() {
     return gen;
 }
 
-float number(const ValueMap& map, const char* key, float fallback) {
+float number(const ValueMap& map, const std::string& key, float fallback) {
     auto it = map.find(key);
     return it == map.end() ? fallback : it->second.asFloat();
+}
+
+// The design's key names, made once: effects are built from their design many times a second.
+struct DesignKeys {
+    const std::string maxParticles = "maxParticles", duration = "duration",
+                      lifespan = "particleLifespan", lifespanVar = "particleLifespanVariance",
+                      emissionRate = "emissionRate", angle = "angle", angleVar = "angleVariance",
+                      speed = "speed", speedVar = "speedVariance", gravityX = "gravityx",
+                      gravityY = "gravityy", posVarX = "sourcePositionVariancex",
+                      posVarY = "sourcePositionVariancey", startSize = "startParticleSize",
+                      startSizeVar = "startParticleSizeVariance", endSize = "finishParticleSize",
+                      endSizeVar = "finishParticleSizeVariance", startSpin = "rotationStart",
+                      startSpinVar = "rotationStartVariance", endSpin = "rotationEnd",
+                      endSpinVar = "rotationEndVariance";
+    std::string startColor[4], startColorVar[4], endColor[4], endColorVar[4];
+
+    DesignKeys() {
+        static const char* const kChannels[4] = {"Red", "Green", "Blue", "Alpha"};
+        for (int i = 0; i < 4; ++i) {
+            const std::string c = kChannels[i];
+            startColor[i] = "startColor" + c;
+            startColorVar[i] = "startColorVariance" + c;
+            endColor[i] = "finishColor" + c;
+            endColorVar[i] = "finishColorVariance" + c;
+        }
+    }
+};
+
+const DesignKeys& designKeys() {
+    static const DesignKeys keys;
+    return keys;
 }
 
 std::string directoryOf(const std::string& path) {
@@ -108,35 +139,33 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
 
 bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& directory) {
     if (!init()) return false;
-    setTotalParticles(static_cast<int>(number(d, "maxParticles", 100)));
-    _duration = number(d, "duration", DURATION_INFINITY);
-    _life = std::max(0.f, number(d, "particleLifespan", 1));
-    _lifeVar = number(d, "particleLifespanVariance", 0);
+    const DesignKeys& k = designKeys();
+    setTotalParticles(static_cast<int>(number(d, k.maxParticles, 100)));
+    _duration = number(d, k.duration, DURATION_INFINITY);
+    _life = std::max(0.f, number(d, k.lifespan, 1));
+    _lifeVar = number(d, k.lifespanVar, 0);
     const float defaultRate = _life > 0 ? static_cast<float>(_totalParticles) / _life : 0;
-    _emissionRate = std::max(0.f, number(d, "emissionRate", defaultRate));
-    _angle = number(d, "angle", 90);
-    _angleVar = number(d, "angleVariance", 0);
-    _speed = number(d, "speed", 100);
-    _speedVar = number(d, "speedVariance", 0);
-    _gravity = Vec2(number(d, "gravityx", 0), number(d, "gravityy", 0));
-    _posVar =
-        Vec2(number(d, "sourcePositionVariancex", 0), number(d, "sourcePositionVariancey", 0));
-    _startSize = number(d, "startParticleSize", 32);
-    _startSizeVar = number(d, "startParticleSizeVariance", 0);
-    _endSize = number(d, "finishParticleSize", -1);
-    _endSizeVar = number(d, "finishParticleSizeVariance", 0);
-    _startSpin = number(d, "rotationStart", 0);
-    _startSpinVar = number(d, "rotationStartVariance", 0);
-    _endSpin = number(d, "rotationEnd", 0);
-    _endSpinVar = number(d, "rotationEndVariance", 0);
-    static const char* const kChannels[4] = {"Red", "Green", "Blue", "Alpha"};
+    _emissionRate = std::max(0.f, number(d, k.emissionRate, defaultRate));
+    _angle = number(d, k.angle, 90);
+    _angleVar = number(d, k.angleVar, 0);
+    _speed = number(d, k.speed, 100);
+    _speedVar = number(d, k.speedVar, 0);
+    _gravity = Vec2(number(d, k.gravityX, 0), number(d, k.gravityY, 0));
+    _posVar = Vec2(number(d, k.posVarX, 0), number(d, k.posVarY, 0));
+    _startSize = number(d, k.startSize, 32);
+    _startSizeVar = number(d, k.startSizeVar, 0);
+    _endSize = number(d, k.endSize, -1);
+    _endSizeVar = number(d, k.endSizeVar, 0);
+    _startSpin = number(d, k.startSpin, 0);
+    _startSpinVar = number(d, k.startSpinVar, 0);
+    _endSpin = number(d, k.endSpin, 0);
+    _endSpinVar = number(d, k.endSpinVar, 0);
     static const float kEndDefaults[4] = {1, 1, 1, 0};
     for (int i = 0; i < 4; ++i) {
-        const std::string c = kChannels[i];
-        _startColor[i] = number(d, ("startColor" + c).c_str(), 1);
-        _startColorVar[i] = number(d, ("startColorVariance" + c).c_str(), 0);
-        _endColor[i] = number(d, ("finishColor" + c).c_str(), kEndDefaults[i]);
-        _endColorVar[i] = number(d, ("finishColorVariance" + c).c_str(), 0);
+        _startColor[i] = number(d, k.startColor[i], 1);
+        _startColorVar[i] = number(d, k.startColorVar[i], 0);
+        _endColor[i] = number(d, k.endColor[i], kEndDefaults[i]);
+        _endColorVar[i] = number(d, k.endColorVar[i], 0);
     }
     auto additive = d.find("blendAdditive");
     setBlendAdditive(additive != d.end() && additive->second.asBool());
