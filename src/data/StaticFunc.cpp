@@ -53,7 +53,8 @@ void StaticFunc::setFileData(const std::string& name, int value) {
     // disk never leaves an empty or half-written value, and every later read sees the new one;
     // only the flush to the disk is batched (at most FileUtils::deferredSyncInterval() after the
     // write, when a room is left, on going to the background and at exit), so a power cut can
-    // cost at most the values of those last seconds.
+    // cost at most the values of those last seconds (on a filesystem that does not write a
+    // renamed file's data first, as ext4 does by default, such a file may then read as 0).
     const std::string path = valueFilePath(name);
     if (!tide::FileUtils::getInstance()->writeStringToFileDeferringSync(std::to_string(value),
                                                                         path)) {

@@ -15,7 +15,8 @@ class StaticFunc {
     static StaticFunc* getInstance();
 
     // Value files: one decimal int per file in the data directory, no newline.
-    // A write replaces the file atomically; a failed write leaves the old value in place.
+    // A write replaces the file atomically; a failed write leaves the old value in place. Reads
+    // see a write at once; its flush to the disk is batched (see setFileData).
     void setFileData(const std::string& name, int value);
     // A missing file is created with its default ("1000" for "gameMoney.txt", "1" for
     // "gamePlayerlv.txt", "0" otherwise) and the default is returned. Reading stops at the first
