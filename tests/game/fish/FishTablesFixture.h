@@ -18,6 +18,7 @@
 #include "fish/FishRandSwatch.h"
 #include "fish/FishScript.h"
 #include "fish/FishTrack.h"
+#include "support/TempDataDir.h"
 #include "tide/base/Log.h"
 
 // Joins lines with CR LF, the files' own line ends.
@@ -86,6 +87,9 @@ class FishTablesTest : public ::testing::Test {
         return false;
     }
 
+    // An empty data directory: without an archive of their own the tables must find none, not the
+    // mimi.zip a real run of the game left in the player's data directory.
+    deepshot::test::TempDataDir data;
     std::vector<int> exitStatuses;
     std::vector<std::string> logLines;
     std::string archivePath;
