@@ -65,6 +65,7 @@ class FishTablesTest : public ::testing::Test {
 
     // Writes a zip holding the given entries and points the fish tables at it.
     void useArchive(const std::map<std::string, std::string>& entries) {
+        if (!archivePath.empty()) std::remove(archivePath.c_str());  // the one it replaces
         char name[] = "/tmp/fishtables-XXXXXX";
         const int fd = mkstemp(name);
         ASSERT_GE(fd, 0);
