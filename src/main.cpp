@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/AppDelegate.h"
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "tide/backend/ApplicationRunner.h"
 #include "tide/base/AutoreleasePool.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     tide::AutoreleasePool pool;
     AppDelegate app(options);
     int status = tide::ApplicationRunner::run(app, config);
+    if (options.stats) std::printf("%s\n", Autoplay::statsLine().c_str());
     tide::AudioEngine::end();
     return status;
 }

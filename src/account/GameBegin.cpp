@@ -16,6 +16,8 @@
 #include "tide/scene/Scene.h"
 #include "tide/scene/Sprite.h"
 
+int GameBegin::WangW[6] = {2, 4, 6, 9, 12, 20};
+
 using namespace tide;
 
 Scene* GameBegin::createScene() {

@@ -21,6 +21,10 @@ class GameBegin : public tide::Layer {
     void zhuceSuc();
     void initEvents();
 
+    // The cannon-look thresholds: a normal cannon, bullet or net of kind k takes the look of the
+    // first entry k is below. The server may replace them.
+    static int WangW[6];
+
   private:
     void toHall();
 

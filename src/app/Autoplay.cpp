@@ -1,20 +1,43 @@
 #include "app/Autoplay.h"
 
+#include <cstdio>
+#include <vector>
+
 #include "account/GameBegin.h"
+#include "app/Random.h"
+#include "data/StaticFunc.h"
+#include "fish/Fish.h"
+#include "fish/FishLayer.h"
+#include "game/CannonLayer.h"
+#include "game/GameScene.h"
+#include "game/PlayStats.h"
+#include "hall/GameHallLayer1.h"
 #include "hall/HallBase.h"
+#include "hall/HallRoom.h"
 #include "tide/core/Director.h"
+#include "tide/core/EventDispatcher.h"
 #include "tide/core/Scheduler.h"
+#include "tide/scene/Label.h"
+#include "tide/scene/MenuItem.h"
 #include "tide/scene/Scene.h"
 
 using namespace tide;
 
 namespace {
 
+constexpr int kTouchId = 7;
+
 struct AutoplayState {
     int room = 0;
     int framesOnScreen = 0;
     Node* screen = nullptr;  // compared only, never dereferenced after it changes
-    bool enteredRoom = false;
+    bool holding = false;
+    bool pressed = false;  // a tap's finger is down; it lifts on the next frame
+    Vec2 pressedAt;
+    int holdFrames = 0;
+    Fish* target = nullptr;  // only while it is in the running scene's fish list
+    bool leaving = false;
+    bool roomRefused = false;  // the room list said no: the hall's quick entry instead
 };
 
 AutoplayState& state() {
@@ -22,28 +45,203 @@ AutoplayState& state() {
     return s;
 }
 
-// The scene's root layer.
+EventDispatcher* dispatcher() {
+    return Director::getInstance()->getEventDispatcher();
+}
+
 Node* rootLayer() {
     Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene || scene->getChildren().empty()) return nullptr;
     return scene->getChildren().front();
 }
 
+void collectItems(Node* node, std::vector<MenuItem*>* out) {
+    if (!node->isVisible()) return;
+    if (auto* item = dynamic_cast<MenuItem*>(node)) {
+        if (item->isEnabled()) out->push_back(item);
+    }
+    for (Node* child : node->getChildren()) collectItems(child, out);
+}
+
+bool labelled(MenuItem* item, const std::string& text) {
+    if (item->getName() == text) return true;
+    for (Node* child : item->getChildren()) {
+        if (auto* label = dynamic_cast<Label*>(child)) {
+            if (label->getString().find(text) != std::string::npos) return true;
+        }
+    }
+    return false;
+}
+
+Vec2 worldCentre(Node* node) {
+    const Size s = node->getContentSize();
+    return node->getNodeToWorldTransform().apply(Vec2(s.width / 2, s.height / 2));
+}
+
+// A tap: the finger goes down now and lifts on the next frame.
+void press(const Vec2& at) {
+    AutoplayState& s = state();
+    if (s.holding) {
+        dispatcher()->handleTouchEnded(kTouchId, s.pressedAt);
+        s.holding = false;
+    }
+    dispatcher()->handleTouchBegan(kTouchId, at);
+    s.pressed = true;
+    s.pressedAt = at;
+}
+
+// Taps the first enabled menu item under `root` labelled `text` (any item for an empty text).
+bool tapItem(Node* root, const std::string& text) {
+    std::vector<MenuItem*> items;
+    collectItems(root, &items);
+    for (MenuItem* item : items) {
+        if (text.empty() || labelled(item, text)) {
+            press(worldCentre(item));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool liveTarget(GameScene* scene, Fish* fish) {
+    if (!fish || !scene->getFishLayer()) return false;
+    const Size v = Director::getInstance()->getVisibleSize();
+    for (Fish* f : scene->getFishLayer()->fishList) {
+        if (f != fish) continue;
+        if (f->dead) return false;
+        const Vec2 p = f->getCollisionPoint();
+        return p.x > 20 && p.y > 120 && p.x < v.width - 20 && p.y < v.height - 20;
+    }
+    return false;
+}
+
+Fish* chooseTarget(GameScene* scene) {
+    std::vector<Fish*> live;
+    for (Fish* f : scene->getFishLayer()->fishList) {
+        if (liveTarget(scene, f)) live.push_back(f);
+    }
+    if (live.empty()) return nullptr;
+    return live[static_cast<size_t>(Random::uniform01() * static_cast<float>(live.size()))];
+}
+
+void play(GameScene* scene, AutoplayState& s) {
+    if (!scene->isPlaying()) return;
+    // The shop (or its stand-in) opened because the coins ran out: close it with a tap.
+    if (Node* shop = scene->getChildByTag(GameScene::kShopTag)) {
+        if (s.framesOnScreen % 20 == 0) press(worldCentre(shop));
+        return;
+    }
+    if (Node* box = scene->getChildByTag(GameScene::kLeaveBoxTag)) {
+        // The confirm button, touched; without its picture there is none, so its action.
+        if (s.framesOnScreen % 20 == 0 && !tapItem(box, GameScene::kConfirmName)) scene->queding();
+        return;
+    }
+    if (s.framesOnScreen > Autoplay::kFramesPerVisit) {
+        // Time to go: the settings button opens its fan, the quit button there asks, the
+        // confirmation box's button leaves (handled above once the box is up).
+        if (s.holding) {
+            dispatcher()->handleTouchEnded(kTouchId, s.pressedAt);
+            s.holding = false;
+        }
+        if (s.framesOnScreen % 40 != 0) return;
+        if (!s.leaving) {
+            s.leaving = true;
+            if (!tapItem(scene, GameScene::kSettingsName)) scene->GameQuit();
+        } else if (!tapItem(scene, GameScene::kQuitName)) {
+            scene->GameQuit();
+        }
+        return;
+    }
+    // Now and then a multiplier button, touched where it stands.
+    if (s.framesOnScreen % 600 == 300) {
+        std::vector<MenuItem*> items;
+        collectItems(scene->getCannonLayer(), &items);
+        if (!items.empty()) {
+            press(worldCentre(items[Random::uniform01() < 0.6f ? items.size() - 1 : 0]));
+            return;
+        }
+    }
+    if (s.holding) {
+        if (--s.holdFrames > 0 && liveTarget(scene, s.target)) {
+            s.pressedAt = s.target->getCollisionPoint();
+            dispatcher()->handleTouchMoved(kTouchId, s.pressedAt);
+            return;
+        }
+        dispatcher()->handleTouchEnded(kTouchId, s.pressedAt);
+        s.holding = false;
+        return;
+    }
+    if (s.framesOnScreen % 6 != 0) return;
+    s.target = chooseTarget(scene);
+    if (!s.target) return;
+    const Vec2 at = s.target->getCollisionPoint();
+    dispatcher()->handleTouchBegan(kTouchId, at);
+    s.pressedAt = at;
+    if (Random::uniform01() < 0.5f) {
+        s.holding = true;  // hold and follow the fish for a while
+        s.holdFrames = 30 + static_cast<int>(Random::uniform01() * 60);
+    } else {
+        s.pressed = true;  // a tap
+    }
+}
+
+// The hall by touch: the single-play card of the carousel, then the room in the middle of the
+// list; when that room will not open (locked, or the cannon is below its floor) the pop-up is
+// closed and the start button's quick entry taken.
+void walkHall(HallBase* hall, AutoplayState& s) {
+    const Size v = Director::getInstance()->getVisibleSize();
+    if (hall->getChildByTag(GameHallLayer1::kPopupTag)) {
+        s.roomRefused = true;
+        press(Vec2(20, v.height / 2));  // a tap anywhere closes it
+        return;
+    }
+    GameHallLayer1* list = hall->getRoomList();
+    if (list->isVisible() && list->getPositionY() == 0) {
+        press(s.roomRefused ? worldCentre(hall->startButton()) : list->listCentre());
+        return;
+    }
+    HallRoom* carousel = hall->getHallRoom();
+    if (!carousel->isVisible() || carousel->getPositionY() != 0 || HallBase::isMoveing) return;
+    switch (carousel->getCurrentIndex()) {
+        case 0:  // single play in front
+            press(Vec2(v.width / 2, v.height / 4 + 100));
+            break;
+        case 1:  // single play waits on the right
+            press(Vec2(0.825f * v.width, 0.3f * v.height));
+            break;
+        default:  // and on the left
+            press(Vec2(0.175f * v.width, 0.3f * v.height));
+            break;
+    }
+}
+
 void tick(float) {
     AutoplayState& s = state();
+    if (s.pressed) {
+        dispatcher()->handleTouchEnded(kTouchId, s.pressedAt);
+        s.pressed = false;
+    }
     Node* layer = rootLayer();
     if (layer != s.screen) {
         s.screen = layer;
         s.framesOnScreen = 0;
+        s.holding = false;
+        s.leaving = false;
+        s.target = nullptr;
+        s.roomRefused = false;
     }
-    if (++s.framesOnScreen < Autoplay::kFramesPerScreen || !layer) return;
+    ++s.framesOnScreen;
+    if (!layer) return;
+    if (auto* scene = dynamic_cast<GameScene*>(layer)) {
+        play(scene, s);
+        return;
+    }
+    if (s.framesOnScreen % Autoplay::kFramesPerScreen != 0) return;
     if (auto* start = dynamic_cast<GameBegin*>(layer)) {
-        s.framesOnScreen = 0;
-        start->goXiuxian();
+        // Without the start button's picture there is no button to touch; its action instead.
+        if (!tapItem(layer, "")) start->goXiuxian();
     } else if (auto* hall = dynamic_cast<HallBase*>(layer)) {
-        if (s.enteredRoom) return;
-        s.enteredRoom = true;
-        hall->enterSingleRoom(s.room);
+        walkHall(hall, s);
     }
 }
 
@@ -57,4 +255,18 @@ void Autoplay::start(int room) {
 
 void Autoplay::stop() {
     Director::getInstance()->getScheduler()->unschedule("autoplay", &state());
+}
+
+std::string Autoplay::statsLine() {
+    const PlayStats& p = PlayStats::current();
+    char line[256];
+    std::snprintf(line, sizeof(line),
+                  "stats: frames=%u shots=%lld catches=%lld coins_start=%lld coins_end=%d "
+                  "spent=%lld won=%lld fish_spawned=%lld",
+                  Director::getInstance()->getTotalFrames(), static_cast<long long>(p.shots),
+                  static_cast<long long>(p.catches), static_cast<long long>(p.coinsStart),
+                  StaticFunc::getInstance()->getFileData("quzer.txt"),
+                  static_cast<long long>(p.spent), static_cast<long long>(p.won),
+                  static_cast<long long>(p.fishSpawned));
+    return line;
 }

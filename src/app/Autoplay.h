@@ -1,14 +1,22 @@
 #pragma once
 
-// The built-in player of --autoplay: it walks from the start screen through the hall into a
-// single room, pausing on each screen as a player would, so that headless runs reach the reef.
-// Firing at fish joins it when the play scene can shoot.
+#include <string>
+
+// The built-in player of --autoplay. It goes through the real screens by touching them (the start
+// button, the hall's single-room entry), then plays: it aims at live fish, taps and holds, switches
+// multipliers now and then, closes the shop when the coins run out, leaves the room after a while
+// through the quit button and its confirmation, and comes back.
 class Autoplay {
   public:
     // Starts the player on the Director's scheduler; it stays for the rest of the run.
     static void start(int room = 0);
     static void stop();
 
-    // Frames spent on each screen before moving on.
+    // The --stats line of the run so far.
+    static std::string statsLine();
+
+    // Frames spent on each screen before touching it.
     static constexpr int kFramesPerScreen = 30;
+    // Frames in a room before the player leaves it (then it comes back).
+    static constexpr int kFramesPerVisit = 60 * 25;
 };

@@ -48,6 +48,11 @@ class StaticFunc {
     // The configuration reply's body, applied (exposed for the reply handler and its tests).
     static bool applyPayConfig(const std::string& body);
 
+    // The game-data server's catch-probability tables for a match (index = room - 90) or a duel
+    // (index = room - 60); index 0..3.
+    static void load_gailv1(char index);
+    static void onHttpCompleteGailv(tide::HttpClient* client, tide::HttpResponse* response);
+
     // Kind 2 releases the resources of the room being left; kind 1 releases nothing.
     static void removeSouce(int kind);
 

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "fish/CoinAndAni.h"
 #include "fish/FishTrack.h"
 #include "tide/scene/Node.h"
 
 namespace tide {
+class LabelAtlas;
 class Sprite;
-}
+}  // namespace tide
 
 class Fish : public tide::Node {
   public:
@@ -48,6 +50,17 @@ class Fish : public tide::Node {
     void CanMove();
     void beCaught_CallFunc();
 
+    // The catch (the play scene reports every hit here) and its reward display.
+    bool beCaught(bool flash, char cannonLevel, bool forced, bool hardFlash, char seat,
+                  bool bandTables);
+    bool ifCatchJ(int seat, float cannonValue, bool bandTables);
+    void FishBeginTexiao(float);
+    void FishTeXiaoOver(float);
+    void ShowBigFishFrame(int amount);
+    void AddCoin(const tide::Vec2& pos, char spawnKind, char seat, bool bigFish);
+    void AddCoinToVector(const tide::Vec2& pos, char count, char pattern, char seat, bool bigFish);
+    void MoveOver1();
+
     tide::Sprite* fishSprite = nullptr;
     tide::Sprite* fishSpriteTwo = nullptr;
     tide::Sprite* fishSpriteThree = nullptr;
@@ -81,6 +94,9 @@ class Fish : public tide::Node {
     int spawnKind = 0;
     int subFishA = 0, subFishB = 0;
     int roomAtBirth = 0;
+    // The coins this fish's catch launched, and its payout label.
+    std::vector<tide::RefPtr<CoinAndAni>> coins;
+    tide::LabelAtlas* payoutLabel = nullptr;
 
     // Action tags.
     static constexpr int kSwimTag = 88;

@@ -10,6 +10,7 @@
 #include "data/StaticFunc.h"
 #include "fish/Fish.h"
 #include "game/GameScene.h"
+#include "game/PlayStats.h"
 #include "hall/HallBase.h"
 #include "tide/actions/ActionInstant.h"
 #include "tide/actions/ActionInterval.h"
@@ -518,6 +519,7 @@ int FishLayer::zOrderFor(int kind) const {
 Fish* FishLayer::addFish(Fish* fish, int z) {
     addChild(fish, z);
     fishList.push_back(fish);
+    PlayStats::current().fishSpawned += 1;
     return fish;
 }
 

@@ -1,34 +1,83 @@
 #include "game/GameScene.h"
 
+#include <cmath>
+
 #include "app/GameClock.h"
 #include "app/GameEvents.h"
 #include "app/LoadRes2.h"
+#include "app/Random.h"
 #include "data/GameData.h"
+#include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
+#include "fish/Fish.h"
 #include "fish/FishLayer.h"
-#include "game/PlaceholderScreen.h"
+#include "fish/FishNets.h"
+#include "game/CannonLayer.h"
+#include "game/PlayStats.h"
 #include "hall/HallBase.h"
 #include "shop/Gongxi.h"
+#include "tide/actions/ActionEase.h"
+#include "tide/actions/ActionInstant.h"
+#include "tide/actions/ActionInterval.h"
+#include "tide/base/Log.h"
 #include "tide/core/Director.h"
+#include "tide/core/EventCustom.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/core/EventListenerKeyboard.h"
 #include "tide/core/EventListenerTouch.h"
-#include "tide/scene/Label.h"
+#include "tide/core/Touch.h"
+#include "tide/scene/LabelAtlas.h"
 #include "tide/scene/Menu.h"
 #include "tide/scene/MenuItem.h"
+#include "tide/scene/ParticleSystem.h"
 #include "tide/scene/Scene.h"
 #include "tide/scene/Sprite.h"
+#include "weapons/ShotKinds.h"
+#include "weapons/Weapon.h"
 
 using namespace tide;
 
 int8_t GameScene::cGameType = 0;
+int8_t GameScene::cSelfPos = 8;
+bool GameScene::bRobotPos[4] = {};
+int GameScene::bRobotVip[4] = {};
+int8_t GameScene::cRobotIQ[4] = {};
 int GameScene::houtaiTime = 0;
 int GameScene::qiantaiTime = 0;
 bool GameScene::isduankai = false;
 bool GameScene::lingjiangflag = false;
 bool GameScene::bSaJingbi = false;
-int8_t GameScene::cSelfPos = 0;
+bool GameScene::bSajinlong = false;
+bool GameScene::bBaoZha = false;
+Vec2 GameScene::DeadFishPos;
 bool GameScene::musicLock = false;
+float GameScene::gailv_jian[33] = {};
+float GameScene::gailv_jia[33] = {};
+float GameScene::jian_gailv = 0;
+float GameScene::jia_gailv = 0;
+int GameScene::gailv_shijian = 0;
+bool GameScene::is_success_load = false;
+bool GameScene::is_jiafen = false;
+
+namespace {
+
+ParticleSystem* stoppedEffect(Node* parent, const char* plist, int z) {
+    ParticleSystem* effect = ParticleSystem::create(plist);
+    if (!effect) return nullptr;
+    effect->stopSystem();
+    ParticleBatchNode* batch = ParticleBatchNode::create("", 500);
+    batch->addChild(effect);
+    parent->addChild(batch, z);
+    return effect;
+}
+
+void restart(ParticleSystem* effect, const Vec2& at) {
+    if (!effect) return;
+    effect->setPosition(at);
+    effect->resetSystem();
+}
+
+}  // namespace
 
 Scene* GameScene::createScene() {
     Scene* scene = Scene::create();
@@ -43,41 +92,202 @@ GameScene* GameScene::create() {
 
 bool GameScene::init() {
     if (!Layer::init()) return false;
-    const Size size = Director::getInstance()->getVisibleSize();
-    qiantaiTime = houtaiTime = GameClock::now();
+    tide::log("start game 1");
     HallBase::exitIsCun = false;
     StaticFunc::resume();
+    roomNumber = HallBase::RoomType;
+    if (PlayStats::current().coinsStart < 0) {
+        PlayStats::current().coinsStart = StaticFunc::getInstance()->getFileData("quzer.txt");
+    }
+    if (cGameType == 0) {
+        for (bool& seat : bRobotPos) seat = false;
+    }
+    visibleSize = Director::getInstance()->getVisibleSize();
+    qiantaiTime = houtaiTime = GameClock::now();
+    touchReady = true;
+    cSelfPos = 8;
+    robotCheckCount = 0;
+    leaving = false;
+
+    if (Sprite* bg = Sprite::create(cGameType == 0 ? "img/scenedj.png" : "img/scenebs.png")) {
+        bg->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+        addChild(bg, -1);
+    }
+    const float w = visibleSize.width, h = visibleSize.height;
+    const Vec2 ambient[3] = {{w * Random::uniform01() * 0.2f, h * 0.05f},
+                             {w * Random::uniform01() * 0.2f, h * 0.9f},
+                             {w * (1 - Random::uniform01() * 0.2f), h * 0.05f}};
+    for (const Vec2& at : ambient) {
+        for (const char* plist : {"scene_dian.plist", "screen_paopao.plist"}) {
+            if (ParticleSystem* p = ParticleSystem::create(plist)) {
+                p->setPosition(at);
+                addChild(p, 0);
+            }
+        }
+    }
+    initMenu();
+    lockFiring = false;
+    lockTimer = 0;
+    holdTimer = 0;
+    fireReady = true;
+    holdFire = false;
+    duelFireCount = matchFireSteps = 0;
+    bSaJingbi = false;
+
+    coinBurst = stoppedEffect(this, "jinbi.plist", 1000);
+    explosionA = stoppedEffect(this, "baoza05.plist", 1000);
+    explosionB = stoppedEffect(this, "baoza02.plist", 1000);
+
+    fishLayer = FishLayer::create();
+    addChild(fishLayer, 10);
+    nets = FishNets::create();
+    fishLayer->addChild(nets, FishNets::kNetZ);
+    cannonLayer = CannonLayer::create();
+    addChild(cannonLayer, 99);
+    scheduleOnce([this](float dt) { OpenTouch(dt); }, kOpenTouchDelay, "OpenTouch");
+    return true;
+}
+
+void GameScene::initMenu() {
+    const float w = visibleSize.width, h = visibleSize.height;
+    Menu* menu = Menu::create();
+    menu->setPosition(0, 0);
+    addChild(menu, 200);
+    auto button = [menu](const char* normal, const char* pressed, const Vec2& at, int z,
+                         std::function<void()> action) -> MenuItem* {
+        MenuItem* item = MenuItemImage::create(normal, pressed, [action](Ref*) { action(); });
+        if (!item) return nullptr;
+        item->setPosition(at);
+        menu->addChild(item, z);
+        return item;
+    };
+    auto glow = [this](const Vec2& at, float scale, int z) {
+        Sprite* light = ShotKinds::pictureOrEmpty("bgguang.png");
+        light->setPosition(at);
+        light->setScale(scale);
+        light->runAction(RepeatForever::create(RotateBy::create(1, 20)));
+        addChild(light, z);
+        return light;
+    };
+    _vipButton =
+        button("hall_menu_item4.png", "hall_menu_item4_d.png", Vec2(w - 100, h - 30), 200, [this] {
+            StaticFunc::buttonSound();
+            openShop(5, 1012);
+        });
+    _vipGlow = glow(Vec2(w - 100, h - 30), 0.85f, 199);
+    if (PlayerPrefs::getInt("player_vip") == 1) sceneVipEnd(nullptr);
+    if (MenuItem* shop = button("hall_menu_item1.png", "hall_menu_item1_d.png",
+                                Vec2(w - 30, h - 30), 200, [this] {
+                                    StaticFunc::buttonSound();
+                                    openShop(0, 1012);
+                                })) {
+        shop->setScale(0.8f);
+    }
+    if (_vipButton) _vipButton->setScale(0.8f);
+    glow(Vec2(w - 30, h - 30), 0.85f, 199);
+    if (cGameType == 0) {
+        if (MenuItem* online = button("chongzhi.png", "chongzhi_d.png", Vec2(w - 30, h - 120), 200,
+                                      [] { StaticFunc::buttonSound(); })) {
+            online->setScale(0.8f);  // the online reward takes it over
+        }
+    }
+    _settingsButton = button("menu_item_0.png", "menu_item_0_d.png", Vec2(w, h / 2), 210,
+                             [this] { GameSetox(); });
+    _fan[0] =
+        button("menu_item_4.png", "menu_item_4_d.png", Vec2(w, h / 2), 209, [this] { GameQuit(); });
+    _fan[1] = button("menu_item_1.png", "menu_item_1_d.png", Vec2(w, h / 2), 208, [this] {
+        StaticFunc::buttonSound();
+        GameSetox();
+    });
+    const bool music = StaticFunc::canPlayMusic;
+    _fan[2] = button(music ? "menu_item_2.png" : "menu_item_2d.png",
+                     music ? "menu_item_2_d.png" : "menu_item_2d_d.png", Vec2(w, h / 2), 207,
+                     [this] { GameSet(); });
+    _fan[3] = button("menu_item_3.png", "menu_item_3_d.png", Vec2(w, h / 2), 206, [this] {
+        StaticFunc::buttonSound();
+        GameSetox();
+    });
+    for (MenuItem* item : _fan) {
+        if (item) item->setVisible(false);
+    }
+    if (_settingsButton) _settingsButton->setName(kSettingsName);
+    if (_fan[0]) _fan[0]->setName(kQuitName);
+}
+
+Vec2 GameScene::fanOffset(int i) {
+    static const float angles[4] = {18, 66, 114, 162};
+    const float a = (angles[i] + 180) * 3.14159265f / 180;
+    return Vec2(80 * std::sin(a), 80 * std::cos(a));
+}
+
+void GameScene::GameSetox() {
+    StaticFunc::buttonSound();
+    if (!_fan[0] || _fanMoving) return;
+    const bool open = !_fan[0]->isVisible();
+    _fanMoving = true;
+    if (_settingsButton) _settingsButton->setEnabled(false);
+    for (int i = 0; i < 4; ++i) {
+        MenuItem* item = _fan[i];
+        if (!item) continue;
+        item->setEnabled(false);
+        item->setVisible(true);
+        auto* move =
+            EaseBackInOut::create(MoveBy::create(0.5f, open ? fanOffset(i) : -fanOffset(i)));
+        if (i == 0) {
+            item->runAction(Sequence::create(move, CallFunc::create([this, open] {
+                                                 _fanMoving = false;
+                                                 if (_settingsButton)
+                                                     _settingsButton->setEnabled(true);
+                                                 for (MenuItem* fanned : _fan) {
+                                                     if (!fanned) continue;
+                                                     fanned->setEnabled(open);
+                                                     fanned->setVisible(open);
+                                                 }
+                                             })));
+        } else {
+            item->runAction(move);
+        }
+    }
+}
+
+void GameScene::GameSet() {
+    StaticFunc::buttonSound();
+    auto* item = dynamic_cast<MenuItemSprite*>(_fan[2]);
+    if (!StaticFunc::canPlayMusic) {
+        StaticFunc::canPlayMusic = true;
+        StaticFunc::playMusic(2);
+    } else {
+        StaticFunc::canPlayMusic = false;
+        StaticFunc::stopMusic();
+    }
+    if (item) {
+        const bool on = StaticFunc::canPlayMusic;
+        if (Sprite* normal = Sprite::create(on ? "menu_item_2.png" : "menu_item_2d.png")) {
+            item->setNormalImage(normal);
+        }
+        if (Sprite* pressed = Sprite::create(on ? "menu_item_2_d.png" : "menu_item_2d_d.png")) {
+            item->setSelectedImage(pressed);
+        }
+    }
+    GameSetox();
+}
+
+void GameScene::sceneVipEnd(EventCustom*) {
+    if (_vipButton) _vipButton->setVisible(false);
+    if (_vipGlow) _vipGlow->setVisible(false);
+}
+
+void GameScene::OpenTouch(float) {
     StaticFunc::musicIndex = 2;
     StaticFunc::playMusic(2);
+    registerListeners();
+    frameParity = 0;
+    _playing = true;
+    schedule([this](float dt) { updateScence(dt); }, 0.01f, "updateScence");
+}
 
-    // The reef and its fish; the shooting, the stations and the skills come on top of them.
-    if (Sprite* reef = Sprite::create("img/scenedj.png")) {
-        reef->setPosition(size.width / 2, size.height / 2);
-        addChild(reef, -1);
-    } else {
-        buildPlaceholderScreen(this, "GameScene");
-    }
-    _fishLayer = FishLayer::create();
-    addChild(_fishLayer, 1);
-    Label* leaveText = Label::createWithSystemFont("Leave room", HallBase::wordKind, 28);
-    auto* leaveItem = MenuItemLabel::create(leaveText, [this](Ref*) {
-        StaticFunc::buttonSound();
-        queding();
-    });
-    Menu* menu = Menu::create();
-    menu->addChild(leaveItem);
-    menu->setPosition(size.width - 110, size.height - 30);
-    addChild(menu, 100);
-
+void GameScene::registerListeners() {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    auto* touch = EventListenerTouchOneByOne::create();
-    touch->onTouchBegan = [this](Touch*, Event*) {
-        _fingerDown = true;
-        return true;
-    };
-    touch->onTouchEnded = [this](Touch*, Event*) { _fingerDown = false; };
-    dispatcher->addEventListenerWithSceneGraphPriority(touch, this);
-
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](EventKeyboard::KeyCode code, Event*) {
         if (code != EventKeyboard::KeyCode::KEY_BACK || HallBase::exitIsCun) return;
@@ -88,22 +298,203 @@ bool GameScene::init() {
     };
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
 
+    auto* touch = EventListenerTouchOneByOne::create();
+    touch->setSwallowTouches(true);
+    touch->onTouchBegan = [this](Touch* t, Event*) { return onTouchBegan(t->getLocation()); };
+    touch->onTouchMoved = [this](Touch* t, Event*) { onTouchMoved(t->getLocation()); };
+    touch->onTouchEnded = [this](Touch*, Event*) { onTouchEnded(); };
+    touch->onTouchCancelled = [this](Touch*, Event*) { onTouchEnded(); };
+    dispatcher->addEventListenerWithSceneGraphPriority(touch, this);
+
+    _events.add(GameEvents::missionDone, [this](EventCustom* e) { missionHavaDone(e); });
     _events.add(GameEvents::REMOVETOUCH, [this](EventCustom* e) { removeTouch(e); });
-    schedule([this](float dt) { updateScence(dt); }, "updateScence");
+    _events.add(GameEvents::SUODINGENDSCENE, [this](EventCustom* e) { suodingEndScene(e); });
+    _events.add(GameEvents::SUODINGWAITSCENE, [this](EventCustom* e) { suodingWaitScene(e); });
+    _events.add(GameEvents::SCENEFRESHVIP, [this](EventCustom* e) { sceneVipEnd(e); });
+}
+
+bool GameScene::onTouchBegan(const Vec2& location) {
+    if (!touchReady) return true;
+    touchReady = false;
+    touchPoint = convertToNodeSpace(location);
+    if (leaving) return true;
+    if (FishLayer::bSuoding) {
+        if (fishLayer->checkSuoding(touchPoint)) {
+            cannonLayer->getWeapon()->updateButtleSD(fishLayer->lockIndex);
+            lockFiring = true;
+            lockTimer = 0;
+            const Vec2 p = fishLayer->getSuodingPoint();
+            cannonAimAt(p, cannonShootTo(p, fishLayer->lockIndex));
+        }
+        return true;
+    }
+    if (cGameType == 2 && cannonLayer->getWeapon()->bulletsInFlight(ShotKinds::kPlayerSeat) > 20) {
+        return true;
+    }
+    cannonAimAt(touchPoint, cannonShootTo(touchPoint, -1));
+    if (fireReady) {
+        holdTimer = 0;
+        holdFire = true;
+        fireReady = false;
+        tapSteps = 0;
+        tapStepsNeeded = 3;
+    }
     return true;
 }
 
-void GameScene::removeTouch(EventCustom*) {
-    _fingerDown = false;
+void GameScene::onTouchMoved(const Vec2& location) {
+    touchPoint = convertToNodeSpace(location);
+}
+
+void GameScene::onTouchEnded() {
+    holdFire = false;
+}
+
+int GameScene::cannonShootTo(const Vec2& point, int target) {
+    const int result = cannonLayer->shootTo(point, target);
+    if (result == 0) openShop(0, 20000);
+    return result;
+}
+
+void GameScene::cannonAimAt(const Vec2& point, int fired) {
+    cannonLayer->aimAt(point, fired != 0);
+}
+
+void GameScene::openShop(int, int z) {
+    if (getChildByTag(kShopTag)) return;
+    // The shop itself comes with the shop's own screens; until then a notice stands in its place.
+    addChild(Gongxi::create(3, "Shop#Coins and diamonds are on sale soon"), z, kShopTag);
 }
 
 void GameScene::updateScence(float) {
+    if (isduankai && cGameType == 1) {
+        // The match was suspended too long: it is over; the notice's button leaves the room.
+        unscheduleAllCallbacks();
+        touchReady = false;
+        isduankai = false;
+        showLeaveBox(Gongxi::create(7, GameData::sharedGameData()->stringFromKey("bisai_over")),
+                     10000);
+        return;
+    }
     if (lingjiangflag) lingjiangflag = false;
-    if (!(isduankai && cGameType == 1)) return;
-    // The match was suspended too long: it is over; the notice's button leaves the room.
-    unscheduleAllCallbacks();
-    isduankai = false;
-    showLeaveBox(Gongxi::create(7, GameData::sharedGameData()->stringFromKey("bisai_over")), 10000);
+    if (holdFire) {
+        holdTimer += 1;
+        if (holdTimer >= StaticFunc::zidanJiange) {
+            fireReady = true;
+            holdTimer = 0;
+            cannonAimAt(touchPoint, cannonShootTo(touchPoint, -1));
+        }
+    }
+    if (lockFiring) {
+        lockTimer += 1;
+        if (lockTimer >= StaticFunc::zidanJiange) {
+            lockTimer = 0;
+            const Vec2 p = fishLayer->getSuodingPoint();
+            cannonAimAt(p, cannonShootTo(p, fishLayer->lockIndex));
+        }
+    }
+    StaticFunc::cUpdateShootSound += 1;
+    if (StaticFunc::cUpdateShootSound > StaticFunc::zidanJiange) {
+        StaticFunc::cUpdateShootSound = 0;
+        StaticFunc::shootEffect = true;
+    }
+    frameParity += 1;
+    if (frameParity >= 2) {
+        frameParity = 0;
+        touchReady = true;
+        if (bSajinlong) {
+            bSajinlong = false;
+            if (ParticleSystem* shower = ParticleSystem::create("33333.plist")) {
+                shower->setPosition(DeadFishPos);
+                shower->setAutoRemoveOnFinish(true);
+                addChild(shower, 1000);
+            }
+        }
+        if (bSaJingbi) {
+            bSaJingbi = false;
+            restart(coinBurst, Vec2(visibleSize.width * 0.5f, visibleSize.height * 0.45f));
+        }
+        if (bBaoZha) {
+            bBaoZha = false;
+            restart(explosionA, DeadFishPos);
+            restart(explosionB, DeadFishPos);
+        }
+        updateTouchLayer(0);
+    }
+    checkOutWall();
+    checkOutCollision();
+}
+
+void GameScene::updateTouchLayer(float) {
+    // Robots, matches and duels drive their seats from here; a single room only keeps the tap
+    // cadence.
+    robotStep += 1;
+    if (robotStep % 2 == 0 && !fireReady) {
+        tapSteps += 1;
+        if (tapSteps >= tapStepsNeeded) fireReady = true;
+    }
+}
+
+void GameScene::CheckRobotShoot(int seat) {
+    if (seat < 0 || seat > 3) return;
+    fishLayer->robotTargets[seat] = nullptr;
+    if (fishLayer->fishLiveNums() <= 0) return;
+    Fish* best = nullptr;
+    for (Fish* fish : fishLayer->fishList) {
+        if (fish->dead || fish->kind <= 0) continue;
+        const Vec2 p = fish->getCollisionPoint();
+        if (p.x <= 1 || p.y <= 1 || p.x >= visibleSize.width - 1 || p.y >= visibleSize.height - 1) {
+            continue;
+        }
+        if (!best || fish->kind > best->kind) best = fish;
+    }
+    if (best) fishLayer->robotTargets[seat] = best;
+}
+
+int GameScene::GetRobotIQ() const {
+    const int r = static_cast<int>(Random::uniform01() * 100);
+    switch (roomNumber) {
+        case 90:
+            return r < 10 ? 3 : (r > 49 ? 1 : 2);
+        case 91:
+            return r < 10 ? 3 : (r > 69 ? 1 : 2);
+        case 92:
+            return r < 15 ? 3 : (r < 90 ? 2 : 1);
+        case 93:
+            return r < 20 ? 3 : (r > 69 ? 1 : 2);
+        default:
+            return r;
+    }
+}
+
+void GameScene::removeTouch(EventCustom*) {
+    holdFire = false;
+}
+
+void GameScene::suodingEndScene(EventCustom*) {
+    lockTimer = 0;
+    lockFiring = false;
+    fishLayer->suodingEnd();
+    cannonLayer->getWeapon()->removeButtleSD(0);
+}
+
+void GameScene::suodingWaitScene(EventCustom*) {
+    lockTimer = 0;
+    lockFiring = false;
+}
+
+void GameScene::missionHavaDone(EventCustom* event) {
+    const int which = GameEvents::numberFromPayload(event ? event->getUserData() : nullptr);
+    if (which == 1) mission = nullptr;
+    if (which == 2) bossMission = nullptr;
+}
+
+void GameScene::GameQuit() {
+    if (HallBase::exitIsCun) return;
+    HallBase::exitIsCun = true;
+    if (_fan[0] && _fan[0]->isVisible()) GameSetox();
+    const char* key = cGameType == 1 ? "bs_exit" : "fisheries_exit";
+    showLeaveBox(Gongxi::create(3, GameData::sharedGameData()->stringFromKey(key)), 10000);
 }
 
 void GameScene::showLeaveBox(Gongxi* box, int z) {
@@ -113,6 +504,7 @@ void GameScene::showLeaveBox(Gongxi* box, int z) {
         queding();
     });
     if (confirm && panel) {
+        confirm->setName(kConfirmName);
         Menu* menu = Menu::create();
         menu->addChild(confirm);
         menu->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height / 4);
@@ -122,9 +514,14 @@ void GameScene::showLeaveBox(Gongxi* box, int z) {
 }
 
 void GameScene::queding() {
-    bSaJingbi = false;
+    leaving = true;
+    _playing = false;
+    bSaJingbi = bSajinlong = bBaoZha = false;
     StaticFunc::stopMusic();
     removeAllChildren();
+    fishLayer = nullptr;
+    cannonLayer = nullptr;
+    nets = nullptr;
     unscheduleAllCallbacks();
     _events.removeAll();
     Director::getInstance()->getEventDispatcher()->removeAllEventListeners();

@@ -1,27 +1,43 @@
 #include "hall/HallBase.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstdio>
+#include <climits>
+#include <ctime>
 #include <string>
 
 #include "account/GameBegin.h"
+#include "app/GameClock.h"
 #include "app/GameEvents.h"
 #include "app/LoadRes1.h"
+#include "app/Random.h"
 #include "data/GameData.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
+#include "game/CannonLayer.h"
 #include "game/GameScene.h"
 #include "game/MatchPlayer.h"
 #include "game/MatchPlayer1.h"
+#include "hall/GameHallLayer1.h"
+#include "hall/HallBisai.h"
+#include "hall/HallDuizhan.h"
+#include "hall/HallNames.h"
+#include "hall/HallPage.h"
+#include "hall/HallPanels.h"
+#include "hall/HallRoom.h"
 #include "shop/Gongxi.h"
+#include "tide/actions/ActionInstant.h"
+#include "tide/actions/ActionInterval.h"
+#include "tide/core/Application.h"
 #include "tide/core/Director.h"
 #include "tide/core/EventCustom.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/core/EventListenerKeyboard.h"
 #include "tide/scene/Label.h"
+#include "tide/scene/LabelAtlas.h"
 #include "tide/scene/Menu.h"
 #include "tide/scene/MenuItem.h"
+#include "tide/scene/ParticleSystem.h"
+#include "tide/scene/ProgressTimer.h"
 #include "tide/scene/Scene.h"
 #include "tide/scene/Sprite.h"
 
@@ -41,19 +57,48 @@ std::string HallBase::wordKind;
 
 namespace {
 
-std::string keyFor(const char* pattern, int n) {
-    char key[64];
-    std::snprintf(key, sizeof key, pattern, n);
-    return key;
+// The pressed picture of a button: "_d" before ".png".
+std::string pressedName(const std::string& name) {
+    const size_t dot = name.rfind(".png");
+    return dot == std::string::npos ? name : name.substr(0, dot) + "_d.png";
 }
 
-MenuItemLabel* textButton(const std::string& text, std::function<void()> action) {
-    Label* label = Label::createWithSystemFont(text, HallBase::wordKind, 28);
-    return MenuItemLabel::create(label, [action](Ref*) {
-        StaticFunc::buttonSound();
-        action();
-    });
+// A button of a picture and its pressed picture (none: the picture itself stays); when the pack
+// lacks the picture (the missing name is logged) the button is still there, invisible, so that
+// the layout and its handlers stay whole.
+MenuItemSprite* button(const std::string& normal, const std::string& pressed,
+                       std::function<void()> action) {
+    MenuCallback callback = [action](Ref*) { action(); };
+    Node* up = Sprite::create(normal);
+    if (!up) {
+        up = Node::create();
+        up->setContentSize(Size(1, 1));
+    }
+    Node* down = pressed.empty() ? nullptr : Sprite::create(pressed);
+    return MenuItemSprite::create(up, down, callback);
 }
+
+Menu* menuAt(Node* parent, const Vec2& at, int z, int tag = -1) {
+    Menu* menu = Menu::create();
+    menu->setPosition(at);
+    parent->addChild(menu, z, tag);
+    return menu;
+}
+
+// Balances are ints in the value files; a delta that would overflow one stops at its limit.
+int addClamped(int balance, long long delta) {
+    const long long sum = static_cast<long long>(balance) + delta;
+    return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, sum)));
+}
+
+void fitCounter(LabelAtlas* label) {
+    // Long balances shrink to keep their panel's width.
+    const float width = 36.0f * static_cast<float>(label->getString().size());
+    label->setScale(std::min(0.6f, 110.0f / std::max(1.0f, width)));
+}
+
+constexpr float kDropDownStep = 0.1f;
+constexpr float kDropDownScale = 0.15f;
 
 }  // namespace
 
@@ -72,44 +117,321 @@ int HallBase::clampPage(int n) {
     return std::min(4, std::max(1, n));
 }
 
+int HallBase::avatarNumber(int stored) {
+    return stored >= 1 && stored <= 8 ? stored : 1;
+}
+
+int HallBase::badgeVipLevel() {
+    static const int kThresholds[6] = {3, 30, 75, 150, 300, 750};
+    int level = 0;
+    if (PlayerPrefs::getInt("player_vip") != 0) {
+        const int total = StaticFunc::getInstance()->getFileData("wflei.txt");
+        while (level < 6 && total >= kThresholds[level]) ++level;
+    }
+    return std::max(1, level);
+}
+
 bool HallBase::init() {
     if (!Layer::init()) return false;
-    const Size size = Director::getInstance()->getVisibleSize();
+    _size = Director::getInstance()->getVisibleSize();
     _page = 1;
+    initBackground();
+    initLamps();
+    initTopBar();
+    initSettings();
+    initBottomBar();
+    initScene1();
+    firstShow();
+    initEvents();
+    return true;
+}
 
+void HallBase::initBackground() {
     if (Sprite* bg = Sprite::create("img/hall_bg.png")) {
-        bg->setPosition(size.width / 2, size.height / 2);
-        addChild(bg);
+        bg->setPosition(_size.width / 2, _size.height / 2);
+        addChild(bg, -10);
     }
-    Label* title = Label::createWithSystemFont("HallBase", wordKind, 40);
-    title->setPosition(size.width / 2, size.height - 60);
-    addChild(title, 10);
+    const char* smokes[2] = {"left_yanwu.plist", "right_yanwu.plist"};
+    for (int i = 0; i < 2; ++i) {
+        if (ParticleSystem* smoke = ParticleSystem::create(smokes[i])) {
+            smoke->setPosition(i == 0 ? 0 : _size.width, 0.1f * _size.height);
+            addChild(smoke, -9);
+        }
+    }
+}
 
-    _coinLabel = Label::createWithSystemFont("", wordKind, 26);
-    _coinLabel->setPosition(size.width * 0.3f, size.height - 120);
-    addChild(_coinLabel, 10);
-    _diamondLabel = Label::createWithSystemFont("", wordKind, 26);
-    _diamondLabel->setPosition(size.width * 0.7f, size.height - 120);
-    addChild(_diamondLabel, 10);
-    _pageLabel = Label::createWithSystemFont("", wordKind, 22);
-    _pageLabel->setPosition(size.width / 2, size.height - 160);
-    addChild(_pageLabel, 10);
+void HallBase::initLamps() {
+    Sprite* frame = Sprite::create("hall_deng_bg.png");
+    if (frame) {
+        frame->setPosition(_size.width / 2, _size.height - 50);
+        addChild(frame, 50);
+        const Vec2 hooks[4] = {Vec2(35, 67), Vec2(116, 26), Vec2(464, 25), Vec2(544, 67)};
+        for (int i = 0; i < 4; ++i) {
+            Sprite* lamp =
+                Sprite::create(Random::uniform01() < 0.5f ? "hall_deng_1.png" : "hall_deng_2.png");
+            if (!lamp) continue;
+            lamp->setAnchorPoint(Vec2(0.5f, 1.0f));
+            lamp->setPosition(hooks[i]);
+            lamp->setRotation(-30);
+            if (i == 1 || i == 2) lamp->setScale(0.6f);
+            frame->addChild(lamp);
+            const float r = Random::uniform01();
+            const float angle = 20 + 20 * r, seconds = 0.8f + 0.4f * r;
+            const auto dim = static_cast<uint8_t>(Random::uniform01() * 255);
+            lamp->runAction(RepeatForever::create(Sequence::create(
+                Spawn::create(FadeTo::create(seconds, dim), RotateTo::create(seconds, angle)),
+                Spawn::create(FadeTo::create(seconds, 255), RotateTo::create(seconds, -angle)))));
+        }
+    }
+    _topLight = Sprite::create("hall_deng_3.png");
+    if (_topLight) {
+        _topLight->setAnchorPoint(Vec2(0.5f, 1.0f));
+        _topLight->setPosition(_size.width / 2, _size.height);
+        addChild(_topLight, 40);
+        _topLight->runAction(RepeatForever::create(
+            Sequence::create(FadeTo::create(1.0f, 100), FadeTo::create(1.0f, 200))));
+    }
+}
+
+void HallBase::setAvatar(bool vipFrame) {
+    if (!_avatar) return;
+    const int n = avatarNumber(PlayerPrefs::getInt("player_touxiang"));
+    const std::string name = numberedName(vipFrame ? "scene_tou_v%d.png" : "scene_tou_%d.png", n);
+    if (Sprite* face = Sprite::create(name)) _avatar->setNormalImage(face);
+}
+
+void HallBase::initTopBar() {
+    const bool vip = PlayerPrefs::getInt("player_vip") == 1;
     StaticFunc* files = StaticFunc::getInstance();
-    _coinLabel->setString("Coins " + std::to_string(files->getFileData("quzer.txt")));
-    _diamondLabel->setString("Diamonds " + std::to_string(files->getFileData("quzopl.txt")));
-    _pageLabel->setString("Page 1");
 
-    Menu* menu = Menu::create();
-    menu->addChild(textButton("Single room", [this] { enterSingleRoom(0); }));
-    menu->addChild(textButton("Match room", [this] { enterMatchRoom(0); }));
-    menu->addChild(textButton("Duel room", [this] { enterDuelRoom(0); }));
-    menu->addChild(textButton("Exit", [this] { exit(); }));
-    menu->alignItemsVerticallyWithPadding(18);
-    menu->setPosition(size.width / 2, size.height * 0.4f);
-    addChild(menu, 100);
+    Node* people = Node::create();
+    people->setPosition(125, _size.height - 50);
+    addChild(people, 100, 1);
+    if (Sprite* plate = Sprite::create(vip ? "common_dikuang_vip.png" : "common_dikuang.png"))
+        people->addChild(plate);
+    const int face = avatarNumber(PlayerPrefs::getInt("player_touxiang"));
+    _avatar = button(numberedName(vip ? "scene_tou_v%d.png" : "scene_tou_%d.png", face), "",
+                     [this] { openBag(); });
+    _avatar->setScale(0.6f);
+    _avatar->setPosition(-85, 0);
+    menuAt(people, Vec2(0, 0), 1)->addChild(_avatar);
 
+    _vipBadge = Sprite::create(numberedName("vip_logo_%d.png", badgeVipLevel()));
+    if (_vipBadge) {
+        _vipBadge->setScale(0.65f);
+        _vipBadge->setPosition(60, -22);
+        _vipBadge->setVisible(vip);
+        people->addChild(_vipBadge, 2);
+    }
+    const Vec2 ringAt(-50, -24);
+    if (Sprite* ring = Sprite::create("common_tou_level_1.png")) {
+        ring->setPosition(ringAt);
+        people->addChild(ring, 3);
+    }
+    if (Sprite* fill = Sprite::create("common_tou_level_2.png")) {
+        _levelRing = ProgressTimer::create(fill);
+        _levelRing->setType(ProgressTimer::Type::RADIAL);
+        // The share of the current level the experience covers (none beyond the whole table).
+        float fraction = 0;
+        CannonLayer::levelForExperience(std::max(0, files->getFileData("gameExp.txt")), 1,
+                                        &fraction);
+        _levelRing->setPercentage(100.0f * fraction);
+        _levelRing->setPosition(ringAt);
+        people->addChild(_levelRing, 4);
+    }
+    if (Sprite* cap = Sprite::create("common_tou_level_3.png")) {
+        cap->setPosition(ringAt + Vec2(0, 20));
+        people->addChild(cap, 5);
+    }
+    _levelLabel = LabelAtlas::create(std::to_string(files->getFileData("gamePlayerlv.txt")),
+                                     "img/style_num_1.png", 24, 38, '0');
+    if (_levelLabel) {
+        _levelLabel->setScale(0.5f);
+        _levelLabel->setPosition(ringAt);
+        people->addChild(_levelLabel, 6);
+    }
+    _nameLabel = Label::createWithSystemFont(PlayerPrefs::getString("player_name"), wordKind, 20);
+    if (_nameLabel) {
+        _nameLabel->setPosition(25, 12);
+        people->addChild(_nameLabel, 2);
+    }
+
+    auto counterPanel = [this](int tag, float x, const char* icon, int value,
+                               std::function<void()> plus) {
+        Node* panel = Node::create();
+        panel->setPosition(x, _size.height - 50);
+        addChild(panel, 100, tag);
+        if (Sprite* sprite = Sprite::create(icon)) {
+            sprite->setPosition(-62, 0);
+            panel->addChild(sprite);
+        }
+        LabelAtlas* label =
+            LabelAtlas::create(std::to_string(value), "img/style_num_5.png", 36, 44, '0');
+        if (label) {
+            label->setAnchorPoint(Vec2(0, 0.5f));
+            label->setPosition(-38, 0);
+            fitCounter(label);
+            panel->addChild(label);
+        }
+        MenuItemSprite* add = button("common_chongzhi.png", "common_chongzhi_d.png", plus);
+        add->setPosition(78, 0);
+        menuAt(panel, Vec2(0, 0), 1)->addChild(add);
+        return label;
+    };
+    _coinLabel = counterPanel(2, 305, "common_jinbi.png", files->getFileData("quzer.txt"),
+                              [this] { shop(); });
+    _diamondLabel = counterPanel(3, 490, "common_zhuanshi.png", files->getFileData("quzopl.txt"),
+                                 [this] { openDiamondShop(); });
+
+    Menu* extras = menuAt(this, Vec2(0, 0), 100);
+    MenuItemSprite* freeGold = button("mf_button.png", "", [this] { openFreeGold(); });
+    freeGold->setPosition(_size.width - 170, _size.height - 50);
+    extras->addChild(freeGold);
+    if (StaticFunc::payOpenurl.start == 1) {
+        MenuItemSprite* link =
+            button("img/hall_item_facebook_3.png", "", [this] { openExternalLink(); });
+        link->setPosition(_size.width - 300, _size.height - 50);
+        extras->addChild(link);
+    }
+}
+
+void HallBase::initSettings() {
+    const char* items[4] = {"menu_item_1.png",
+                            StaticFunc::canPlayMusic ? "menu_item_2.png" : "menu_item_2d.png",
+                            "menu_item_3.png", "menu_item_4.png"};
+    std::function<void()> actions[4] = {[this] { gonggao(); }, [this] { shengyin(); },
+                                        [this] { guanyu(); }, [this] { exit(); }};
+    Menu* dropDown = menuAt(this, Vec2(_size.width - 50, _size.height - 240), 100, 4);
+    for (int i = 0; i < 4; ++i) {
+        MenuItemSprite* item = button(items[i], pressedName(items[i]), actions[i]);
+        dropDown->addChild(item);
+        _dropDown[i] = item;
+    }
+    _soundItem = static_cast<MenuItemSprite*>(_dropDown[1]);
+    // Laid out at full size, then folded away.
+    dropDown->alignItemsVerticallyWithPadding(10);
+    for (MenuItem* item : _dropDown) {
+        item->setVisible(false);
+        item->setScale(0.1f);
+    }
+
+    Menu* toggle = menuAt(this, Vec2(_size.width - 50, _size.height - 50), 100, 5);
+    MenuItemSprite* gear = button("menu_item_0.png", "menu_item_0_d.png", [this] { shezhi(); });
+    toggle->addChild(gear);
+    _toggle = gear;
+}
+
+void HallBase::setStartFrames(bool quickPlay) {
+    if (!_start) return;
+    const char* normal = quickPlay ? "hall_start1.png" : "hall_start.png";
+    if (Sprite* up = Sprite::create(normal)) _start->setNormalImage(up);
+    if (Sprite* down = Sprite::create(pressedName(normal))) _start->setSelectedImage(down);
+}
+
+void HallBase::initBottomBar() {
+    Sprite* bar = Sprite::create("hall_room_di.png");
+    if (!bar) {
+        bar = Sprite::create();
+        bar->setContentSize(Size(_size.width, 84));
+    }
+    bar->setPosition(_size.width / 2, 40);
+    addChild(bar, 100);
+    _start = button("hall_start.png", "hall_start_d.png", [this] { startGame(); });
+    _start->setPosition(_size.width - 150, 70);
+    menuAt(bar, Vec2(0, 0), 1)->addChild(_start);
+
+    struct Entry {
+        const char* picture;
+        std::function<void()> action;
+    };
+    const Entry entries[kBottomItemCount] = {
+        {"hall_menu_item1.png", [this] { shop(); }},
+        {"hall_menu_item2.png", [this] { jineng(); }},
+        {"hall_menu_item3.png", [this] { unlock(); }},
+        {"hall_menu_item7.png", [this] { openBag(); }},
+        {"hall_menu_item8.png", [this] { openVipPower(); }},
+        {"hall_menu_item4.png", [this] { vip(); }},
+        {"hall_menu_item5.png", [this] { yiyuan(); }},
+        {"hall_menu_item6.png", [this] { duihuama(); }},
+    };
+    Menu* row = menuAt(this, Vec2(50, 0.1f * _size.height), 100, kBottomMenuTag);
+    for (int i = 0; i < kBottomItemCount; ++i) {
+        MenuItemSprite* item =
+            button(entries[i].picture, pressedName(entries[i].picture), entries[i].action);
+        item->setPosition(80.0f * i, 0);
+        row->addChild(item);
+        _bottom[i] = item;
+    }
+    for (int i : {kVipPack, kStarterPack}) {
+        const Vec2 middle(_bottom[i]->getContentSize().width / 2,
+                          _bottom[i]->getContentSize().height / 2);
+        Sprite* glow = Sprite::create("commmon_faguang.png");
+        Sprite* pulse = Sprite::create("commmon_faguang.png");
+        if (!glow || !pulse) continue;
+        for (Sprite* s : {glow, pulse}) {
+            s->setPosition(middle);
+            _bottom[i]->addChild(s, -1);
+            s->runAction(RepeatForever::create(RotateBy::create(1.0f, 20)));
+        }
+        pulse->runAction(RepeatForever::create(Sequence::create(
+            Spawn::create(FadeTo::create(0.8f, 50), ScaleTo::create(0.8f, 1.4f)), Hide::create(),
+            Spawn::create(FadeTo::create(0.2f, 255), ScaleTo::create(0.2f, 1.0f)),
+            DelayTime::create(0.5f), Show::create())));
+    }
+    auto shiftLeft = [this](int i) {
+        _bottom[i]->setPosition(_bottom[i]->getPosition() + Vec2(-80, 0));
+    };
+    if (PlayerPrefs::getInt("yiyuangoumai") == 1) {
+        _bottom[kStarterPack]->setVisible(false);
+        shiftLeft(kRedeemCode);
+    }
+    if (PlayerPrefs::getInt("player_vip") == 1) {
+        _bottom[kVipPack]->setVisible(false);
+    } else {
+        _bottom[kVipPower]->setVisible(false);
+        shiftLeft(kVipPack);
+    }
+    shiftLeft(kStarterPack);
+    shiftLeft(kRedeemCode);
+}
+
+void HallBase::initScene1() {
+    _list = GameHallLayer1::create();
+    _bisai = HallBisai::create();
+    _duizhan = HallDuizhan::create();
+    for (Layer* page : std::initializer_list<Layer*>{_list, _bisai, _duizhan}) {
+        page->setPosition(0, -_size.height);
+        page->setVisible(false);
+        addChild(page, 0);
+    }
+    _room = HallRoom::create();
+    _room->setPosition(0, 0);
+    addChild(_room, 0);
+}
+
+void HallBase::firstShow() {
+    if (PlayerPrefs::getInt("firstdjuese") == 0) {
+        HallPanels::openUnasked(this, {"InitPlayer", 0, 0});
+        return;
+    }
+    const int days = PlayerPrefs::getInt("LoginDays");
+    if (days == 0) {
+        HallPanels::openUnasked(this, {"LoginReward", 1, 0});
+        return;
+    }
+    int now = GameClock::now();
+    if (StaticFunc::nowTime > 9999) now = StaticFunc::nowTime;
+    if (PlayerPrefs::getInt("prevTime") < now)
+        HallPanels::openUnasked(this, {"LoginReward", days % 7 + 1, 0});
+}
+
+void HallBase::initEvents() {
     _events.add(GameEvents::HALLFRESHCOIN, [this](EventCustom* e) { refreshCoin(e); });
     _events.add(GameEvents::HALLFRESHDIAMOND, [this](EventCustom* e) { refreshDiamond(e); });
+    _events.add(GameEvents::HALLFRESHYIYUAN, [this](EventCustom* e) { refreshYiyuan(e); });
+    _events.add(GameEvents::HALLFRESHVIP, [this](EventCustom* e) { refreshVIP(e); });
+    _events.add(GameEvents::HALLFRESHNAME, [this](EventCustom* e) { refreshPeople(e); });
+    _events.add(GameEvents::HALLGONGGAO, [this](EventCustom*) { gonggao(); });
     _events.add(GameEvents::HALLSCENE, [this](EventCustom* e) { refreshScene(e); });
 
     auto* keys = EventListenerKeyboard::create();
@@ -120,61 +442,195 @@ bool HallBase::init() {
     };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
                                                                                           this);
-    return true;
 }
 
-void HallBase::refreshCoin(EventCustom* event) {
-    if (PlayerPrefs::getInt("deng_flag") == 1) {
-        PlayerPrefs::setInt("deng_flag", 2);
+// ---- panels -------------------------------------------------------------------------------
+
+void HallBase::openPanel(const std::string& panel, int mode, int flag) {
+    HallPanels::open(this, {panel, mode, flag});
+}
+
+void HallBase::shop() {
+    StaticFunc::buttonSound();
+    if (PlayerPrefs::getInt("yiyuangoumai") == 0 && PlayerPrefs::getInt("yiyuangoumai1") == 0) {
+        PlayerPrefs::setInt("yiyuangoumai1", 1);
         PlayerPrefs::flush();
-        const std::string text = GameData::sharedGameData()->format("denglu_success", 888, 0);
-        Node* host = getParent() ? getParent() : this;
-        host->addChild(Gongxi::create(1, text), 1000);
+        openPanel("Shop", 6);
+    } else {
+        openPanel("Shop", 1);
     }
-    StaticFunc* files = StaticFunc::getInstance();
-    const long long sum = static_cast<long long>(files->getFileData("quzer.txt")) +
-                          GameEvents::numberFromPayload(event->getUserData());
-    const int coins =
-        static_cast<int>(std::max<long long>(INT32_MIN, std::min<long long>(INT32_MAX, sum)));
-    if (_coinLabel) _coinLabel->setString("Coins " + std::to_string(coins));
-    files->setFileData("quzer.txt", coins);
 }
 
-void HallBase::refreshDiamond(EventCustom* event) {
-    StaticFunc* files = StaticFunc::getInstance();
-    const long long sum = static_cast<long long>(files->getFileData("quzopl.txt")) +
-                          GameEvents::numberFromPayload(event->getUserData());
-    const int diamonds =
-        static_cast<int>(std::max<long long>(INT32_MIN, std::min<long long>(INT32_MAX, sum)));
-    if (_diamondLabel) _diamondLabel->setString("Diamonds " + std::to_string(diamonds));
-    files->setFileData("quzopl.txt", diamonds);
+void HallBase::openDiamondShop() {
+    StaticFunc::buttonSound();
+    openPanel("Shop", 1, 1);
+}
+
+void HallBase::jineng() {
+    StaticFunc::buttonSound();
+    openPanel("UnlockWeapon");
+}
+
+void HallBase::unlock() {
+    StaticFunc::buttonSound();
+    openPanel("UnLockLayer", 1);
+}
+
+void HallBase::openBag() {
+    StaticFunc::buttonSound();
+    openPanel("Bag");
+}
+
+void HallBase::openVipPower() {
+    StaticFunc::buttonSound();
+    openPanel("VIPPower");
+}
+
+void HallBase::vip() {
+    StaticFunc::buttonSound();
+    openPanel("Shop", 4);
+}
+
+void HallBase::yiyuan() {
+    StaticFunc::buttonSound();
+    openPanel("Shop", 6);
+}
+
+void HallBase::duihuama() {
+    StaticFunc::buttonSound();
+    openPanel("RightDHM", 1);
+}
+
+void HallBase::gonggao() {
+    StaticFunc::buttonSound();
+    openPanel("RightGG");
+}
+
+void HallBase::guanyu() {
+    StaticFunc::buttonSound();
+    openPanel("RightGY");
+}
+
+void HallBase::openFreeGold() {
+    StaticFunc::buttonSound();
+    StaticFunc::nowTime = 0;
+    openPanel("FreeGold");
+}
+
+void HallBase::openExternalLink() {
+    StaticFunc::buttonSound();
+    Application::getInstance()->openURL(StaticFunc::payOpenurl.url);
+}
+
+// ---- settings -----------------------------------------------------------------------------
+
+void HallBase::shezhi() {
+    StaticFunc::buttonSound();
+    if (!_toggle->isEnabled()) return;
+    _toggle->setEnabled(false);
+    const bool opening = !_dropDown[0]->isVisible();
+    for (int i = 0; i < 4; ++i) {
+        MenuItem* item = _dropDown[i];
+        item->stopAllActions();
+        FiniteTimeAction* done = CallFunc::create([this, i] {
+            if (i == 3) _toggle->setEnabled(true);
+        });
+        if (opening)
+            item->runAction(Sequence::create(DelayTime::create(kDropDownStep * i), Show::create(),
+                                             ScaleTo::create(kDropDownScale, 1.0f), done));
+        else
+            item->runAction(Sequence::create(DelayTime::create(kDropDownStep * i),
+                                             ScaleTo::create(kDropDownScale, 0.1f), Hide::create(),
+                                             done));
+    }
+}
+
+void HallBase::shengyin() {
+    StaticFunc::buttonSound();
+    const char* frame;
+    if (StaticFunc::canPlayMusic) {
+        StaticFunc::canPlayMusic = false;
+        StaticFunc::stopMusic();
+        frame = "menu_item_2d.png";
+    } else {
+        StaticFunc::canPlayMusic = true;
+        StaticFunc::playMusic(0);
+        frame = "menu_item_2.png";
+    }
+    if (Sprite* up = Sprite::create(frame)) _soundItem->setNormalImage(up);
+    if (Sprite* down = Sprite::create(pressedName(frame))) _soundItem->setSelectedImage(down);
+}
+
+// ---- pages and leaving --------------------------------------------------------------------
+
+void HallBase::startGame() {
+    switch (_page) {
+        case 1:
+            StaticFunc::buttonSound();
+            _room->enterRoom(_room->getCurrentIndex());
+            break;
+        case 2:
+            _list->speedEnterRoom();
+            break;
+        case 3:
+            _bisai->speedEnterRoom();
+            break;
+        default:
+            _duizhan->speedEnterRoom();
+            break;
+    }
 }
 
 void HallBase::refreshScene(EventCustom* event) {
     _page = clampPage(GameEvents::numberFromPayload(event->getUserData()));
-    if (_pageLabel) _pageLabel->setString("Page " + std::to_string(_page));
+    Layer* pages[4] = {_room, _list, _bisai, _duizhan};
+    for (Layer* page : pages) reorderChild(page, 0);
+    Layer* shown = pages[_page - 1];
+    reorderChild(shown, 10);
+    if (shown == _room)
+        _room->arrive();
+    else
+        HallPage::arrive(shown);
+    setStartFrames(_page != 1);
+    if (_topLight) _topLight->setVisible(_page <= 2);
 }
 
-void HallBase::leaveFor(Scene* next) {
-    removeAllChildren();
-    _coinLabel = _diamondLabel = _pageLabel = nullptr;
-    unscheduleAllCallbacks();
+void HallBase::leaveFor(const std::function<Scene*()>& next) {
+    HallPage::leaveHall(this, next);
+    _room = nullptr;
+    _list = nullptr;
+    _bisai = nullptr;
+    _duizhan = nullptr;
+    _coinLabel = _diamondLabel = _levelLabel = nullptr;
+    _nameLabel = nullptr;
+    _start = nullptr;
+    _topLight = nullptr;
+    _toggle = nullptr;
+    _soundItem = nullptr;
+    _avatar = nullptr;
+    _vipBadge = nullptr;
+    _levelRing = nullptr;
+    std::fill(std::begin(_dropDown), std::end(_dropDown), nullptr);
+    std::fill(std::begin(_bottom), std::end(_bottom), nullptr);
     _events.removeAll();
-    Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
-    Director::getInstance()->replaceScene(next);
 }
 
 void HallBase::exit() {
-    leaveFor(GameBegin::createScene());
+    leaveFor([] { return GameBegin::createScene(); });
 }
 
-void HallBase::enterSingleRoom(int roomIndex) {
-    GameScene::cGameType = 0;
-    RoomType = roomIndex;
+void HallBase::chooseSingleRoom(int index) {
+    RoomType = index;
     GameData* data = GameData::sharedGameData();
-    sceneLowPao = data->intFromKey(keyFor("boss_low_odd_%d", roomIndex + 1));
-    sceneHighPao = data->intFromKey(keyFor("boss_high_%d", roomIndex + 1));
-    leaveFor(LoadRes1::createScene());
+    sceneLowPao = data->intFromKey(numberedName("boss_low_odd_%d", index + 1));
+    sceneHighPao = data->intFromKey(numberedName("boss_high_%d", index + 1));
+}
+
+void HallBase::enterSingleRoom(int index) {
+    chooseSingleRoom(index);
+    StaticFunc::stopMusic();
+    GameScene::cGameType = 0;
+    leaveFor([] { return LoadRes1::createScene(); });
 }
 
 void HallBase::enterMatchRoom(int roomIndex) {
@@ -182,9 +638,9 @@ void HallBase::enterMatchRoom(int roomIndex) {
     RoomType = 90 + roomIndex;
     bs_moshi = roomIndex + 1;
     GameData* data = GameData::sharedGameData();
-    sceneLowPao = data->intFromKey(keyFor("bs_room_%d_zdbeilv", roomIndex + 1));
-    sceneHighPao = data->intFromKey(keyFor("bs_room_%d_zgbeilv", roomIndex + 1));
-    leaveFor(MatchPlayer::createScene());
+    sceneLowPao = data->intFromKey(numberedName("bs_room_%d_zdbeilv", roomIndex + 1));
+    sceneHighPao = data->intFromKey(numberedName("bs_room_%d_zgbeilv", roomIndex + 1));
+    leaveFor([] { return MatchPlayer::createScene(); });
 }
 
 void HallBase::enterDuelRoom(int roomIndex) {
@@ -193,7 +649,65 @@ void HallBase::enterDuelRoom(int roomIndex) {
     bs_moshi = roomIndex + 1;
     player_pos = 0;
     GameData* data = GameData::sharedGameData();
-    sceneLowPao = data->intFromKey(keyFor("bs_room_%d_zdbeilv", roomIndex + 1));
-    sceneHighPao = data->intFromKey(keyFor("bs_room_%d_zgbeilv", roomIndex + 1));
-    leaveFor(MatchPlayer1::createScene());
+    sceneLowPao = data->intFromKey(numberedName("bs_room_%d_zdbeilv", roomIndex + 1));
+    sceneHighPao = data->intFromKey(numberedName("bs_room_%d_zgbeilv", roomIndex + 1));
+    leaveFor([] { return MatchPlayer1::createScene(); });
+}
+
+// ---- wallet and profile events --------------------------------------------------------------
+
+void HallBase::refreshCoin(EventCustom* event) {
+    if (PlayerPrefs::getInt("deng_flag") == 1) {
+        PlayerPrefs::setInt("deng_flag", 2);
+        PlayerPrefs::flush();
+        const std::string text = GameData::sharedGameData()->format("denglu_success", 888, 0);
+        Node* host = getParent() ? getParent() : this;
+        host->addChild(Gongxi::create(1, text), kPopupZ);
+    }
+    StaticFunc* files = StaticFunc::getInstance();
+    const int coins = addClamped(files->getFileData("quzer.txt"),
+                                 GameEvents::numberFromPayload(event->getUserData()));
+    if (_coinLabel) {
+        _coinLabel->setString(std::to_string(coins));
+        fitCounter(_coinLabel);
+    }
+    if (_vipBadge) _vipBadge->setSpriteFrame(numberedName("vip_logo_%d.png", badgeVipLevel()));
+    files->setFileData("quzer.txt", coins);
+}
+
+void HallBase::refreshDiamond(EventCustom* event) {
+    StaticFunc* files = StaticFunc::getInstance();
+    const int diamonds = addClamped(files->getFileData("quzopl.txt"),
+                                    GameEvents::numberFromPayload(event->getUserData()));
+    if (_diamondLabel) {
+        _diamondLabel->setString(std::to_string(diamonds));
+        fitCounter(_diamondLabel);
+    }
+    files->setFileData("quzopl.txt", diamonds);
+}
+
+void HallBase::refreshYiyuan(EventCustom*) {
+    if (!_bottom[kStarterPack]) return;
+    _bottom[kStarterPack]->setVisible(false);
+    _bottom[kRedeemCode]->runAction(MoveBy::create(0.5f, Vec2(-80, 0)));
+}
+
+void HallBase::refreshVIP(EventCustom*) {
+    setAvatar(true);
+    if (_vipBadge) {
+        _vipBadge->setSpriteFrame(numberedName("vip_logo_%d.png", badgeVipLevel()));
+        _vipBadge->setVisible(true);
+    }
+    if (_bottom[kVipPower]) _bottom[kVipPower]->setVisible(true);
+    if (_bottom[kVipPack]) _bottom[kVipPack]->setVisible(false);
+}
+
+void HallBase::refreshPeople(EventCustom*) {
+    if (_nameLabel) _nameLabel->setString(PlayerPrefs::getString("player_name"));
+    setAvatar(PlayerPrefs::getInt("player_vip") == 1);
+    if (PlayerPrefs::getInt("firstdjuese") == 0) {
+        PlayerPrefs::setInt("firstdjuese", 1);
+        PlayerPrefs::flush();
+        HallPanels::openUnasked(this, {"LoginReward", 1, 0});
+    }
 }

@@ -1,41 +1,111 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/OwnedListeners.h"
 #include "tide/scene/Layer.h"
 
+class GameHallLayer1;
+class HallBisai;
+class HallDuizhan;
+class HallRoom;
+
 namespace tide {
 class EventCustom;
+class LabelAtlas;
 class Label;
+class Menu;
+class MenuItem;
+class MenuItemSprite;
+class Node;
+class ProgressTimer;
 class Scene;
+class Sprite;
 }  // namespace tide
 
-// The hall. This stand-in carries the hall's cross-scene statics, its wallet and page events,
-// its way back to the start screen and plain buttons into the three kinds of room; the full hall
-// replaces its screen.
+// The hall: the player's home between games. A top bar (avatar, level, name, coins, diamonds,
+// free gold, settings), a bottom bar (start button and eight feature buttons) and four stacked
+// pages: the play-mode carousel, the single rooms, the match rooms and the duel rooms. Outside
+// the play scene it is the hall that turns the wallet events into stored balances.
 class HallBase : public tide::Layer {
   public:
     static tide::Scene* createScene(int from);
     static HallBase* create();
     bool init() override;
 
-    // Back to the start screen (exit button, back key).
+    // Bottom items, in the order the refresh handlers use.
+    enum BottomItem {
+        kShop = 0,
+        kSkillCannons,
+        kUnlock,
+        kBag,
+        kVipPower,
+        kVipPack,
+        kStarterPack,
+        kRedeemCode,
+        kBottomItemCount
+    };
+    static constexpr int kPopupZ = 1000;
+    static constexpr int kBottomMenuTag = 6;
+
+    // Button handlers.
+    void shop();
+    void jineng();
+    void unlock();
+    void vip();
+    void yiyuan();
+    void duihuama();
+    void gonggao();
+    void guanyu();
+    void shezhi();
+    void shengyin();
+    void startGame();
     void exit();
+    void openBag();
+    void openVipPower();
+    void openFreeGold();
+    void openDiamondShop();
+    void openExternalLink();
+
     // Event handlers.
     void refreshCoin(tide::EventCustom* event);
     void refreshDiamond(tide::EventCustom* event);
+    void refreshYiyuan(tide::EventCustom* event);
+    void refreshVIP(tide::EventCustom* event);
+    void refreshPeople(tide::EventCustom* event);
     void refreshScene(tide::EventCustom* event);
 
-    // Room entries of the stand-in: a single room, a match room, a duel room (index 0..3).
-    void enterSingleRoom(int roomIndex);
+    // The cross-scene statics of single room `index` (0..11): its number and cannon range.
+    static void chooseSingleRoom(int index);
+    // Straight into single room `index`, past the list's gates (locks, cannon floor).
+    void enterSingleRoom(int index);
+    // Direct entries into a match or duel room (index 0..3), kept until the match and duel room
+    // pages arrive.
     void enterMatchRoom(int roomIndex);
     void enterDuelRoom(int roomIndex);
 
     int getCurrentPage() const { return _page; }
-
-    // Clamped page numbers of "HALLSCENE".
     static int clampPage(int n);
+    // The avatar number shown for a stored "player_touxiang" (outside 1..8: 1).
+    static int avatarNumber(int stored);
+    // The VIP level the badges show: the level of the recharge total, at least 1.
+    static int badgeVipLevel();
+
+    tide::MenuItem* bottomItem(int index) const { return _bottom[index]; }
+    tide::MenuItem* dropDownItem(int index) const { return _dropDown[index]; }
+    tide::MenuItem* settingsToggle() const { return _toggle; }
+    tide::MenuItemSprite* startButton() const { return _start; }
+    HallRoom* getHallRoom() const { return _room; }
+    GameHallLayer1* getRoomList() const { return _list; }
+    HallBisai* getMatchPage() const { return _bisai; }
+    HallDuizhan* getDuelPage() const { return _duizhan; }
+    tide::LabelAtlas* coinLabel() const { return _coinLabel; }
+    tide::LabelAtlas* diamondLabel() const { return _diamondLabel; }
+    tide::Sprite* topLight() const { return _topLight; }
+    tide::MenuItemSprite* avatarButton() const { return _avatar; }
+    tide::Label* nameLabel() const { return _nameLabel; }
+    tide::ProgressTimer* levelRing() const { return _levelRing; }
 
     // Cross-scene statics.
     static int RoomType;
@@ -51,11 +121,37 @@ class HallBase : public tide::Layer {
     static std::string wordKind;
 
   private:
-    void leaveFor(tide::Scene* next);
+    void initBackground();
+    void initLamps();
+    void initTopBar();
+    void initSettings();
+    void initBottomBar();
+    void initScene1();
+    void firstShow();
+    void initEvents();
+    void openPanel(const std::string& panel, int mode = 0, int flag = 0);
+    void leaveFor(const std::function<tide::Scene*()>& next);
+    void setStartFrames(bool quickPlay);
+    void setAvatar(bool vipFrame);
 
     OwnedListeners _events;
+    tide::Size _size;
     int _page = 1;
-    tide::Label* _coinLabel = nullptr;
-    tide::Label* _diamondLabel = nullptr;
-    tide::Label* _pageLabel = nullptr;
+    HallRoom* _room = nullptr;
+    GameHallLayer1* _list = nullptr;
+    HallBisai* _bisai = nullptr;
+    HallDuizhan* _duizhan = nullptr;
+    tide::MenuItemSprite* _start = nullptr;
+    tide::Sprite* _topLight = nullptr;
+    tide::MenuItem* _toggle = nullptr;
+    tide::MenuItem* _dropDown[4] = {};
+    tide::MenuItemSprite* _soundItem = nullptr;
+    tide::LabelAtlas* _coinLabel = nullptr;
+    tide::LabelAtlas* _diamondLabel = nullptr;
+    tide::LabelAtlas* _levelLabel = nullptr;
+    tide::Label* _nameLabel = nullptr;
+    tide::MenuItemSprite* _avatar = nullptr;
+    tide::Sprite* _vipBadge = nullptr;
+    tide::ProgressTimer* _levelRing = nullptr;
+    tide::MenuItem* _bottom[kBottomItemCount] = {};
 };

@@ -15,7 +15,10 @@ class AutoplayTest : public GameTest {
     ~AutoplayTest() override { Autoplay::stop(); }
 };
 
-TEST_F(AutoplayTest, WalksFromTheStartScreenIntoTheChosenSingleRoom) {
+TEST_F(AutoplayTest, WalksIntoTheSingleRoomLeavesItAndComesBack) {
+    deepshot::test::addBlankFrame("common_bg_style_3.png", 600, 400);
+    deepshot::test::addBlankFrame("common_queren.png", 120, 50);
+    deepshot::test::addBlankFrame("common_queren_d.png", 120, 50);
     director()->runWithScene(GameBegin::createScene());
     Autoplay::start(2);
     driver.step(Autoplay::kFramesPerScreen - 2);
@@ -23,14 +26,14 @@ TEST_F(AutoplayTest, WalksFromTheStartScreenIntoTheChosenSingleRoom) {
     ASSERT_TRUE(driver.stepUntil([this] { return runningLayer<GameScene>(director()) != nullptr; },
                                  60 * 10));
     EXPECT_EQ(GameScene::cGameType, 0);
-    EXPECT_EQ(HallBase::RoomType, 2);
+    EXPECT_EQ(HallBase::RoomType, 0) << "the hall's carousel and room list, touched";
 
-    // Leaving the room leads back to the hall, where the player stays.
-    runningLayer<GameScene>(director())->queding();
+    // After a visit the player leaves through the quit button and its confirmation, reaches
+    // the hall and comes back.
     ASSERT_TRUE(driver.stepUntil([this] { return runningLayer<HallBase>(director()) != nullptr; },
+                                 Autoplay::kFramesPerVisit + 60 * 10));
+    EXPECT_TRUE(driver.stepUntil([this] { return runningLayer<GameScene>(director()) != nullptr; },
                                  60 * 10));
-    driver.step(Autoplay::kFramesPerScreen * 3);
-    EXPECT_NE(runningLayer<HallBase>(director()), nullptr);
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ TEST_F(SceneFlowTest, SingleRoomRoundTripCarriesTheFishTideTimer) {
     EXPECT_EQ(HallBase::RoomType, 3);
     ASSERT_TRUE(reaches<LoadRes1>(2));
     ASSERT_TRUE(reaches<GameScene>(60 * 4));
+    driver.step(31);  // play starts half a second after the scene
     EXPECT_EQ(StaticFunc::musicIndex, 3) << "the play scene starts the rotation at index 2";
 
     FishLayer::m_fUpdateFishYuZheng = 77;
@@ -140,6 +141,7 @@ TEST_F(SceneFlowTest, DuelLobbyLeadsToThePlayScene) {
 TEST_F(SceneFlowTest, SuspendedMatchEndsOnTheNextFrame) {
     GameScene::cGameType = 1;
     start<GameScene>(GameScene::createScene());
+    driver.step(31);  // play starts half a second after the scene
     GameScene::isduankai = true;
     driver.step();
     EXPECT_FALSE(GameScene::isduankai);
@@ -154,6 +156,7 @@ TEST_F(SceneFlowTest, PlaySceneBackKeyAsksBeforeLeaving) {
     deepshot::test::addBlankFrame("common_queren.png", 120, 50);
     deepshot::test::addBlankFrame("common_queren_d.png", 120, 50);
     start<GameScene>(GameScene::createScene());
+    driver.step(31);  // the back key listens once play has started
     driver.pressKey(tide::EventKeyboard::KeyCode::KEY_BACK);
     EXPECT_TRUE(HallBase::exitIsCun);
     auto* box = dynamic_cast<Gongxi*>(

@@ -47,6 +47,8 @@ constexpr Text kTexts[] = {
     {"qiantaiduo",           "Too many coins for#this room. Go higher!"},
     {"bushi_vip",            "For VIP players only.#Get VIP in the shop."},
     {"jiesuo_dide",          "Unlock the earlier#multipliers first."},
+    // A hall button whose panel is not in this build yet.
+    {"hall_coming_soon",     "Coming soon!#This opens in a#later update."},
 
     // Play scene: leaving, broken match, online reward.
     {"fisheries_exit",   "Leave the room and#return to the hall?"},

@@ -1,0 +1,222 @@
+#include "fish/FishCatch.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/GameEvents.h"
+#include "app/Random.h"
+#include "data/PlayerPrefs.h"
+#include "data/StaticFunc.h"
+#include "game/CannonLayer.h"
+#include "game/GameScene.h"
+#include "hall/HallBase.h"
+#include "tide/base/Log.h"
+
+const float FishCatch::periodRates[3][kRates] = {
+    {51.5f,   51.5f,   51.5f,   51.5f,   34.333f, 34.333f, 25.75f, 25.75f, 20.6f,  20.6f,  17.167f,
+     17.167f, 14.714f, 14.714f, 12.875f, 12.875f, 11.444f, 10.3f,  5.15f,  3.433f, 2.943f, 2.575f,
+     1.288f,  0.858f,  0.3f,    0.15f,   9.688f,  13.84f,  3.588f, 3.229f, 5.382f, 2.018f, 1.291f},
+    {48.5f,   48.5f,   48.5f,   48.5f,   32.333f, 32.333f, 24.25f, 24.25f, 19.4f,  19.4f,  16.167f,
+     16.167f, 13.857f, 13.857f, 12.125f, 12.125f, 10.778f, 9.7f,   4.85f,  3.233f, 2.771f, 2.425f,
+     1.213f,  0.808f,  0.3f,    0.15f,   9.688f,  13.84f,  3.588f, 3.229f, 5.382f, 2.018f, 1.291f},
+    {47.5f,   47.5f,   47.5f,   47.5f,   31.667f, 31.667f, 23.75f, 23.75f, 19.0f,  19.0f,  15.833f,
+     15.833f, 13.571f, 13.571f, 11.875f, 11.875f, 10.556f, 9.5f,   4.75f,  3.167f, 2.714f, 2.375f,
+     1.188f,  0.792f,  0.3f,    0.15f,   9.688f,  13.84f,  3.588f, 3.229f, 5.382f, 2.018f, 1.291f},
+};
+
+const float FishCatch::modeRates[kRates] = {
+    48.44f,  48.44f, 48.44f, 48.44f, 32.293f, 32.293f, 24.22f, 24.22f, 19.376f, 19.376f, 16.146f,
+    16.146f, 13.84f, 13.84f, 12.11f, 12.11f,  10.764f, 9.688f, 4.844f, 3.229f,  2.768f,  2.422f,
+    1.211f,  0.807f, 0.3f,   0.15f,  9.688f,  13.84f,  3.588f, 3.229f, 5.382f,  2.018f,  1.291f};
+
+const int FishCatch::fishValues[kRates] = {2,  2,   2,   2,   3, 3, 4,  4,  5,  5,  6,
+                                           6,  7,   7,   8,   8, 9, 10, 20, 30, 35, 40,
+                                           80, 120, 525, 520, 5, 4, 9,  10, 6,  12, 15};
+
+namespace {
+
+int noVipLevel() {
+    return 0;
+}
+
+constexpr const char* kPool = "double_chi.txt";
+constexpr const char* kCoins = "quzer.txt";
+
+StaticFunc* files() {
+    return StaticFunc::getInstance();
+}
+
+// The room's highest cannon value.
+float highestCannonValue() {
+    const int index = HallBase::sceneHighPao - 1;
+    return index >= 0 && index < 20 ? static_cast<float>(CannonLayer::cBeiShu[index]) : 0.0f;
+}
+
+std::string roomKey(const char* format) {
+    char key[48];
+    std::snprintf(key, sizeof(key), format, HallBase::RoomType + 1);
+    return key;
+}
+
+// The low-coin help's threshold by room and VIP level; 0 means no help.
+int lowCoinThreshold() {
+    const int room = HallBase::RoomType;
+    if (room == 0) return 1;
+    int needed = 5;
+    if (room == 1) {
+        needed = 1;
+    } else if (room <= 3) {
+        needed = 2;
+    } else if (room <= 5) {
+        needed = 3;
+    } else if (room <= 7) {
+        needed = 4;
+    }
+    return FishCatch::vipLevel() >= needed ? 2 : 0;
+}
+
+float clampedRate(const float* table, int index) {
+    return index >= 0 && index < FishCatch::kRates ? table[index] : 0.0f;
+}
+
+}  // namespace
+
+int (*FishCatch::vipLevel)() = &noVipLevel;
+float (*FishCatch::chanceSource)(int, int, int, float, int, float) = &FishCatch::catchChance;
+
+int FishCatch::rateIndex(int kind) {
+    if (kind <= 29) return kind;
+    if (kind <= 36) return kind - 4;
+    return kind - 10;
+}
+
+float FishCatch::catchChance(int kind, int spawnKind, int seat, float cannonValue, int period,
+                             float drawn) {
+    const int i = rateIndex(spawnKind);
+    float t = 0;
+    const int mode = GameScene::cGameType;
+    const int row = HallBase::bs_moshi;
+    (void)row;  // the four rows of the mode table are the same
+    if (mode == 1 || mode == 2) {
+        if (seat != 4) return clampedRate(modeRates, i);
+        if (GameScene::is_success_load) {
+            t = clampedRate(GameScene::is_jiafen ? GameScene::gailv_jia : GameScene::gailv_jian, i);
+        } else {
+            t = clampedRate(modeRates, i);
+        }
+    } else {
+        const int p = period < 1 ? 1 : (period > 3 ? 3 : period);
+        t = clampedRate(periodRates[p - 1], i);
+        if (kind == 51) {
+            const int n = PlayerPrefs::getInt(roomKey("shuangbei_times_%d"));
+            const float pool = static_cast<float>(files()->getFileData(kPool));
+            files()->setFileData(kPool, static_cast<int>(pool + cannonValue));
+            const float h = highestCannonValue();
+            if (pool < 35 * h || n > 5) {
+                t = 0;
+            } else if (pool > 1600 * h) {
+                t *= 5;
+            } else if (pool > 800 * h) {
+                t *= 4;
+            } else if (pool > 400 * h) {
+                t *= 3;
+            } else if (pool > 200 * h) {
+                t *= 2;
+            }
+            const int coins = files()->getFileData(kCoins);
+            if (PlayerPrefs::getInt("firstxinshou") == 1 && coins <= 3999 &&
+                HallBase::RoomType == 0) {
+                t = 50;
+            } else {
+                const int b = lowCoinThreshold();
+                if (b > 0 && n < b && coins < 35 * h) t = 30;
+            }
+            tide::log("jiangchi : %d ----- tmp: %f", static_cast<int>(pool),
+                      static_cast<double>(t));
+        } else if (StaticFunc::isDoubleTime) {
+            const float pool = static_cast<float>(files()->getFileData(kPool));
+            files()->setFileData(kPool, static_cast<int>(pool + cannonValue));
+            t = kind <= 14 ? 60.0f : t * 2.5f;
+            tide::log("jiang chi : %d -----tmpGailv: %f ---- tmp: %f", static_cast<int>(pool),
+                      static_cast<double>(drawn), static_cast<double>(t));
+        } else if (StaticFunc::isXinshouTime) {
+            t *= 1.8f;
+        }
+    }
+    if (seat == 4 && files()->getFileData(kCoins) > 80000000) {
+        if (cannonValue < 5000 || Random::fraction() * 100 < 70) t *= 0.5f;
+    }
+    return t;
+}
+
+bool FishCatch::ifCatchJ(int kind, int spawnKind, int seat, float cannonValue, int period) {
+    const float r = Random::fraction() * 100;
+    const float t = chanceSource(kind, spawnKind, seat, cannonValue, period, r);
+    return t > r;
+}
+
+void FishCatch::onCaught(int kind, int spawnKind, float cannonValue) {
+    const int i = rateIndex(spawnKind);
+    if (StaticFunc::isDoubleTime && kind != 51) {
+        const int d = static_cast<int>(cannonValue * (i >= 0 && i < kRates ? fishValues[i] : 0));
+        files()->setFileData(kPool, files()->getFileData(kPool) - d);
+        GameEvents::dispatchNumber(GameEvents::CALDOUBLEGOLD, d);
+    } else if (!StaticFunc::isDoubleTime && kind == 51) {
+        GameEvents::dispatch(GameEvents::BEGINDOUBLETIME);
+    }
+    char name[32];
+    if (kind >= 4 && kind <= 12 && Random::fraction() < 0.5f) {
+        std::snprintf(name, sizeof(name), "die_little_%d",
+                      static_cast<int>(Random::fraction() * 3.99f + 1));
+        StaticFunc::playSound(name, false);
+    } else if ((kind >= 13 && kind <= 20 && Random::fraction() < 0.8f) || kind == 30 ||
+               kind == 31) {
+        std::snprintf(name, sizeof(name), "die_big_%d",
+                      static_cast<int>(Random::fraction() * 9.99f));
+        StaticFunc::playSound(name, false);
+    } else if (kind >= 32 && kind <= 42) {
+        StaticFunc::playSound("threekill_1", false);
+    } else if (kind >= 21 && kind <= 25) {
+        std::snprintf(name, sizeof(name), "die_boss_%d",
+                      static_cast<int>(Random::fraction() * 3.99f + 1));
+        StaticFunc::playSound(name, false);
+    }
+    if (kind == 24 || kind == 25) {
+        StaticFunc::isBossing = false;
+        StaticFunc::musicIndex = 1;
+        GameEvents::dispatch(GameEvents::BOSSEND);
+        GameEvents::dispatch(GameEvents::COMMONMUSIC);
+        if (GameScene::cGameType == 0 && HallBase::RoomType <= 11 && kind == 25) {
+            const std::string key = roomKey("bag_boss_%d");
+            PlayerPrefs::setInt(key, PlayerPrefs::getInt(key) + 1);
+        }
+    }
+}
+
+bool FishCatch::applyServerTables(const std::string& body) {
+    const size_t end = std::min(body.size(), std::strlen(body.c_str()));
+    size_t pos = 0;
+    for (int field = 0; field <= 68; ++field) {
+        const size_t stop = body.find('%', pos);
+        if (stop == std::string::npos || stop >= end) return false;
+        // A field holds at most 9 characters; the rest of a longer one is cut.
+        char text[10] = {};
+        body.copy(text, std::min<size_t>(9, stop - pos), pos);
+        pos = stop + 1;
+        if (field < 33) {
+            GameScene::gailv_jian[field] = std::strtof(text, nullptr);
+        } else if (field < 66) {
+            GameScene::gailv_jia[field - 33] = std::strtof(text, nullptr);
+        } else if (field == 66) {
+            GameScene::jian_gailv = std::strtof(text, nullptr);
+        } else if (field == 67) {
+            GameScene::jia_gailv = std::strtof(text, nullptr);
+        } else {
+            GameScene::gailv_shijian = static_cast<int>(std::strtol(text, nullptr, 10));
+            GameScene::is_success_load = true;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,457 @@
+#include "game/CannonLayer.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/GameEvents.h"
+#include "app/LoadRes2.h"
+#include "data/GameData.h"
+#include "data/PlayerPrefs.h"
+#include "data/StaticFunc.h"
+#include "game/GameScene.h"
+#include "game/PlayStats.h"
+#include "hall/HallBase.h"
+#include "shop/LvUp.h"
+#include "tide/actions/ActionInstant.h"
+#include "tide/actions/ActionInterval.h"
+#include "tide/core/Director.h"
+#include "tide/core/EventCustom.h"
+#include "tide/core/EventDispatcher.h"
+#include "tide/scene/Label.h"
+#include "tide/scene/LabelAtlas.h"
+#include "tide/scene/Menu.h"
+#include "tide/scene/MenuItem.h"
+#include "tide/scene/ProgressTimer.h"
+#include "tide/scene/Sprite.h"
+#include "weapons/Cannon.h"
+#include "weapons/ShotKinds.h"
+#include "weapons/Weapon.h"
+
+using namespace tide;
+
+int CannonLayer::cBeiShu[20] = {};
+int CannonLayer::cNowMaxPao = 0;
+int CannonLayer::_type = 0;
+int CannonLayer::GameLv = 1;
+int CannonLayer::RobotMoney[4] = {};
+int CannonLayer::RobotDiamond[4] = {};
+LabelAtlas* CannonLayer::GameCoinLabel[5] = {};
+LabelAtlas* CannonLayer::GameDiamondLabel[5] = {};
+LabelAtlas* CannonLayer::GameZuanshiLabel = nullptr;
+char CannonLayer::cConinNum[14] = {};
+int CannonLayer::iMoneyJiangchi = 0;
+float CannonLayer::robotPos1 = 1024 * 0.28f;
+float CannonLayer::robotPos2 = 1024 * 0.72f;
+
+const int CannonLayer::kExpTable[kLevels] = {
+    100,      200,       400,       1000,      4000,    6000,     8000,     10000,    30000,
+    42420,    56160,     71940,     90480,     112500,  138720,   169860,   206640,   300000,
+    600000,   716040,    849120,    1000680,   1172160, 1365000,  1580640,  1820520,  2086080,
+    2378760,  2700000,   3051240,   3433920,   3849480, 4299360,  4785000,  5307840,  5869320,
+    6470880,  7113960,   7800000,   8530440,   9306720, 10130280, 11002560, 18000000, 31498400,
+    51498400, 121498400, 241498400, 1207492000};
+
+namespace {
+
+StaticFunc* files() {
+    return StaticFunc::getInstance();
+}
+
+constexpr const char* kCoins = "quzer.txt";
+constexpr const char* kDiamonds = "quzopl.txt";
+
+void showNumber(LabelAtlas* label, int value) {
+    if (!label) return;
+    std::snprintf(CannonLayer::cConinNum, sizeof(CannonLayer::cConinNum), "%d", value);
+    label->setString(CannonLayer::cConinNum);
+}
+
+LabelAtlas* counterLabel(int value) {
+    LabelAtlas* label =
+        LabelAtlas::create(std::to_string(value), "img/style_num_5.png", 36, 44, '0');
+    if (label) {
+        label->setAnchorPoint(Vec2(0.5f, 0.5f));
+        label->setScale(0.5f);
+    }
+    return label;
+}
+
+bool singlePlay() {
+    return GameScene::cGameType != 1 && GameScene::cGameType != 2;
+}
+
+}  // namespace
+
+CannonLayer* CannonLayer::create() {
+    return createAutoreleased<CannonLayer>();
+}
+
+CannonLayer::~CannonLayer() {
+    // The counters die with the layer; the wallet must not write into freed labels later.
+    for (auto& label : GameCoinLabel) label = nullptr;
+    for (auto& label : GameDiamondLabel) label = nullptr;
+    GameZuanshiLabel = nullptr;
+}
+
+bool CannonLayer::init() {
+    if (!Layer::init()) return false;
+    lockTarget = -1;
+    stopShooting = false;
+    iMoneyJiangchi = 0;
+    GameData* data = GameData::sharedGameData();
+    char key[32];
+    for (int i = 1; i <= 20; ++i) {
+        std::snprintf(key, sizeof(key), "bljs_rate_%d", i);
+        cBeiShu[i - 1] = data->intFromKey(key);
+    }
+    cNowMaxPao = files()->getFileData("gameMaxPao.txt") - 1;
+    if (singlePlay()) {
+        if (cNowMaxPao >= HallBase::sceneHighPao) cNowMaxPao = HallBase::sceneHighPao - 1;
+        if (HallBase::RoomType == 0) {
+            _type = cNowMaxPao > 1 ? 2 : 0;
+        } else if (HallBase::RoomType == 1) {
+            _type = 3;
+        } else {
+            _type = HallBase::sceneLowPao;
+        }
+    } else {
+        cNowMaxPao = HallBase::sceneHighPao - 1;
+    }
+    if (_type < 0) _type = 0;
+    if (_type > 19) _type = 19;
+
+    const Size visible = Director::getInstance()->getVisibleSize();
+    robotPos1 = visible.width * 0.28f;
+    robotPos2 = visible.width * 0.72f;
+    GameLv = files()->getFileData("gamePlayerlv.txt");
+    if (singlePlay()) buildPlayerPanel();
+
+    _weapon = Weapon::create(_type);
+    addChild(_weapon, kWeaponZ);
+    _events.add(GameEvents::refreshExp, [this](EventCustom* e) { GameExpRefresh(e); });
+    _events.add(GameEvents::CANNONBINGFENG, [](EventCustom*) {});
+    schedule([this](float dt) { updateCannonLayer(dt); }, 0.01f, "updateCannonLayer");
+    if (GameScene::cGameType != 2) buildCannonArea();
+    return true;
+}
+
+void CannonLayer::buildPlayerPanel() {
+    const Size visible = Director::getInstance()->getVisibleSize();
+    Sprite* panel = ShotKinds::pictureOrEmpty("bs_txfont.png");
+    panel->setPosition(130, visible.height - 50);
+    addChild(panel, 100);
+    const Size ps = panel->getContentSize();
+    const bool vip = PlayerPrefs::getInt("player_vip") == 1;
+    int face = PlayerPrefs::getInt("player_touxiang");
+    if (face < 1 || face > 8) face = 1;
+    Sprite* avatar = ShotKinds::pictureOrEmpty((vip ? "scene_tou_v" : "scene_tou_") +
+                                               std::to_string(face) + ".png");
+    avatar->setPosition(10, ps.height / 2);
+    avatar->setScale(0.6f);
+    panel->addChild(avatar);
+    if (Label* name = Label::createWithSystemFont(PlayerPrefs::getString("player_name"),
+                                                  HallBase::wordKind, 14)) {
+        name->setPosition(ps.width * 0.6f, ps.height * 0.7f);
+        panel->addChild(name);
+    }
+    Sprite* ring = ShotKinds::pictureOrEmpty("common_tou_level_1.png");
+    ring->setPosition(50, 55);
+    panel->addChild(ring);
+    if (Sprite* fill = Sprite::create("common_tou_level_2.png")) {
+        _expBar = ProgressTimer::create(fill);
+        _expBar->setType(ProgressTimer::Type::BAR);
+        _expBar->setBarChangeRate(Vec2(0, 1));
+        _expBar->setMidpoint(Vec2(0.5f, 0));
+        _expBar->setPosition(50, 55);
+        panel->addChild(_expBar);
+    }
+    Sprite* cap = ShotKinds::pictureOrEmpty("common_tou_level_3.png");
+    cap->setPosition(52, 72);
+    panel->addChild(cap);
+    _levelLabel = LabelAtlas::create(std::to_string(GameLv), "img/style_num_1.png", 24, 38, '0');
+    if (_levelLabel) {
+        _levelLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
+        _levelLabel->setPosition(48, 59);
+        _levelLabel->setScale(0.5f);
+        panel->addChild(_levelLabel);
+    }
+    _title =
+        ShotKinds::pictureOrEmpty("chenghao" + std::to_string(titleIndexForLevel(GameLv)) + ".png");
+    _title->setPosition(ps.width * 0.6f, ps.height * 0.35f);
+    panel->addChild(_title);
+    float fraction = 0;
+    levelForExperience(files()->getFileData("gameExp.txt"), GameLv, &fraction);
+    if (_expBar) _expBar->setPercentage(fraction * 100);
+
+    auto box = [this, &visible](float x, const char* icon, Vec2 iconAt, float buttonX, int page,
+                                int value) {
+        Sprite* frame = ShotKinds::pictureOrEmpty("scene_dikuang.png");
+        frame->setPosition(x, 28);
+        addChild(frame, 100);
+        Sprite* sign = ShotKinds::pictureOrEmpty(icon);
+        sign->setPosition(iconAt.y < 0 ? Vec2(iconAt.x, frame->getContentSize().height / 2)
+                                       : iconAt);
+        frame->addChild(sign);
+        if (auto* recharge = MenuItemImage::create(
+                "common_chongzhi.png", "common_chongzhi_d.png", [this, page](Ref*) {
+                    StaticFunc::buttonSound();
+                    if (auto* scene = dynamic_cast<GameScene*>(getParent())) {
+                        scene->openShop(page, 1000);
+                    }
+                })) {
+            Menu* menu = Menu::create();
+            menu->addChild(recharge);
+            menu->setPosition(buttonX, 5);
+            frame->addChild(menu);
+        }
+        LabelAtlas* label = counterLabel(value);
+        if (label) {
+            label->setPosition(frame->getContentSize().width / 2 + 10,
+                               frame->getContentSize().height / 2);
+            frame->addChild(label);
+        }
+        (void)visible;
+        return label;
+    };
+    GameCoinLabel[4] = box(visible.width * 0.25f, "common_jinbi.png", Vec2(0, 22), 20, 0,
+                           files()->getFileData(kCoins));
+    GameZuanshiLabel = box(visible.width * 0.75f, "common_zhuanshi.png", Vec2(20, -1), 40, 1,
+                           files()->getFileData(kDiamonds));
+}
+
+void CannonLayer::buildCannonArea() {
+    const Size win = Director::getInstance()->getWinSize();
+    const float seatX = GameScene::cGameType == 1
+                            ? (GameScene::cSelfPos != 0 ? robotPos2 : robotPos1)
+                            : win.width / 2;
+    Node* area = Node::create();
+    area->setPosition(seatX, 28);
+    addChild(area, 100);
+    _minusButton = MenuItemImage::create("scene_pao_jian.png", "scene_pao_jian_d.png",
+                                         [this](Ref* s) { switchCannon(s); });
+    _plusButton = MenuItemImage::create("scene_pao_jia.png", "scene_pao_jia_d.png",
+                                        [this](Ref* s) { switchCannon(s); });
+    if (_minusButton && _plusButton) {
+        Menu* menu = Menu::create();
+        menu->addChild(_minusButton);
+        menu->addChild(_plusButton);
+        menu->alignItemsHorizontallyWithPadding(105);
+        menu->setPosition(0, 0);
+        area->addChild(menu, 101);
+    }
+    cannonAngle = 0;
+    cannonPos = Vec2(seatX, 0);
+    _cannon = Cannon::create(static_cast<unsigned char>(_type), cBeiShu[_type], 4);
+    _cannon->setPosition(cannonPos);
+    addChild(_cannon, kCannonZ);
+
+    _lockIndicator = ShotKinds::pictureOrEmpty("jisu_buff.png");
+    _lockIndicator->setVisible(false);
+    _lockIndicator->setPosition(cannonPos + Vec2(0, 60));
+    _lockIndicator->runAction(RepeatForever::create(RotateBy::create(1, 180)));
+    addChild(_lockIndicator, 101);
+    _switchFlash = ShotKinds::pictureOrEmpty("paoframe.png");
+    _switchFlash->setVisible(false);
+    _switchFlash->setScale(0.5f);
+    addChild(_switchFlash, 100);
+}
+
+int CannonLayer::titleIndexForLevel(int level) {
+    if (level > 50) return 10;
+    return (level - 1) / 5 + 1;
+}
+
+int CannonLayer::levelForExperience(long long total, int current, float* fraction) {
+    long long rest = total;
+    for (int level = 1; level <= kLevels; ++level) {
+        if (rest < kExpTable[level - 1]) {
+            if (fraction) *fraction = static_cast<float>(rest) / kExpTable[level - 1];
+            return level;
+        }
+        rest -= kExpTable[level - 1];
+    }
+    if (fraction) *fraction = 0;
+    return current;
+}
+
+void CannonLayer::replaceCannon() {
+    if (_cannon) _cannon->removeFromParent();
+    _cannon = Cannon::create(static_cast<unsigned char>(_type), cBeiShu[_type], 4);
+    _cannon->setPosition(cannonPos);
+    _cannon->setRot(cannonAngle);
+    addChild(_cannon, kCannonZ);
+}
+
+void CannonLayer::switchCannon(Ref* sender) {
+    switchCannonBy(sender == nullptr || sender == _plusButton);
+}
+
+void CannonLayer::switchCannonBy(bool plus) {
+    ShowGuangAni(4, GameScene::cGameType == 1);
+    StaticFunc::playSound("changecannon", false);
+    const int low = HallBase::sceneLowPao - 1;
+    const int high = HallBase::sceneHighPao - 1;
+    if (plus) {
+        _type += 1;
+        if (_type > high) _type = low;
+        if (_type > cNowMaxPao) {
+            char key[32];
+            std::snprintf(key, sizeof(key), "bljs_dj_%d", _type + 1);
+            const int needLevel = GameData::sharedGameData()->intFromKey(key);
+            std::snprintf(key, sizeof(key), "bljs_zuanshi_%d", _type + 1);
+            const int needDiamonds = GameData::sharedGameData()->intFromKey(key);
+            if (files()->getFileData("gamePlayerlv.txt") >= needLevel &&
+                files()->getFileData(kDiamonds) >= needDiamonds) {
+                cNowMaxPao = files()->getFileData("gameMaxPao.txt");
+                files()->setFileData("gameMaxPao.txt", cNowMaxPao + 1);
+                GameCoinZuanshi(-needDiamonds, 4);
+            } else {
+                _type = low;
+            }
+        }
+    } else {
+        _type -= 1;
+        if (_type < low) _type = high;
+        if (_type > cNowMaxPao) _type = cNowMaxPao;
+    }
+    if (_type < 0) _type = 0;
+    if (_type > 19) _type = 19;
+    replaceCannon();
+}
+
+int CannonLayer::shootTo(const Vec2& point, int target) {
+    lockTarget = target;
+    if (stopShooting) return 0;
+    if (_weapon->bulletsInFlight(ShotKinds::kPlayerSeat) > kMaxBulletsInFlight) return 1;
+    const int cost = cBeiShu[_type];
+    const int coins = files()->getFileData(kCoins);
+    if (coins < cost) return 0;
+    int kind = _type;
+    if (areaCannonActive) {
+        kind = files()->getFileData("typeFanWei.txt") + 19;
+    } else if (laserCannonActive) {
+        kind = files()->getFileData("typeJiGuang.txt") + 24;
+    } else {
+        if (vipCannonActive) kind = 30;
+        GameCoinRefresh(-cost, singlePlay(), false, 4);
+        PlayStats::current().spent += cost;
+    }
+    PlayStats::current().shots += 1;
+    return _weapon->shootTo(point, static_cast<char>(kind), target);
+}
+
+void CannonLayer::aimAt(const Vec2& point, bool fired) {
+    const Size win = Director::getInstance()->getWinSize();
+    const float x = GameScene::cGameType == 1 ? (GameScene::cSelfPos != 0 ? robotPos2 : robotPos1)
+                                              : win.width / 2;
+    const Vec2 d = point - Vec2(x, 50);
+    cannonAngle = ShotKinds::angleFrom(d);
+    if (_cannon) _cannon->aimAt(cannonAngle, d.getNormalized() * 10, fired);
+}
+
+int CannonLayer::RobotshootTo(const Vec2& point, char seat) {
+    if (seat < 0 || seat > 3) return 0;
+    return _weapon->RobotshootTo(point, 0, seat, 0);
+}
+
+void CannonLayer::aimAtRobot(const Vec2& point, char) {
+    cannonAngle = ShotKinds::angleFrom(point - Vec2(robotPos1, 50));
+}
+
+void CannonLayer::GameCoinRefresh(int amount, bool addExp, bool, char seat) {
+    if (seat >= 0 && seat <= 3) {
+        RobotMoney[static_cast<int>(seat)] += amount;
+        showNumber(GameCoinLabel[static_cast<int>(seat)], RobotMoney[static_cast<int>(seat)]);
+        return;
+    }
+    const int now = files()->getFileData(kCoins) + amount;
+    showNumber(GameCoinLabel[4], now);
+    files()->setFileData(kCoins, now);
+    if (amount < 0 && GameLv <= kLevels && addExp && GameScene::cGameType == 0) {
+        GameEvents::dispatchNumber(GameEvents::refreshExp, -static_cast<long long>(amount));
+    }
+    if (GameScene::cGameType == 0 && files()->getFileData(kCoins) > 4499) {
+        StaticFunc::isXinshouTime = false;
+    }
+}
+
+void CannonLayer::GameCoinZuanshi(int amount, char seat) {
+    if (seat >= 0 && seat <= 3) {
+        RobotDiamond[static_cast<int>(seat)] += amount;
+        showNumber(GameDiamondLabel[static_cast<int>(seat)], RobotDiamond[static_cast<int>(seat)]);
+        return;
+    }
+    const int now = files()->getFileData(kDiamonds) + amount;
+    files()->setFileData(kDiamonds, now);
+    if (GameScene::cGameType != 1) showNumber(GameZuanshiLabel, now);
+}
+
+void CannonLayer::GameExpRefresh(EventCustom* event) {
+    addExperience(GameEvents::numberFromPayload(event ? event->getUserData() : nullptr));
+}
+
+void CannonLayer::addExperience(int amount) {
+    const long long total = static_cast<long long>(files()->getFileData("gameExp.txt")) + amount;
+    // The value file holds an int; a total beyond it stays at the largest value.
+    files()->setFileData("gameExp.txt",
+                         total > 2147483647LL ? 2147483647 : static_cast<int>(total));
+    float fraction = 0;
+    const int level = levelForExperience(total, GameLv, &fraction);
+    if (_expBar) _expBar->setPercentage(fraction * 100);
+    if (level > GameLv) {
+        const int gained = level - GameLv;
+        const int coins = files()->getFileData(kCoins) + gained * 50;
+        files()->setFileData(kCoins, coins);
+        showNumber(GameCoinLabel[4], coins);
+        PlayStats::current().bonus += gained * 50;
+        showLevel(level, fraction);
+        addChild(LvUp::create(2, level, gained * 50, gained * 5), 1000);
+        GameCoinZuanshi(gained * 5, 4);
+        GameLv = level;
+        files()->setFileData("gamePlayerlv.txt", level);
+        // A new early level offers the next multiplier at once. Only on a level gained: pressing
+        // plus after every shot would turn the beginner's cannon round with each shot.
+        if (level <= 4 && files()->getFileData("gameMaxPao.txt") <= 4) switchCannonBy(true);
+    }
+}
+
+void CannonLayer::showLevel(int level, float) {
+    showNumber(_levelLabel, level);
+    if (_title) {
+        _title->setSpriteFrame("chenghao" + std::to_string((level - 1) / 5 + 1) + ".png");
+    }
+}
+
+void CannonLayer::ShowGuangAni(char seat, bool matchSeat) {
+    if (!_switchFlash) return;
+    const Size win = Director::getInstance()->getWinSize();
+    Vec2 at(win.width / 2, 55);
+    if (GameScene::cGameType == 1 && (matchSeat || seat != 4)) {
+        const bool left = seat == 0 || (seat == 4 && GameScene::cSelfPos == 0);
+        at = Vec2(left || seat == 2 ? robotPos1 : robotPos2,
+                  seat >= 2 && seat <= 3 ? win.height - 55 : 55);
+    } else if (GameScene::cGameType == 2 && seat == 0) {
+        at = Vec2(win.width / 2, win.height - 55);
+    }
+    _switchFlash->setPosition(at);
+    _switchFlash->setVisible(true);
+    _switchFlash->stopAllActions();
+    _switchFlash->runAction(Sequence::create(ScaleTo::create(0.2f, 2), Hide::create(),
+                                             FadeTo::create(0.01f, 255),
+                                             ScaleTo::create(0.01f, 0.5f)));
+}
+
+void CannonLayer::updateCannonLayer(float dt) {
+    _weapon->updateWeapon(dt);
+}
+
+void CannonLayer::Match_exit() {
+    StaticFunc::buttonSound();
+    if (Node* scene = getParent()) {
+        scene->stopAllActions();
+        scene->unscheduleAllCallbacks();
+        scene->removeAllChildren();
+    }
+    Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
+    Director::getInstance()->replaceScene(LoadRes2::createScene());
+}

@@ -1,0 +1,327 @@
+// The wall pass and the collision pass of the play scene: bullets bounce, special bullets end
+// their flight, bullets and nets meet fish, fish are caught and area and laser shots are paid.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "data/GameData.h"
+#include "data/StaticFunc.h"
+#include "fish/Fish.h"
+#include "fish/FishLayer.h"
+#include "fish/FishNets.h"
+#include "game/CannonLayer.h"
+#include "game/GameScene.h"
+#include "game/PlayStats.h"
+#include "tide/actions/ActionInstant.h"
+#include "tide/actions/ActionInterval.h"
+#include "tide/scene/LabelAtlas.h"
+#include "tide/scene/Sprite.h"
+#include "weapons/Bullet.h"
+#include "weapons/FishingNet.h"
+#include "weapons/ShotKinds.h"
+#include "weapons/Weapon.h"
+
+using namespace tide;
+
+namespace {
+
+constexpr int kPlayer = ShotKinds::kPlayerSeat;
+
+// The hit limit of an area net or a laser beam of level 1..5.
+int hitLimit(int level) {
+    char key[32];
+    std::snprintf(key, sizeof(key), "fwp_fish_num_%d", level);
+    return GameData::sharedGameData()->intFromKey(key);
+}
+
+// Takes `cost` coins from the player for a skill shot, never more than the balance.
+void chargeSkillShot(int cost, bool addExp) {
+    const int coins = StaticFunc::getInstance()->getFileData("quzer.txt");
+    const int paid = cost <= coins ? cost : coins;
+    CannonLayer::GameCoinRefresh(-paid, addExp, false, kPlayer);
+    PlayStats::current().spent += paid;
+}
+
+int cannonValue(int cannonIndex) {
+    return cannonIndex >= 0 && cannonIndex < 20 ? CannonLayer::cBeiShu[cannonIndex] : 0;
+}
+
+bool fishInView(const Fish* fish, const Size& screen) {
+    if (fish->kind > 25) return true;
+    const Vec2 p = fish->fishSprite->getPosition();
+    const Size s = fish->fishSprite->getContentSize();
+    return -s.width < p.x && p.x < screen.width + s.width && -s.height < p.y &&
+           p.y < screen.height + s.height;
+}
+
+// A cheap bound around a fish's hit geometry, so that the exact test runs only for shots that
+// come near. The exact test measures fish with hit circles in the sprite's own space.
+struct FishReach {
+    Vec2 centre;      // the sprite's position in world space
+    float scale = 1;  // the sprite's largest world scale
+    float reach = 0;  // the farthest circle edge from the sprite's anchor, in its own space
+    bool circles = false;
+
+    explicit FishReach(const Fish* fish) {
+        const Sprite* sprite = fish->fishSprite;
+        if (fish->hitNodes.empty()) return;
+        circles = true;
+        const AffineTransform world = sprite->getNodeToWorldTransform();
+        centre = world.apply(sprite->getAnchorPointInPoints());
+        scale = std::max(std::sqrt(world.a * world.a + world.b * world.b),
+                         std::sqrt(world.c * world.c + world.d * world.d));
+        const Vec2 anchor = sprite->getAnchorPointInPoints();
+        for (size_t i = 0; i < fish->hitNodes.size(); ++i) {
+            reach = std::max(reach, fish->hitNodes[i]->getPosition().distance(anchor) +
+                                        static_cast<float>(fish->hitRadii[i]));
+        }
+    }
+    // False only when a shot of radius r at p cannot touch the fish.
+    bool mayTouch(const Vec2& p, float r) const {
+        if (!circles) return true;
+        const float limit = scale * (reach + r) + 1;
+        return centre.distanceSquared(p) < limit * limit;
+    }
+};
+
+}  // namespace
+
+std::vector<int> GameScene::visitedSeats() const {
+    std::vector<int> seats;
+    for (int s = 0; s < 4; ++s) {
+        if (bRobotPos[s]) seats.push_back(s);
+    }
+    seats.push_back(kPlayer);
+    return seats;
+}
+
+void GameScene::checkOutWall() {
+    Weapon* weapon = cannonLayer->getWeapon();
+    for (Bullet* bullet : weapon->lockBullets) {
+        if (!bullet->ended && bullet->getPosition().distance(bullet->endPos) < 20) {
+            bullet->FanWeiMoveEnd();
+        }
+    }
+    for (int seat : visitedSeats()) {
+        const bool flip = seat == 0 && cGameType == 2;
+        for (Bullet* bullet : weapon->seatBullets[seat]) {
+            if (bullet->ended) continue;
+            const int kind = bullet->kind;
+            if (ShotKinds::bounces(kind)) {
+                weapon->bounceOffWalls(bullet, visibleSize, flip);
+            } else if (ShotKinds::isArea(kind)) {
+                if (bullet->getPosition().distance(bullet->endPos) < 40) bullet->FanWeiMoveEnd();
+            } else if (ShotKinds::isLaser(kind) && !bullet->arrived) {
+                const Vec2 b = bullet->beginPos;
+                if (b.x > visibleSize.width || b.y > visibleSize.height || b.x < 0 || b.y < 0) {
+                    bullet->FanWeiMoveEnd();
+                    const int cost = cannonValue(bullet->cannonIndex) * bullet->hits;
+                    if (cGameType == 0) {
+                        chargeSkillShot(cost, true);
+                    } else if (seat == kPlayer) {
+                        chargeSkillShot(cost, false);
+                    }
+                }
+            }
+        }
+    }
+}
+
+void GameScene::checkOutCollision() {
+    checkOutCollisionBetweenFishesAndBullet();
+    checkOutCollisionBetweenFishesAndFishingNet();
+}
+
+void GameScene::onFishCaught(Fish* fish, int seat, int cannonIndex, CatchCause cause) {
+    if (cGameType != 0 && cause == CatchCause::Bullet) {
+        if (seat >= 0 && seat < 4) fishLayer->robotTargets[seat] = nullptr;
+        const int locked = fishLayer->lockIndex;
+        if (locked >= 0 && static_cast<size_t>(locked) < fishLayer->fishList.size() &&
+            fishLayer->fishList[static_cast<size_t>(locked)] == fish) {
+            cannonLayer->getWeapon()->removeButtleSD(0);
+        }
+    }
+    if (!fish->chainAll && !fish->chainGroup) return;
+    for (Fish* other : fishLayer->fishList) {
+        if (other == fish || other->dead) continue;
+        if ((fish->chainAll && other->chainAll) || (fish->chainGroup && other->chainGroup)) {
+            other->beCaught(false, static_cast<char>(cannonIndex), true, false,
+                            static_cast<char>(seat), false);
+        }
+    }
+    if (cause == CatchCause::Bullet) {
+        plateAmount = fish->payout * fish->groupCount;
+        plateSeat = seat;
+        scheduleOnce([this](float dt) { PlayPanZi(dt); }, 0.6f, "PlayPanZi");
+    }
+}
+
+void GameScene::PlayPanZi(float) {
+    // The prize plate of a chain catch: the amount over the shooter's seat for a moment.
+    LabelAtlas* label =
+        LabelAtlas::create(std::to_string(plateAmount), "img/style_num_5.png", 36, 44, '0');
+    if (!label) return;
+    label->setAnchorPoint(Vec2(0.5f, 0.5f));
+    const float x = plateSeat == kPlayer || cGameType == 0
+                        ? visibleSize.width / 2
+                        : (plateSeat % 2 == 0 ? CannonLayer::robotPos1 : CannonLayer::robotPos2);
+    label->setPosition(x, plateSeat == 2 || plateSeat == 3 ? visibleSize.height - 160 : 160);
+    label->runAction(Sequence::create(ScaleTo::create(0.3f, 1.2f), DelayTime::create(1.5f),
+                                      FadeOut::create(0.5f), RemoveSelf::create()));
+    addChild(label, 1000);
+}
+
+void GameScene::checkOutCollisionBetweenFishesAndBullet() {
+    Weapon* weapon = cannonLayer->getWeapon();
+    std::vector<Fish*>& fishes = fishLayer->fishList;
+
+    // Lock bullets home on their fish while it lives.
+    for (Bullet* bullet : weapon->lockBullets) {
+        const int index = bullet->lockIndex;
+        if (index < 0 || static_cast<size_t>(index) >= fishes.size()) continue;
+        Fish* fish = fishes[static_cast<size_t>(index)];
+        if (fish->dead) continue;
+        const Vec2 p = fish->getCollisionPoint();
+        bullet->endPos = p;
+        bullet->setRotation(ShotKinds::angleFrom(p - bullet->getPosition()));
+        bullet->flyTo((p - bullet->getPosition()).getNormalized() * 15);
+    }
+
+    // Lock bullets that arrived open a net and try their catch.
+    for (size_t i = 0; i < weapon->lockBullets.size();) {
+        Bullet* bullet = weapon->lockBullets[i];
+        if (bullet->ended || !bullet->arrived) {
+            ++i;
+            continue;
+        }
+        const int kind = bullet->kind;
+        const int cannonIndex = bullet->cannonIndex;
+        nets->addNet(kind, bullet->getPosition(), cannonIndex, kPlayer, fishLayer->lockIndex);
+        const int f = fishLayer->lockIndex;
+        Fish* fish = f >= 0 && static_cast<size_t>(f) < fishes.size()
+                         ? fishes[static_cast<size_t>(f)]
+                         : nullptr;
+        if (!fish || fish->dead ||
+            !fish->beCaught(false, static_cast<char>(cannonIndex), false, false, kPlayer, false)) {
+            weapon->end_SD(static_cast<int>(i), static_cast<char>(kind), kPlayer);
+            continue;  // position i now holds the next bullet
+        }
+        onFishCaught(fish, kPlayer, cannonIndex, CatchCause::Bullet);
+        weapon->removeButtleSD(0);
+        break;
+    }
+
+    const std::vector<int> seats = visitedSeats();
+    // Special bullets at the end of their flight open their net.
+    for (int seat : seats) {
+        auto& list = weapon->seatBullets[seat];
+        for (size_t i = 0; i < list.size();) {
+            Bullet* bullet = list[i];
+            if (!bullet->ended && bullet->arrived && bullet->kind >= 20 && bullet->kind <= 30) {
+                nets->addNet(bullet->kind, bullet->getPosition(), bullet->cannonIndex, seat,
+                             fishLayer->lockIndex);
+                weapon->end(static_cast<int>(i), static_cast<char>(bullet->kind),
+                            static_cast<char>(seat));
+                continue;
+            }
+            ++i;
+        }
+    }
+
+    // Fish against bullets.
+    const AffineTransform bulletSpace = weapon->getNodeToWorldTransform();
+    for (size_t f = 0; f < fishes.size(); ++f) {
+        Fish* fish = fishes[f];
+        if (fish->dead || !fishInView(fish, visibleSize)) continue;
+        const FishReach reach(fish);
+        for (int seat : seats) {
+            // A fish caught by an earlier seat this frame is neither caught nor paid again.
+            if (fish->dead) break;
+            auto& list = weapon->seatBullets[seat];
+            for (size_t i = 0; i < list.size(); ++i) {
+                Bullet* bullet = list[i];
+                const int kind = bullet->kind;
+                if (bullet->ended || ShotKinds::isArea(kind) ||
+                    (ShotKinds::isLaser(kind) && bullet->spent)) {
+                    continue;
+                }
+                const Vec2 p = bulletSpace.apply(bullet->getPosition());
+                if (!reach.mayTouch(p, bullet->radius) || !fish->CheckRadius(p, bullet->radius)) {
+                    continue;
+                }
+                const int cannonIndex = bullet->cannonIndex;
+                if (ShotKinds::isLaser(kind)) {
+                    auto& hit = bullet->hitFish;
+                    if (std::find(hit.begin(), hit.end(), fish) != hit.end()) continue;
+                    hit.push_back(fish);
+                    if (bullet->hits >= hitLimit(kind - 24)) {
+                        bullet->spent = true;
+                        break;
+                    }
+                    bullet->hits += 1;
+                    if (fish->beCaught(true, static_cast<char>(cannonIndex), false, kind == 29,
+                                       static_cast<char>(seat), false)) {
+                        onFishCaught(fish, seat, cannonIndex, CatchCause::Laser);
+                        break;  // this fish is gone for every later bullet
+                    }
+                    continue;
+                }
+                const Vec2 at = bullet->getPosition();
+                if (fish->beCaught(false, static_cast<char>(cannonIndex), false, false,
+                                   static_cast<char>(seat), false)) {
+                    onFishCaught(fish, seat, cannonIndex, CatchCause::Bullet);
+                }
+                nets->addNet(kind, at, cannonIndex, seat, fishLayer->lockIndex);
+                weapon->end(static_cast<int>(i), static_cast<char>(kind), static_cast<char>(seat));
+                break;
+            }
+        }
+    }
+}
+
+void GameScene::checkOutCollisionBetweenFishesAndFishingNet() {
+    std::vector<Fish*>& fishes = fishLayer->fishList;
+    std::vector<FishReach> reaches;  // made once, for the first net that needs them
+    for (size_t n = 0; n < nets->netList.size(); ++n) {
+        FishingNet* net = nets->netList[n];
+        if (net->tested) continue;
+        if (reaches.empty()) {
+            reaches.reserve(fishes.size());
+            for (const Fish* fish : fishes) reaches.emplace_back(fish);
+        }
+        const int kind = net->kind;
+        const Vec2 at = net->getCollisionPoint();
+        if (ShotKinds::bounces(kind)) {
+            for (size_t f = 0; f < fishes.size(); ++f) {
+                Fish* fish = fishes[f];
+                if (!fish->dead && reaches[f].mayTouch(at, net->radius) &&
+                    fish->CheckRadius(at, net->radius)) {
+                    fish->NetShan(kind == 30);
+                }
+            }
+            net->tested = true;
+            net->finished = true;
+        } else if (ShotKinds::isArea(kind)) {
+            const int limit = hitLimit(kind - 19);
+            for (size_t f = 0; f < fishes.size(); ++f) {
+                Fish* fish = fishes[f];
+                if (fish->dead || !reaches[f].mayTouch(at, net->radius) ||
+                    !fish->CheckRadius(at, net->radius)) {
+                    continue;
+                }
+                if (net->hits >= limit) break;
+                net->hits += 1;
+                if (fish->beCaught(true, static_cast<char>(CannonLayer::_type), false, kind == 24,
+                                   net->seat, false)) {
+                    if (net->lockIndex >= 0) cannonLayer->getWeapon()->removeButtleSD(0);
+                    onFishCaught(fish, net->seat, CannonLayer::_type, CatchCause::AreaNet);
+                }
+            }
+            net->tested = true;
+            net->finished = true;
+            if (cGameType == 0 || net->seat == kPlayer) {
+                chargeSkillShot(cannonValue(net->cannonIndex) * net->hits, true);
+            }
+        }
+    }
+}

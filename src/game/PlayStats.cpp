@@ -1,0 +1,10 @@
+#include "game/PlayStats.h"
+
+PlayStats& PlayStats::current() {
+    static PlayStats stats;
+    return stats;
+}
+
+void PlayStats::reset() {
+    current() = PlayStats();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+
+namespace tide {
+class Node;
+class Scene;
+}  // namespace tide
+
+// What the hall's four pages share: sliding in and out by the screen height, the back control
+// that returns to the carousel, and leaving the hall for a room.
+namespace HallPage {
+
+constexpr float kSlideSeconds = 0.5f;
+
+// Shows the page and slides it up to its rest position.
+void arrive(tide::Node* page);
+// Asks the hall for `targetPage` ("HALLSCENE"), slides the page down by the screen height, runs
+// `whenDown` (if any) and hides the page.
+void leave(tide::Node* page, int targetPage, std::function<void()> whenDown = nullptr);
+// The back button "hall_exit.png" at (45, height - 130): button sound, then leave for page 1.
+void addBackButton(tide::Node* page);
+
+// Ends the hall for the scene `next` makes: the layer's actions, children and callbacks go,
+// every listener is cleared, and only then is the next scene built (so the listeners it
+// registers survive) and run.
+void leaveHall(tide::Node* layer, const std::function<tide::Scene*()>& next);
+
+}  // namespace HallPage

@@ -1,0 +1,131 @@
+#include "hall/HallRoom.h"
+
+#include <algorithm>
+
+#include "data/PlayerPrefs.h"
+#include "data/StaticFunc.h"
+#include "hall/HallBase.h"
+#include "hall/HallPage.h"
+#include "hall/HallRoomNode.h"
+#include "tide/actions/ActionInstant.h"
+#include "tide/actions/ActionInterval.h"
+#include "tide/core/Director.h"
+#include "tide/core/EventDispatcher.h"
+#include "tide/core/EventListenerTouch.h"
+#include "tide/core/Touch.h"
+
+using namespace tide;
+
+HallRoom* HallRoom::create() {
+    return createAutoreleased<HallRoom>();
+}
+
+int HallRoom::returnRoomId() {
+    return std::min(2, std::max(0, PlayerPrefs::getInt("hall_room_index")));
+}
+
+bool HallRoom::init() {
+    if (!Layer::init()) return false;
+    _size = Director::getInstance()->getVisibleSize();
+    for (int i = 0; i < 3; ++i) {
+        _cards[i] = HallRoomNode::create(i + 1);
+        _cards[i]->setPosition(_size.width / 2, _size.height / 4);
+        addChild(_cards[i], 1, i + 1);
+    }
+
+    auto* touch = EventListenerTouchOneByOne::create();
+    // The page in front owns the touch; the pages behind it never see it.
+    touch->setSwallowTouches(true);
+    touch->onTouchBegan = [this](Touch* t, Event*) { return onTouchBegan(t); };
+    touch->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch,
+                                                                                          this);
+    _index = returnRoomId();
+    displayRoom(_index);
+    return true;
+}
+
+void HallRoom::displayRoom(int index) {
+    index = ((index % 3) + 3) % 3;
+    _index = index;
+    HallBase::isMoveing = true;
+
+    const Size s = _size;
+    auto sideways = [this](HallRoomNode* card, const Vec2& to, bool releases) {
+        card->stop_down();
+        card->stopAllActions();
+        card->runAction(Sequence::create(
+            Spawn::create(MoveTo::create(kSlideSeconds, to), ScaleTo::create(kSlideSeconds, 0.85f)),
+            CallFunc::create([this, card, releases] {
+                reorderChild(card, 4);
+                if (releases) HallBase::isMoveing = false;
+            })));
+    };
+    sideways(_cards[(index + 2) % 3], Vec2(0.825f * s.width, 0.3f * s.height), true);
+    sideways(_cards[(index + 1) % 3], Vec2(0.175f * s.width, 0.3f * s.height), false);
+
+    HallRoomNode* front = _cards[index];
+    front->stopAllActions();
+    reorderChild(front, 5);
+    front->runAction(Sequence::create(
+        Spawn::create(MoveTo::create(kSlideSeconds, Vec2(0.5f * s.width, 0.25f * s.height)),
+                      ScaleTo::create(kSlideSeconds, 1.0f)),
+        CallFunc::create([front] { front->move_up(); })));
+
+    PlayerPrefs::setInt("hall_room_index", index);
+    PlayerPrefs::flush();
+    static const char* const kVoices[3] = {"hall_room_12", "hall_room_9", "hall_room_8"};
+    StaticFunc::playSound(kVoices[index]);
+}
+
+void HallRoom::showLastRoom() {
+    displayRoom((_index + 2) % 3);
+}
+
+void HallRoom::showNextRoom() {
+    displayRoom((_index + 1) % 3);
+}
+
+void HallRoom::enterRoom(int index) {
+    if (!_ready || index < 0 || index > 2) return;
+    _ready = false;
+    HallPage::leave(this, index + 2, [this] { _ready = true; });
+}
+
+void HallRoom::arrive() {
+    _ready = true;
+    HallPage::arrive(this);
+}
+
+bool HallRoom::onTouchBegan(Touch* touch) {
+    if (!isVisible() || HallBase::isMoveing) return false;
+    _down = touch->getLocation();
+    StaticFunc::buttonSound();
+    return true;
+}
+
+void HallRoom::onTouchEnded(Touch* touch) {
+    if (!isVisible() || HallBase::isMoveing) return;
+    const Vec2 up = touch->getLocation();
+    const float dx = up.x - _down.x;
+    if (dx > kSwipe) {
+        showNextRoom();
+        return;
+    }
+    if (dx < -kSwipe) {
+        showLastRoom();
+        return;
+    }
+    if (dx == kSwipe || dx == -kSwipe) return;
+
+    const Size s = _size;
+    const Rect front(s.width / 2 - 150, s.height / 4 - 150, 300, 500);
+    const Rect right(0.825f * s.width - 127.5f, 0.3f * s.height - 127.5f, 255, 425);
+    const Rect left(0.175f * s.width - 127.5f, 0.3f * s.height - 127.5f, 255, 425);
+    if (front.containsPoint(up))
+        enterRoom(_index);
+    else if (right.containsPoint(up))
+        showLastRoom();
+    else if (left.containsPoint(up))
+        showNextRoom();
+}

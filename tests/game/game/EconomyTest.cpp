@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "app/AppDelegate.h"
+#include "app/Autoplay.h"
+#include "data/StaticFunc.h"
+#include "fish/FishArchive.h"
+#include "game/GameScene.h"
+#include "game/PlayStats.h"
+#include "support/GameFixture.h"
+#include "tide/base/Log.h"
+#include "tide/resources/FileUtils.h"
+
+namespace {
+
+// The whole game with the generated pack, played by the built-in player for several minutes of
+// game time: every coin is accounted for by what the shots cost, the catches paid and the
+// level-up bonuses.
+class EconomyTest : public GameTest {
+  protected:
+    EconomyTest() {
+        tide::FileUtils::getInstance()->setSearchPaths({DEEPSHOT_ASSETS_DIR});
+        tide::setLogSink([](const std::string&) {});
+        PlayStats::reset();
+    }
+    ~EconomyTest() override {
+        Autoplay::stop();
+        tide::setLogSink(nullptr);
+    }
+};
+
+TEST_F(EconomyTest, LongAutoplayRunLosesNoCoin) {
+    CommandLineOptions options;
+    options.autoplay = true;
+    options.seed = 11;
+    AppDelegate app(options);
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    int visits = 0;
+    bool inRoom = false;
+    for (int frame = 0; frame < 60 * 150; ++frame) {
+        driver.step();
+        const bool nowInRoom = deepshot::test::runningLayer<GameScene>(director()) != nullptr;
+        visits += nowInRoom && !inRoom;
+        inRoom = nowInRoom;
+    }
+    const PlayStats& stats = PlayStats::current();
+    const int coins = StaticFunc::getInstance()->getFileData("quzer.txt");
+    EXPECT_GE(visits, 3) << "the player leaves the room and comes back";
+    EXPECT_GT(stats.shots, 300);
+    EXPECT_GT(stats.catches, 50);
+    EXPECT_GT(stats.fishSpawned, 100);
+    ASSERT_GE(stats.coinsStart, 0);
+    EXPECT_EQ(coins, stats.coinsStart - stats.spent + stats.won + stats.bonus)
+        << Autoplay::statsLine() << " bonus=" << stats.bonus;
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include "HallFixture.h"
+#include "account/GameBegin.h"
+#include "app/GameClock.h"
+#include "app/GameEvents.h"
+#include "data/StaticFunc.h"
+#include "hall/HallBisai.h"
+#include "hall/HallDuizhan.h"
+#include "tide/core/EventDispatcher.h"
+#include "tide/resources/SpriteFrameCache.h"
+#include "tide/scene/Label.h"
+#include "tide/scene/LabelAtlas.h"
+#include "tide/scene/MenuItem.h"
+#include "tide/scene/ProgressTimer.h"
+#include "tide/scene/Sprite.h"
+#include "tide/services/RecordingAudioBackend.h"
+
+using tide::RefPtr;
+using tide::Vec2;
+
+namespace {
+
+TEST_F(HallTest, BottomRowFollowsVipAndStarterPack) {
+    struct Case {
+        int vip, starter;
+        // x of items 0..7, or -1 for a hidden item
+        float x[8];
+    };
+    const Case cases[] = {
+        {1, 1, {0, 80, 160, 240, 320, -1, -1, 400}},
+        {0, 0, {0, 80, 160, 240, -1, 320, 400, 480}},
+        {1, 0, {0, 80, 160, 240, 320, -1, 400, 480}},
+        {0, 1, {0, 80, 160, 240, -1, 320, -1, 400}},
+    };
+    for (const Case& c : cases) {
+        PlayerPrefs::setInt("player_vip", c.vip);
+        PlayerPrefs::setInt("yiyuangoumai", c.starter);
+        RefPtr<HallBase> hall(HallBase::create());
+        for (int i = 0; i < HallBase::kBottomItemCount; ++i) {
+            tide::MenuItem* item = hall->bottomItem(i);
+            SCOPED_TRACE("vip " + std::to_string(c.vip) + " starter " + std::to_string(c.starter) +
+                         " item " + std::to_string(i));
+            EXPECT_EQ(item->isVisible(), c.x[i] >= 0);
+            if (c.x[i] >= 0) EXPECT_FLOAT_EQ(item->getPositionX(), c.x[i]);
+        }
+    }
+}
+
+TEST_F(HallTest, VipAndStarterPackEventsRearrangeTheRow) {
+    HallBase* hall = openHall();
+    GameEvents::dispatch(GameEvents::HALLFRESHVIP);
+    EXPECT_TRUE(hall->bottomItem(HallBase::kVipPower)->isVisible());
+    EXPECT_FALSE(hall->bottomItem(HallBase::kVipPack)->isVisible());
+    GameEvents::dispatch(GameEvents::HALLFRESHYIYUAN);
+    EXPECT_FALSE(hall->bottomItem(HallBase::kStarterPack)->isVisible());
+    wait(0.5f);
+    EXPECT_FLOAT_EQ(hall->bottomItem(HallBase::kRedeemCode)->getPositionX(), 400);
+}
+
+TEST_F(HallTest, WalletEventsStoreEveryDeltaAndTheRatingBonusShowsOnce) {
+    deepshot::test::addBlankPicture("img/style_num_5.png", 36 * 14, 44);
+    StaticFunc* files = StaticFunc::getInstance();
+    files->setFileData("quzer.txt", 300);
+    files->setFileData("quzopl.txt", 5);
+    PlayerPrefs::setInt("deng_flag", 1);
+    HallBase* hall = openHall();
+    ASSERT_NE(hall->coinLabel(), nullptr);
+    EXPECT_EQ(hall->coinLabel()->getString(), "300");
+
+    GameEvents::dispatchNumber(GameEvents::HALLFRESHCOIN, 888);
+    EXPECT_EQ(files->getFileData("quzer.txt"), 1188) << "the payload is the credit";
+    EXPECT_EQ(PlayerPrefs::getInt("deng_flag"), 2);
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_EQ(popups()[0]->getKind(), 1);
+    std::vector<tide::Label*> lines;
+    deepshot::test::collect(popups()[0], &lines);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0]->getString(), "You got 888 coins and 0 diamonds");
+
+    GameEvents::dispatchNumber(GameEvents::HALLFRESHCOIN, -1500);
+    EXPECT_EQ(files->getFileData("quzer.txt"), -312) << "a debt is stored as it stands";
+    EXPECT_EQ(popups().size(), 1u) << "the bonus pop-up comes once";
+    GameEvents::dispatchNumber(GameEvents::HALLFRESHDIAMOND, -7);
+    EXPECT_EQ(files->getFileData("quzopl.txt"), -2);
+    EXPECT_EQ(hall->diamondLabel()->getString(), "-2");
+
+    GameEvents::dispatchNumber(GameEvents::HALLFRESHCOIN, 2147483647LL);
+    GameEvents::dispatchNumber(GameEvents::HALLFRESHCOIN, 2147483647LL);
+    EXPECT_EQ(files->getFileData("quzer.txt"), 2147483647) << "no overflow into a debt";
+}
+
+TEST_F(HallTest, PagesSlideInAndOutWithTheirControls) {
+    deepshot::test::addBlankFrame("hall_deng_3.png", 100, 100);
+    HallBase* hall = openHall();
+    GameHallLayer1* list = hall->getRoomList();
+    EXPECT_TRUE(hall->getHallRoom()->isVisible());
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_FLOAT_EQ(list->getPositionY(), -size().height);
+
+    GameEvents::dispatchNumber(GameEvents::HALLSCENE, 2);
+    EXPECT_EQ(hall->getCurrentPage(), 2);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->getLocalZOrder(), 10);
+    wait(0.5f);
+    EXPECT_FLOAT_EQ(list->getPositionY(), 0);
+    EXPECT_TRUE(hall->topLight()->isVisible());
+
+    // The list's back button asks for page 1 and goes down.
+    driver.tap(Vec2(45, size().height - 130));
+    driver.step();
+    EXPECT_EQ(hall->getCurrentPage(), 1);
+    wait(0.5f);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_FLOAT_EQ(list->getPositionY(), -size().height);
+    EXPECT_TRUE(hall->getHallRoom()->isVisible());
+    EXPECT_FLOAT_EQ(hall->getHallRoom()->getPositionY(), 0);
+
+    GameEvents::dispatchNumber(GameEvents::HALLSCENE, 3);
+    EXPECT_TRUE(hall->getMatchPage()->isVisible());
+    EXPECT_FALSE(hall->topLight()->isVisible());
+    GameEvents::dispatchNumber(GameEvents::HALLSCENE, 7);
+    EXPECT_EQ(hall->getCurrentPage(), 4);
+    EXPECT_TRUE(hall->getDuelPage()->isVisible());
+    EXPECT_FALSE(hall->topLight()->isVisible());
+}
+
+TEST_F(HallTest, SettingsDropDownIsLockedWhileItMoves) {
+    for (const char* item :
+         {"menu_item_1.png", "menu_item_2.png", "menu_item_3.png", "menu_item_4.png"})
+        deepshot::test::addBlankFrame(item, 72, 72);
+    HallBase* hall = openHall();
+    for (int i = 1; i < 4; ++i)
+        EXPECT_FLOAT_EQ(
+            hall->dropDownItem(i - 1)->getPositionY() - hall->dropDownItem(i)->getPositionY(), 82)
+            << "full-size items, 10 points apart";
+    const Vec2 toggle(size().width - 50, size().height - 50);
+    auto shown = [hall] {
+        int n = 0;
+        for (int i = 0; i < 4; ++i) n += hall->dropDownItem(i)->isVisible() ? 1 : 0;
+        return n;
+    };
+    driver.tap(toggle);
+    EXPECT_FALSE(hall->settingsToggle()->isEnabled());
+    driver.step(3);
+    driver.tap(toggle);  // ignored: still opening
+    wait(0.3f);
+    EXPECT_EQ(shown(), 4);
+    EXPECT_FALSE(hall->settingsToggle()->isEnabled()) << "the exit item is still growing";
+    wait(0.2f);
+    EXPECT_TRUE(hall->settingsToggle()->isEnabled());
+    EXPECT_FLOAT_EQ(hall->dropDownItem(3)->getScale(), 1.0f);
+
+    driver.tap(toggle);
+    wait(0.5f);
+    EXPECT_EQ(shown(), 0);
+    EXPECT_TRUE(hall->settingsToggle()->isEnabled());
+}
+
+TEST_F(HallTest, SoundItemTogglesMusicForTheProcess) {
+    HallBase* hall = openHall();
+    hall->shengyin();
+    EXPECT_FALSE(StaticFunc::canPlayMusic);
+    EXPECT_FALSE(audio()->isMusicPlaying());
+    hall->shengyin();
+    EXPECT_TRUE(StaticFunc::canPlayMusic);
+    EXPECT_TRUE(audio()->isMusicPlaying());
+}
+
+TEST_F(HallTest, FeatureButtonsNameTheirPanelAndSayItIsComing) {
+    HallBase* hall = openHall();
+    hall->shop();
+    EXPECT_EQ(HallPanels::lastRequest().panel, "Shop");
+    EXPECT_EQ(HallPanels::lastRequest().mode, 6) << "the first visit offers the starter pack";
+    EXPECT_EQ(PlayerPrefs::getInt("yiyuangoumai1"), 1);
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_EQ(popups()[0]->getKind(), 2);
+    hall->shop();
+    EXPECT_EQ(HallPanels::lastRequest().mode, 1);
+
+    struct Case {
+        void (HallBase::*press)();
+        const char* panel;
+        int mode;
+    };
+    const Case cases[] = {
+        {&HallBase::jineng, "UnlockWeapon", 0},
+        {&HallBase::unlock, "UnLockLayer", 1},
+        {&HallBase::vip, "Shop", 4},
+        {&HallBase::yiyuan, "Shop", 6},
+        {&HallBase::duihuama, "RightDHM", 1},
+        {&HallBase::gonggao, "RightGG", 0},
+        {&HallBase::guanyu, "RightGY", 0},
+        {&HallBase::openBag, "Bag", 0},
+        {&HallBase::openVipPower, "VIPPower", 0},
+        {&HallBase::openFreeGold, "FreeGold", 0},
+    };
+    for (const Case& c : cases) {
+        (hall->*c.press)();
+        EXPECT_EQ(HallPanels::lastRequest().panel, c.panel);
+        EXPECT_EQ(HallPanels::lastRequest().mode, c.mode) << c.panel;
+    }
+    EXPECT_EQ(popups().size(), 2u + std::size(cases));
+}
+
+TEST_F(HallTest, FirstShowChoosesProfileOrDailyReward) {
+    GameClock::fake(1000000);
+    struct Case {
+        int profile, days, prevTime, serverTime;
+        const char* panel;
+        int day;
+    };
+    const Case cases[] = {
+        {0, 3, 0, 0, "InitPlayer", 0},
+        {1, 0, 2000000000, 0, "LoginReward", 1},
+        {1, 9, 999999, 0, "LoginReward", 3},
+        {1, 9, 1000000, 0, "", 0},
+        {1, 9, 1000000, 1000001, "LoginReward", 3},
+        {1, 9, 1000000, 9999, "", 0},
+    };
+    for (const Case& c : cases) {
+        PlayerPrefs::setInt("firstdjuese", c.profile);
+        PlayerPrefs::setInt("LoginDays", c.days);
+        PlayerPrefs::setInt("prevTime", c.prevTime);
+        StaticFunc::nowTime = c.serverTime;
+        HallPanels::forgetLastRequest();
+        RefPtr<HallBase> hall(HallBase::create());
+        EXPECT_EQ(HallPanels::lastRequest().panel, c.panel) << c.prevTime << " " << c.serverTime;
+        EXPECT_EQ(HallPanels::lastRequest().mode, c.day) << c.prevTime << " " << c.serverTime;
+    }
+}
+
+TEST_F(HallTest, ProfileEventShowsTheNameAndAvatarAndOpensTheFirstReward) {
+    for (int n : {1, 3})
+        deepshot::test::addBlankFrame("scene_tou_" + std::to_string(n) + ".png", 100, 100);
+    auto shows = [](tide::MenuItemSprite* avatar, const char* frame) {
+        auto* face = dynamic_cast<tide::Sprite*>(avatar->getNormalImage());
+        return face && face->getSpriteFrame() ==
+                           tide::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+    };
+    PlayerPrefs::setInt("player_touxiang", 12);
+    HallBase* hall = openHall();
+    EXPECT_TRUE(shows(hall->avatarButton(), "scene_tou_1.png")) << "out of range: avatar 1";
+
+    PlayerPrefs::setString("player_name", "Marlin");
+    PlayerPrefs::setInt("player_touxiang", 3);
+    PlayerPrefs::setInt("firstdjuese", 0);
+    GameEvents::dispatch(GameEvents::HALLFRESHNAME);
+    EXPECT_EQ(hall->nameLabel()->getString(), "Marlin");
+    EXPECT_TRUE(shows(hall->avatarButton(), "scene_tou_3.png"));
+    EXPECT_EQ(PlayerPrefs::getInt("firstdjuese"), 1);
+    EXPECT_EQ(HallPanels::lastRequest().panel, "LoginReward");
+    EXPECT_EQ(HallPanels::lastRequest().mode, 1);
+    EXPECT_TRUE(popups().empty()) << "the hall opens it by itself: no notice until it exists";
+}
+
+TEST_F(HallTest, LevelRingShowsHowFarIntoItsLevelThePlayerIs) {
+    deepshot::test::addBlankFrame("common_tou_level_2.png", 40, 40);
+    const struct {
+        int exp;
+        float percent;
+    } cases[] = {{0, 0}, {50, 50}, {350, 12.5f}, {-20, 0}, {2147483647, 0}};
+    for (const auto& c : cases) {
+        StaticFunc::getInstance()->setFileData("gameExp.txt", c.exp);
+        RefPtr<HallBase> hall(HallBase::create());
+        ASSERT_NE(hall->levelRing(), nullptr);
+        EXPECT_FLOAT_EQ(hall->levelRing()->getPercentage(), c.percent) << c.exp;
+    }
+}
+
+TEST_F(HallTest, ExitLeavesAStartScreenThatAnswers) {
+    openHall()->exit();
+    ASSERT_TRUE(driver.stepUntil(
+        [this] { return deepshot::test::runningLayer<GameBegin>(director()) != nullptr; }, 3));
+    driver.step();
+    driver.tap(Vec2(size().width / 2, size().height * 0.15f));
+    EXPECT_TRUE(driver.stepUntil(
+        [this] { return deepshot::test::runningLayer<HallBase>(director()) != nullptr; }, 3));
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+#include "data/GameData.h"
+#include "data/StaticFunc.h"
+#include "game/CannonLayer.h"
+#include "game/GameScene.h"
+#include "game/PlayStats.h"
+#include "hall/HallBase.h"
+#include "support/GameFixture.h"
+#include "tide/base/Value.h"
+#include "tide/resources/Plist.h"
+
+// A play test: a message table with twenty multipliers and their unlock prices, the skill
+// cannons' hit limits, a single room with cannon indices 0..9 and a wallet to play with.
+class PlayTest : public GameTest {
+  protected:
+    static constexpr int kRates[20] = {1,  2,  3,  4,  5,  10,  15,  20,  30,  40,
+                                       50, 60, 70, 80, 90, 100, 200, 300, 500, 1000};
+    static constexpr int kLevels[20] = {1, 1,  1,  2,  3,  4,  5,  6,  7,  8,
+                                        9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+    static constexpr int kDiamonds[20] = {0,  0,  0,  5,  10, 15, 20, 25, 30, 35,
+                                          40, 45, 50, 55, 60, 65, 70, 75, 80, 85};
+    static constexpr int kHitLimits[5] = {4, 5, 6, 8, 10};
+
+    PlayTest() {
+        tide::ValueMap messages;
+        for (int i = 1; i <= 20; ++i) {
+            messages["bljs_rate_" + std::to_string(i)] = tide::Value(kRates[i - 1]);
+            messages["bljs_dj_" + std::to_string(i)] = tide::Value(kLevels[i - 1]);
+            messages["bljs_zuanshi_" + std::to_string(i)] = tide::Value(kDiamonds[i - 1]);
+        }
+        for (int i = 1; i <= 5; ++i) {
+            messages["fwp_fish_num_" + std::to_string(i)] = tide::Value(kHitLimits[i - 1]);
+        }
+        messages["fisheries_exit"] = tide::Value("Leave the room?");
+        tide::writePlistFile(messages, deepshot::test::testAssetsDir() + "gameinfo.plist");
+        GameData::purge();
+        for (int i = 0; i < 20; ++i) CannonLayer::cBeiShu[i] = kRates[i];
+        HallBase::RoomType = 0;
+        HallBase::sceneLowPao = 1;
+        HallBase::sceneHighPao = 10;
+        GameScene::cSelfPos = 8;
+        PlayStats::reset();
+        setFile("quzer.txt", 10000);
+        setFile("quzopl.txt", 0);
+        setFile("gameMaxPao.txt", 3);
+        setFile("gamePlayerlv.txt", 1);
+        setFile("gameExp.txt", 0);
+    }
+
+    static void setFile(const std::string& name, int value) {
+        StaticFunc::getInstance()->setFileData(name, value);
+    }
+    static int file(const std::string& name) {
+        return StaticFunc::getInstance()->getFileData(name);
+    }
+};
