@@ -1,6 +1,5 @@
 #include "app/LogoLayer.h"
 
-#include <cstdio>
 #include <string>
 
 #include "account/GameBegin.h"
@@ -14,6 +13,7 @@
 #include "fish/FishScript.h"
 #include "fish/FishTrack.h"
 #include "tide/base/Log.h"
+#include "tide/base/StringFormat.h"
 #include "tide/core/Director.h"
 #include "tide/resources/FileUtils.h"
 #include "tide/resources/TextureCache.h"
@@ -31,12 +31,6 @@ namespace {
 // Frame counts of the boss animations, boss 1 to 24.
 const int kBossFrames[24] = {12, 9, 11, 6,  8, 8, 9,  9, 8, 11, 7, 6,
                              8,  8, 11, 15, 7, 6, 13, 6, 6, 10, 7, 9};
-
-std::string format1(const char* pattern, int n) {
-    char text[128];
-    std::snprintf(text, sizeof text, pattern, n);
-    return text;
-}
 
 }  // namespace
 
@@ -108,21 +102,21 @@ void LogoLayer::updataDisplay(float) {
 
 void LogoLayer::loadAnimate() {
     for (int n = 1; n <= 24; ++n) {
-        const std::string frames = format1("boss_%d (%%d).png", n);
-        buildAnimation(format1("boss_%d", n), frames, 1, kBossFrames[n - 1], 0.09f);
-        buildAnimation(format1("dboss_%d", n), frames, 1, kBossFrames[n - 1], 0.01f);
+        const std::string frames = formatString("boss_%d (%%d).png", n);
+        buildAnimation(formatString("boss_%d", n), frames, 1, kBossFrames[n - 1], 0.09f);
+        buildAnimation(formatString("dboss_%d", n), frames, 1, kBossFrames[n - 1], 0.01f);
     }
     const int laserFrames[3] = {3, 4, 5};
     for (int n = 1; n <= 3; ++n) {
-        buildAnimation(format1("jg_zidan_%d", n), format1("paojiguang_zidan%d-%%d.png", n), 1,
-                       laserFrames[n - 1], 0.09f);
+        buildAnimation(formatString("jg_zidan_%d", n),
+                       formatString("paojiguang_zidan%d-%%d.png", n), 1, laserFrames[n - 1], 0.09f);
     }
     buildAnimation("icon_deng", "icon_deng%d.png", 1, 2, 0.2f);
     buildAnimation("hall_room_deng", "hall_room_g%d.png", 1, 2, 0.2f);
     buildAnimation("dz_deng", "dz_fj_g%d.png", 1, 8, 0.1f);
     const int hallBossFrames[3] = {15, 6, 10};
     for (int n = 1; n <= 3; ++n) {
-        buildAnimation(format1("hallboss_%d", n), format1("hall_boss%d_%%d.png", n), 1,
+        buildAnimation(formatString("hallboss_%d", n), formatString("hall_boss%d_%%d.png", n), 1,
                        hallBossFrames[n - 1], 0.09f);
     }
 }
@@ -134,7 +128,8 @@ void LogoLayer::loadEffect() {
           "music/coin_huode.mp3"}) {
         AudioEngine::preloadEffect(effect);
     }
-    for (int i = 1; i <= 12; ++i) AudioEngine::preloadEffect(format1("music/hall_room_%d.mp3", i));
+    for (int i = 1; i <= 12; ++i)
+        AudioEngine::preloadEffect(formatString("music/hall_room_%d.mp3", i));
     AudioEngine::preloadEffect("music/match_tishi.mp3");
     for (const char* music :
          {"music/hall_music_1.mp3", "music/hall_music_2.mp3", "music/double_cal_time.mp3"}) {

@@ -1,27 +1,11 @@
 #include "data/FirstRun.h"
 
-#include <cstdio>
 #include <string>
 
 #include "data/GameData.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
-
-namespace {
-
-std::string numbered(const char* pattern, int a) {
-    char key[64];
-    std::snprintf(key, sizeof key, pattern, a);
-    return key;
-}
-
-std::string numbered(const char* pattern, int a, int b) {
-    char key[64];
-    std::snprintf(key, sizeof key, pattern, a, b);
-    return key;
-}
-
-}  // namespace
+#include "tide/base/StringFormat.h"
 
 bool FirstRun::isNeeded() {
     return PlayerPrefs::getInt("firstdenglu") == 0;
@@ -42,8 +26,8 @@ void FirstRun::run() {
 
     PlayerPrefs::setInt("missionTime", 0);
     PlayerPrefs::setInt("missionLevel", 0);
-    for (int i = 1; i <= 3; ++i) PlayerPrefs::setInt(numbered("fishKind%d", i), 0);
-    for (int i = 1; i <= 3; ++i) PlayerPrefs::setInt(numbered("fishNum%d", i), 1);
+    for (int i = 1; i <= 3; ++i) PlayerPrefs::setInt(tide::formatString("fishKind%d", i), 0);
+    for (int i = 1; i <= 3; ++i) PlayerPrefs::setInt(tide::formatString("fishNum%d", i), 1);
     PlayerPrefs::setInt("bossNum", 0);
 
     PlayerPrefs::setInt("player_vip", 0);
@@ -69,15 +53,15 @@ void FirstRun::run() {
     files->setFileData("wflei.txt", 0);
     files->setFileData("wfsound.txt", 0);
 
-    for (int i = 1; i <= 12; ++i) PlayerPrefs::setInt(numbered("bag_boss_%d", i), 0);
+    for (int i = 1; i <= 12; ++i) PlayerPrefs::setInt(tide::formatString("bag_boss_%d", i), 0);
     for (int room = 1; room <= 4; ++room) {
         for (int place = 1; place <= 3; ++place) {
-            PlayerPrefs::setInt(numbered("bag_bisai_%d_%d", room, place), 0);
+            PlayerPrefs::setInt(tide::formatString("bag_bisai_%d_%d", room, place), 0);
         }
     }
     for (int room = 1; room <= 4; ++room) {
         for (int result = 1; result <= 2; ++result) {
-            PlayerPrefs::setInt(numbered("bag_duizhan_%d_%d", room, result), 0);
+            PlayerPrefs::setInt(tide::formatString("bag_duizhan_%d_%d", room, result), 0);
         }
     }
 
@@ -85,12 +69,13 @@ void FirstRun::run() {
     PlayerPrefs::setInt("weixin_fen_time", 0);
     PlayerPrefs::setInt("weixin_fen_2", 0);
     PlayerPrefs::setInt("zd_jiangli_time", 0);
-    for (int i = 1; i <= 12; ++i) PlayerPrefs::setInt(numbered("zd_jiangli_%d", i), 0);
+    for (int i = 1; i <= 12; ++i) PlayerPrefs::setInt(tide::formatString("zd_jiangli_%d", i), 0);
 
     files->setFileData("wflei.txt", 0);
     files->setFileData("double_chi.txt", 3500);
 
-    for (int i = 1; i <= 12; ++i) PlayerPrefs::setInt(numbered("shuangbei_times_%d", i), 0);
+    for (int i = 1; i <= 12; ++i)
+        PlayerPrefs::setInt(tide::formatString("shuangbei_times_%d", i), 0);
     PlayerPrefs::setString("user_id", "");
     PlayerPrefs::setString("user_pwd", "");
     PlayerPrefs::setInt("hall_room_index", 0);

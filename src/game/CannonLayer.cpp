@@ -370,7 +370,7 @@ void CannonLayer::GameCoinRefresh(int amount, bool addExp, bool, char seat) {
     if (amount < 0 && GameLv <= kLevels && addExp && GameScene::cGameType == 0) {
         GameEvents::dispatchNumber(GameEvents::refreshExp, -static_cast<long long>(amount));
     }
-    if (GameScene::cGameType == 0 && files()->getFileData(kCoins) > 4499) {
+    if (GameScene::cGameType == 0 && now > 4499) {
         StaticFunc::isXinshouTime = false;
     }
 }

@@ -25,12 +25,13 @@ void ActionEase::update(float t) {
     _inner->update(t >= 1.0f ? 1.0f : ease(t));
 }
 
-EaseIn* EaseIn::create(ActionInterval* action, float rate) {
-    return createAutoreleased<EaseIn>(action, rate);
-}
-bool EaseIn::init(ActionInterval* action, float rate) {
+bool EaseWithRate::init(ActionInterval* action, float rate) {
     _rate = rate;
     return initWithAction(action);
+}
+
+EaseIn* EaseIn::create(ActionInterval* action, float rate) {
+    return createAutoreleased<EaseIn>(action, rate);
 }
 EaseIn* EaseIn::clone() const {
     return create(_inner->clone(), _rate);
@@ -42,10 +43,6 @@ float EaseIn::ease(float t) const {
 EaseOut* EaseOut::create(ActionInterval* action, float rate) {
     return createAutoreleased<EaseOut>(action, rate);
 }
-bool EaseOut::init(ActionInterval* action, float rate) {
-    _rate = rate;
-    return initWithAction(action);
-}
 EaseOut* EaseOut::clone() const {
     return create(_inner->clone(), _rate);
 }
@@ -55,10 +52,6 @@ float EaseOut::ease(float t) const {
 
 EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
     return createAutoreleased<EaseInOut>(action, rate);
-}
-bool EaseInOut::init(ActionInterval* action, float rate) {
-    _rate = rate;
-    return initWithAction(action);
 }
 EaseInOut* EaseInOut::clone() const {
     return create(_inner->clone(), _rate);

@@ -21,40 +21,37 @@ class ActionEase : public ActionInterval {
     RefPtr<ActionInterval> _inner;
 };
 
+// The curves shaped by a rate (the power of t).
+class EaseWithRate : public ActionEase {
+  public:
+    bool init(ActionInterval* action, float rate);
+
+  protected:
+    float _rate = 2;
+};
+
 // t^rate: slow start.
-class EaseIn : public ActionEase {
+class EaseIn : public EaseWithRate {
   public:
     static EaseIn* create(ActionInterval* action, float rate);
     EaseIn* clone() const override;
     float ease(float t) const override;
-    bool init(ActionInterval* action, float rate);
-
-  private:
-    float _rate = 2;
 };
 
 // t^(1/rate): slow end.
-class EaseOut : public ActionEase {
+class EaseOut : public EaseWithRate {
   public:
     static EaseOut* create(ActionInterval* action, float rate);
     EaseOut* clone() const override;
     float ease(float t) const override;
-    bool init(ActionInterval* action, float rate);
-
-  private:
-    float _rate = 2;
 };
 
 // Slow start and end.
-class EaseInOut : public ActionEase {
+class EaseInOut : public EaseWithRate {
   public:
     static EaseInOut* create(ActionInterval* action, float rate);
     EaseInOut* clone() const override;
     float ease(float t) const override;
-    bool init(ActionInterval* action, float rate);
-
-  private:
-    float _rate = 2;
 };
 
 // Fast start that settles exponentially.

@@ -8,7 +8,7 @@ namespace tide {
 // Intrusive reference count. A new object starts with one reference owned by its creator;
 // T::create() hands that reference to the current autorelease pool. Nobody deletes a Ref.
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
@@ -17,20 +17,21 @@ public:
     Ref* autorelease();
     unsigned getReferenceCount() const { return _referenceCount; }
 
-protected:
+  protected:
     Ref() = default;
     virtual ~Ref();
 
-private:
+  private:
     unsigned _referenceCount = 1;
 };
 
 // Holds one reference for as long as it points at the object.
 template <typename T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
-    RefPtr(T* p) : _ptr(p) {  // NOLINT(google-explicit-constructor): assignment from raw is idiomatic
+    RefPtr(T* p)
+        : _ptr(p) {  // NOLINT(google-explicit-constructor): assignment from raw is idiomatic
         if (_ptr) _ptr->retain();
     }
     RefPtr(const RefPtr& o) : RefPtr(o._ptr) {}
@@ -65,20 +66,27 @@ public:
     bool operator==(const T* p) const { return _ptr == p; }
     bool operator!=(const T* p) const { return _ptr != p; }
 
-private:
+  private:
     T* _ptr = nullptr;
 };
 
-// Allocates T, runs init(args...) and autoreleases it; null when init fails.
-template <typename T, typename... Args>
-T* createAutoreleased(Args&&... args) {
-    T* obj = new T();
-    if (obj->init(std::forward<Args>(args)...)) {
+// Runs initialise(*obj) on a freshly allocated object: on success obj is autoreleased and
+// returned, otherwise it is freed and the result is null. Every create() goes through here:
+//     return initAutoreleased(new Sprite(), [&](Sprite& s) { return s.initWithFile(name); });
+template <typename T, typename Initialise>
+T* initAutoreleased(T* obj, Initialise&& initialise) {
+    if (initialise(*obj)) {
         obj->autorelease();
         return obj;
     }
     obj->release();
     return nullptr;
+}
+
+// Allocates T, runs init(args...) and autoreleases it; null when init fails.
+template <typename T, typename... Args>
+T* createAutoreleased(Args&&... args) {
+    return initAutoreleased(new T(), [&](T& obj) { return obj.init(std::forward<Args>(args)...); });
 }
 
 }  // namespace tide

@@ -5,6 +5,7 @@
 #include "tide/base/AutoreleasePool.h"
 #include "tide/base/Log.h"
 #include "tide/base/MainThreadQueue.h"
+#include "tide/base/WindowMapping.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/core/Scheduler.h"
 #include "tide/scene/Scene.h"
@@ -89,8 +90,7 @@ float Director::getFrameScale() const {
 }
 
 Vec2 Director::frameToDesign(const Vec2& p) const {
-    const float scale = getFrameScale();
-    return Vec2(p.x / scale, (_frameSize.height - p.y) / scale);
+    return windowToDesign(p, _frameSize, Rect(getVisibleOrigin(), _visibleSize));
 }
 
 void Director::mainLoop(float dt) {

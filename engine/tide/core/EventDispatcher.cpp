@@ -100,24 +100,15 @@ EventDispatcher::~EventDispatcher() {
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
-    if (!listener || !node) return;
-    if (listener->_registered) {
-        log("EventDispatcher: listener is already registered");
-        return;
-    }
-    if (!listener->checkAvailable()) {
-        log("EventDispatcher: listener has no callback");
-        return;
-    }
-    listener->_node = node;
-    listener->_fixedPriority = 0;
-    listener->_registered = true;
-    listener->_arrival = ++_arrivalCounter;
-    _listeners[listener->getListenerId()].emplace_back(listener);
+    if (node) addListener(listener, node, 0);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
                                                         int fixedPriority) {
+    addListener(listener, nullptr, fixedPriority == 0 ? 1 : fixedPriority);
+}
+
+void EventDispatcher::addListener(EventListener* listener, Node* node, int fixedPriority) {
     if (!listener) return;
     if (listener->_registered) {
         log("EventDispatcher: listener is already registered");
@@ -127,8 +118,8 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
         log("EventDispatcher: listener has no callback");
         return;
     }
-    listener->_node = nullptr;
-    listener->_fixedPriority = fixedPriority == 0 ? 1 : fixedPriority;
+    listener->_node = node;
+    listener->_fixedPriority = fixedPriority;
     listener->_registered = true;
     listener->_arrival = ++_arrivalCounter;
     _listeners[listener->getListenerId()].emplace_back(listener);
@@ -356,22 +347,20 @@ void EventDispatcher::handleTouchMoved(int id, const Vec2& location) {
 }
 
 void EventDispatcher::handleTouchEnded(int id, const Vec2& location) {
-    auto it = _touches.find(id);
-    if (it == _touches.end()) return;
-    RefPtr<Touch> touch = it->second;
-    _touches.erase(it);
-    if (touch->getLocation() != location) touch->moveTo(location);
-    EventTouch event(EventTouch::EventCode::ENDED, {touch.get()});
-    dispatchEvent(&event);
+    finishTouch(id, location, EventTouch::EventCode::ENDED);
 }
 
 void EventDispatcher::handleTouchCancelled(int id, const Vec2& location) {
+    finishTouch(id, location, EventTouch::EventCode::CANCELLED);
+}
+
+void EventDispatcher::finishTouch(int id, const Vec2& location, EventTouch::EventCode code) {
     auto it = _touches.find(id);
     if (it == _touches.end()) return;
     RefPtr<Touch> touch = it->second;
     _touches.erase(it);
     if (touch->getLocation() != location) touch->moveTo(location);
-    EventTouch event(EventTouch::EventCode::CANCELLED, {touch.get()});
+    EventTouch event(code, {touch.get()});
     dispatchEvent(&event);
 }
 

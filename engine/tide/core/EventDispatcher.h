@@ -10,6 +10,7 @@
 #include "tide/base/Ref.h"
 #include "tide/core/EventAcceleration.h"
 #include "tide/core/EventKeyboard.h"
+#include "tide/core/EventTouch.h"
 
 namespace tide {
 
@@ -17,7 +18,6 @@ class Event;
 class EventCustom;
 class EventListener;
 class EventListenerCustom;
-class EventTouch;
 class Node;
 class Touch;
 
@@ -78,8 +78,12 @@ class EventDispatcher {
     size_t getListenerCount() const;
 
   private:
+    // Registers with a node (scene-graph order, priority 0) or with no node (fixedPriority).
+    void addListener(EventListener* listener, Node* node, int fixedPriority);
     std::vector<RefPtr<EventListener>> sortedListeners(const std::string& listenerId);
     void dispatchTouch(EventTouch& event, Touch* touch);
+    // A touch that ended or was cancelled: dispatched once more at its last place, then forgotten.
+    void finishTouch(int id, const Vec2& location, EventTouch::EventCode code);
     void forEachListenerOfTarget(Node* node, bool recursive,
                                  const std::function<void(EventListener*)>& fn);
     bool listenerMayHear(const EventListener* listener) const;

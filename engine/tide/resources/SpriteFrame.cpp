@@ -6,13 +6,9 @@ namespace tide {
 
 SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rotated,
                                  const Vec2& offset, const Size& originalSize) {
-    auto* f = new SpriteFrame();
-    if (f->init(texture, rect, rotated, offset, originalSize)) {
-        f->autorelease();
-        return f;
-    }
-    f->release();
-    return nullptr;
+    return initAutoreleased(new SpriteFrame(), [&](SpriteFrame& f) {
+        return f.init(texture, rect, rotated, offset, originalSize);
+    });
 }
 
 bool SpriteFrame::init(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,

@@ -11,13 +11,7 @@ std::atomic<uint32_t> nextTextureId{1};
 }
 
 Texture2D* Texture2D::createWithImage(Image* image) {
-    auto* t = new Texture2D();
-    if (t->initWithImage(image)) {
-        t->autorelease();
-        return t;
-    }
-    t->release();
-    return nullptr;
+    return initAutoreleased(new Texture2D(), [&](Texture2D& t) { return t.initWithImage(image); });
 }
 
 bool Texture2D::initWithImage(Image* image) {

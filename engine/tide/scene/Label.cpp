@@ -16,13 +16,10 @@ Label* Label::create() {
 Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName,
                                    float fontSize, const Size& dimensions,
                                    TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    auto* label = new Label();
-    if (label->initWithSystemFont(text, fontName, fontSize, dimensions, hAlignment, vAlignment)) {
-        label->autorelease();
-        return label;
-    }
-    label->release();
-    return nullptr;
+    return initAutoreleased(new Label(), [&](Label& label) {
+        return label.initWithSystemFont(text, fontName, fontSize, dimensions, hAlignment,
+                                        vAlignment);
+    });
 }
 
 Label::Label() {

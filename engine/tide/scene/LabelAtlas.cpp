@@ -16,13 +16,9 @@ LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charM
 
 LabelAtlas* LabelAtlas::createWithTexture(const std::string& text, Texture2D* charMap,
                                           int glyphWidth, int glyphHeight, int firstChar) {
-    auto* label = new LabelAtlas();
-    if (label->initWithTexture(text, charMap, glyphWidth, glyphHeight, firstChar)) {
-        label->autorelease();
-        return label;
-    }
-    label->release();
-    return nullptr;
+    return initAutoreleased(new LabelAtlas(), [&](LabelAtlas& label) {
+        return label.initWithTexture(text, charMap, glyphWidth, glyphHeight, firstChar);
+    });
 }
 
 LabelAtlas::LabelAtlas() {

@@ -10,21 +10,10 @@
 namespace tide {
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
-    auto* menu = new Menu();
-    if (menu->initWithArray(items)) {
-        menu->autorelease();
-        return menu;
-    }
-    menu->release();
-    return nullptr;
+    return initAutoreleased(new Menu(), [&](Menu& menu) { return menu.initWithArray(items); });
 }
 
 Menu::Menu() = default;
-Menu::~Menu() {
-    // A menu removed without cleanup still has its listener, which points at this menu.
-    if (_listener)
-        Director::getInstance()->getEventDispatcher()->removeEventListener(_listener.get());
-}
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     if (!init()) return false;
@@ -46,7 +35,6 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     listener->onTouchCancelled = [this](Touch* touch, Event*) { onTouchCancelled(touch); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                           this);
-    _listener = listener;
     return true;
 }
 

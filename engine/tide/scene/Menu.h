@@ -6,7 +6,6 @@
 
 namespace tide {
 
-class EventListenerTouchOneByOne;
 class MenuItem;
 class Touch;
 
@@ -24,7 +23,6 @@ class Menu : public Node {
     static Menu* createWithArray(const std::vector<MenuItem*>& items);
 
     Menu();
-    ~Menu() override;
     bool initWithArray(const std::vector<MenuItem*>& items);
 
     void addChild(Node* child) override;
@@ -58,7 +56,6 @@ class Menu : public Node {
     bool isShownOnScreen() const;
     std::vector<MenuItem*> items() const;
 
-    RefPtr<EventListenerTouchOneByOne> _listener;
     MenuItem* _selectedItem = nullptr;  // one of the children, while pressed
     bool _tracking = false;
     bool _enabled = true;

@@ -21,13 +21,9 @@ void MenuItem::activate() {
 // --- MenuItemLabel ---------------------------------------------------------------------------
 
 MenuItemLabel* MenuItemLabel::create(Node* label, MenuCallback callback) {
-    auto* item = new MenuItemLabel();
-    if (item->initWithLabel(label, std::move(callback))) {
-        item->autorelease();
-        return item;
-    }
-    item->release();
-    return nullptr;
+    return initAutoreleased(new MenuItemLabel(), [&](MenuItemLabel& item) {
+        return item.initWithLabel(label, std::move(callback));
+    });
 }
 
 bool MenuItemLabel::initWithLabel(Node* label, MenuCallback callback) {
@@ -98,13 +94,9 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, MenuCallbac
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled,
                                        MenuCallback callback) {
-    auto* item = new MenuItemSprite();
-    if (item->initWithNormalSprite(normal, selected, disabled, std::move(callback))) {
-        item->autorelease();
-        return item;
-    }
-    item->release();
-    return nullptr;
+    return initAutoreleased(new MenuItemSprite(), [&](MenuItemSprite& item) {
+        return item.initWithNormalSprite(normal, selected, disabled, std::move(callback));
+    });
 }
 
 bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled,
@@ -193,13 +185,10 @@ MenuItemImage* MenuItemImage::create(const std::string& normalImage,
 MenuItemImage* MenuItemImage::create(const std::string& normalImage,
                                      const std::string& selectedImage,
                                      const std::string& disabledImage, MenuCallback callback) {
-    auto* item = new MenuItemImage();
-    if (item->initWithNormalImage(normalImage, selectedImage, disabledImage, std::move(callback))) {
-        item->autorelease();
-        return item;
-    }
-    item->release();
-    return nullptr;
+    return initAutoreleased(new MenuItemImage(), [&](MenuItemImage& item) {
+        return item.initWithNormalImage(normalImage, selectedImage, disabledImage,
+                                        std::move(callback));
+    });
 }
 
 bool MenuItemImage::initWithNormalImage(const std::string& normalImage,

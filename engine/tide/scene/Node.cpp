@@ -4,6 +4,7 @@
 
 #include "tide/actions/Action.h"
 #include "tide/actions/ActionManager.h"
+#include "tide/backend/Renderer.h"
 #include "tide/base/Log.h"
 #include "tide/core/Director.h"
 #include "tide/core/EventDispatcher.h"
@@ -485,6 +486,14 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
         _children[i]->visit(renderer, world);
     draw(renderer, world);
     for (; i < _children.size(); ++i) _children[i]->visit(renderer, world);
+}
+
+void Node::visitClippedToContent(Renderer& renderer, const AffineTransform& parentToWorld) {
+    if (!_visible) return;
+    const AffineTransform toWorld = parentToWorld.concat(getNodeToParentTransform());
+    renderer.pushClip(toWorld.apply(Rect(Vec2(), getContentSize())));
+    Node::visit(renderer, parentToWorld);
+    renderer.popClip();
 }
 
 }  // namespace tide

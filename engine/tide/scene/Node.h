@@ -219,6 +219,9 @@ class Node : public Ref {
     void updateDisplayedOpacity(uint8_t parentOpacity);
     void updateDisplayedColor(const Color3B& parentColor);
     void markTransformDirty() { _transformDirty = true; }
+    // visit() with everything this node and its children draw cut to its own rectangle, for
+    // widgets that show a window onto larger content.
+    void visitClippedToContent(Renderer& renderer, const AffineTransform& parentToWorld);
 
   private:
     void addChildInternal(Node* child, int localZOrder, int tag, const std::string* name,

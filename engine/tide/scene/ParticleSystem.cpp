@@ -66,24 +66,15 @@ Texture2D* ParticleSystem::defaultTexture() {
 }
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
-    auto* system = new ParticleSystem();
-    if (system->initWithFile(plistFile)) {
-        system->autorelease();
-        return system;
-    }
-    system->release();
-    return nullptr;
+    return initAutoreleased(new ParticleSystem(),
+                            [&](ParticleSystem& system) { return system.initWithFile(plistFile); });
 }
 
 ParticleSystem* ParticleSystem::createWithDictionary(const ValueMap& dictionary,
                                                      const std::string& directory) {
-    auto* system = new ParticleSystem();
-    if (system->initWithDictionary(dictionary, directory)) {
-        system->autorelease();
-        return system;
-    }
-    system->release();
-    return nullptr;
+    return initAutoreleased(new ParticleSystem(), [&](ParticleSystem& system) {
+        return system.initWithDictionary(dictionary, directory);
+    });
 }
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(int count) {

@@ -59,13 +59,8 @@ Vec2 boundaryPoint(const Rect& r, const Vec2& c, float angle, bool reverse) {
 }  // namespace
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
-    auto* timer = new ProgressTimer();
-    if (timer->initWithSprite(sprite)) {
-        timer->autorelease();
-        return timer;
-    }
-    timer->release();
-    return nullptr;
+    return initAutoreleased(new ProgressTimer(),
+                            [&](ProgressTimer& timer) { return timer.initWithSprite(sprite); });
 }
 
 ProgressTimer::ProgressTimer() {

@@ -19,13 +19,9 @@ Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& frameNa
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
-    auto* sprite = new Scale9Sprite();
-    if (sprite->initWithSpriteFrame(frame, capInsets)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    sprite->release();
-    return nullptr;
+    return initAutoreleased(new Scale9Sprite(), [&](Scale9Sprite& sprite) {
+        return sprite.initWithSpriteFrame(frame, capInsets);
+    });
 }
 
 Scale9Sprite::Scale9Sprite() {

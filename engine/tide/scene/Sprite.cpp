@@ -14,13 +14,8 @@ Sprite* Sprite::create() {
 }
 
 Sprite* Sprite::create(const std::string& filename) {
-    auto* sprite = new Sprite();
-    if (sprite->initWithFile(filename)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    sprite->release();
-    return nullptr;
+    return initAutoreleased(new Sprite(),
+                            [&](Sprite& sprite) { return sprite.initWithFile(filename); });
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
@@ -29,13 +24,8 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    auto* sprite = new Sprite();
-    if (sprite->initWithSpriteFrame(frame)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    sprite->release();
-    return nullptr;
+    return initAutoreleased(new Sprite(),
+                            [&](Sprite& sprite) { return sprite.initWithSpriteFrame(frame); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
@@ -44,13 +34,9 @@ Sprite* Sprite::createWithTexture(Texture2D* texture) {
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
-    auto* sprite = new Sprite();
-    if (sprite->initWithTexture(texture, rect, rotated)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    sprite->release();
-    return nullptr;
+    return initAutoreleased(new Sprite(), [&](Sprite& sprite) {
+        return sprite.initWithTexture(texture, rect, rotated);
+    });
 }
 
 Sprite::Sprite() {

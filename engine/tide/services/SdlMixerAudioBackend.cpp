@@ -22,6 +22,24 @@ std::string resolve(const std::string& file) {
     if (full.empty()) log("sound not found: %s", file.c_str());
     return full;
 }
+
+// The sound under `file` in `cache`, read with `load` on first use; null (and said in the log)
+// when the file is missing or unreadable.
+template <typename Sound, typename Load>
+Sound* loadCached(std::unordered_map<std::string, Sound*>& cache, const std::string& file,
+                  Load load) {
+    auto it = cache.find(file);
+    if (it != cache.end()) return it->second;
+    std::string path = resolve(file);
+    if (path.empty()) return nullptr;
+    Sound* sound = load(path.c_str());
+    if (!sound) {
+        log("audio: cannot read %s: %s", file.c_str(), Mix_GetError());
+        return nullptr;
+    }
+    cache[file] = sound;
+    return sound;
+}
 }  // namespace
 
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open() {
@@ -56,31 +74,11 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
 }
 
 _Mix_Music* SdlMixerAudioBackend::loadMusic(const std::string& file) {
-    auto it = _music.find(file);
-    if (it != _music.end()) return it->second;
-    std::string path = resolve(file);
-    if (path.empty()) return nullptr;
-    Mix_Music* music = Mix_LoadMUS(path.c_str());
-    if (!music) {
-        log("audio: cannot read %s: %s", file.c_str(), Mix_GetError());
-        return nullptr;
-    }
-    _music[file] = music;
-    return music;
+    return loadCached(_music, file, [](const char* path) { return Mix_LoadMUS(path); });
 }
 
 Mix_Chunk* SdlMixerAudioBackend::loadEffect(const std::string& file) {
-    auto it = _effects.find(file);
-    if (it != _effects.end()) return it->second;
-    std::string path = resolve(file);
-    if (path.empty()) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) {
-        log("audio: cannot read %s: %s", file.c_str(), Mix_GetError());
-        return nullptr;
-    }
-    _effects[file] = chunk;
-    return chunk;
+    return loadCached(_effects, file, [](const char* path) { return Mix_LoadWAV(path); });
 }
 
 void SdlMixerAudioBackend::playMusic(const std::string& file, bool loop) {

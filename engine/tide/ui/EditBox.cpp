@@ -1,6 +1,5 @@
 #include "tide/ui/EditBox.h"
 
-#include "tide/backend/Renderer.h"
 #include "tide/core/Director.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/core/EventListenerTouch.h"
@@ -35,13 +34,9 @@ size_t countCharacters(const std::string& text) {
 }  // namespace
 
 EditBox* EditBox::create(const Size& size, Scale9Sprite* background) {
-    auto* box = new EditBox();
-    if (box->initWithSizeAndBackground(size, background)) {
-        box->autorelease();
-        return box;
-    }
-    box->release();
-    return nullptr;
+    return initAutoreleased(new EditBox(), [&](EditBox& box) {
+        return box.initWithSizeAndBackground(size, background);
+    });
 }
 
 EditBox* EditBox::create(const Size& size, const std::string& backgroundImage) {
@@ -55,9 +50,6 @@ EditBox::EditBox() {
 
 EditBox::~EditBox() {
     if (s_focused == this) setFocused(nullptr);
-    if (_listener) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(_listener.get());
-    }
 }
 
 bool EditBox::initWithSizeAndBackground(const Size& size, Scale9Sprite* background) {
@@ -80,7 +72,6 @@ bool EditBox::initWithSizeAndBackground(const Size& size, Scale9Sprite* backgrou
     listener->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                           this);
-    _listener = listener;
     refreshLabel();
     return true;
 }
@@ -283,11 +274,7 @@ void EditBox::onExit() {
 }
 
 void EditBox::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
-    if (!isVisible()) return;
-    const AffineTransform toWorld = parentToWorld.concat(getNodeToParentTransform());
-    renderer.pushClip(toWorld.apply(Rect(Vec2(), getContentSize())));
-    Node::visit(renderer, parentToWorld);
-    renderer.popClip();
+    visitClippedToContent(renderer, parentToWorld);
 }
 
 }  // namespace ui

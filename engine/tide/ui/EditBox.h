@@ -7,7 +7,6 @@
 
 namespace tide {
 
-class EventListenerTouchOneByOne;
 class Label;
 class Scale9Sprite;
 class Touch;
@@ -132,7 +131,6 @@ class EditBox : public Node {
     KeyboardReturnType _returnType = KeyboardReturnType::DEFAULT;
     EditBoxDelegate* _delegate = nullptr;
     bool _enabled = true;
-    RefPtr<EventListenerTouchOneByOne> _listener;
 };
 
 }  // namespace ui

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "tide/backend/Renderer.h"
 #include "tide/core/Director.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/core/EventListenerTouch.h"
@@ -23,12 +22,6 @@ PageView::PageView() {
     setIgnoreAnchorPointForPosition(false);
 }
 
-PageView::~PageView() {
-    if (_listener) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(_listener.get());
-    }
-}
-
 bool PageView::init() {
     if (!Node::init()) return false;
     _inner = Node::create();
@@ -41,7 +34,6 @@ bool PageView::init() {
     listener->onTouchCancelled = [this](Touch* t, Event*) { onTouchCancelled(t); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                           this);
-    _listener = listener;
     return true;
 }
 
@@ -231,11 +223,7 @@ void PageView::onExit() {
 }
 
 void PageView::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
-    if (!isVisible()) return;
-    const AffineTransform toWorld = parentToWorld.concat(getNodeToParentTransform());
-    renderer.pushClip(toWorld.apply(Rect(Vec2(), getContentSize())));
-    Node::visit(renderer, parentToWorld);
-    renderer.popClip();
+    visitClippedToContent(renderer, parentToWorld);
 }
 
 }  // namespace ui

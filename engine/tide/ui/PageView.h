@@ -7,7 +7,6 @@
 
 namespace tide {
 
-class EventListenerTouchOneByOne;
 class Touch;
 
 namespace ui {
@@ -24,7 +23,6 @@ class PageView : public Node {
 
     static PageView* create();
     PageView();
-    ~PageView() override;
     bool init() override;
 
     // A page is placed with its bottom-left corner at (index x view width, 0).
@@ -81,7 +79,6 @@ class PageView : public Node {
     float _threshold = 0;
     bool _touchEnabled = true;
     Callback _callback;
-    RefPtr<EventListenerTouchOneByOne> _listener;
     const Touch* _touch = nullptr;
 
     bool _gliding = false;

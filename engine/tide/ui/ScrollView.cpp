@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "tide/backend/Renderer.h"
 #include "tide/core/Director.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/core/EventListenerTouch.h"
@@ -20,23 +19,13 @@ ScrollView* ScrollView::create() {
 }
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
-    auto* view = new ScrollView();
-    if (view->initWithViewSize(viewSize, container)) {
-        view->autorelease();
-        return view;
-    }
-    view->release();
-    return nullptr;
+    return initAutoreleased(new ScrollView(), [&](ScrollView& view) {
+        return view.initWithViewSize(viewSize, container);
+    });
 }
 
 ScrollView::ScrollView() {
     setIgnoreAnchorPointForPosition(false);
-}
-
-ScrollView::~ScrollView() {
-    if (_listener) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(_listener.get());
-    }
 }
 
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
@@ -51,7 +40,6 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
     listener->onTouchCancelled = [this](Touch* t, Event*) { onTouchCancelled(t); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                           this);
-    _listener = listener;
     return true;
 }
 
@@ -234,15 +222,10 @@ void ScrollView::onExit() {
 }
 
 void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
-    if (!isVisible()) return;
-    if (!_clipping) {
+    if (_clipping)
+        visitClippedToContent(renderer, parentToWorld);
+    else
         Node::visit(renderer, parentToWorld);
-        return;
-    }
-    const AffineTransform toWorld = parentToWorld.concat(getNodeToParentTransform());
-    renderer.pushClip(toWorld.apply(Rect(Vec2(), getContentSize())));
-    Node::visit(renderer, parentToWorld);
-    renderer.popClip();
 }
 
 }  // namespace ui

@@ -4,7 +4,6 @@
 
 namespace tide {
 
-class EventListenerTouchOneByOne;
 class Touch;
 
 namespace ui {
@@ -31,7 +30,6 @@ class ScrollView : public Node {
     static ScrollView* create(const Size& viewSize, Node* container = nullptr);
 
     ScrollView();
-    ~ScrollView() override;
     bool initWithViewSize(const Size& viewSize, Node* container);
 
     void setViewSize(const Size& size);
@@ -97,7 +95,6 @@ class ScrollView : public Node {
     Node* _container = nullptr;  // a child
     Direction _direction = Direction::BOTH;
     ScrollViewDelegate* _delegate = nullptr;
-    RefPtr<EventListenerTouchOneByOne> _listener;
     bool _touchEnabled = true;
     bool _bounceable = true;
     bool _clipping = true;

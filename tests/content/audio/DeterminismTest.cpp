@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "../../../tools/common/Manifest.h"
+#include "content/SourceManifest.h"
 #include "support/TempDataDir.h"
 
 namespace {
@@ -23,8 +23,7 @@ std::string readAll(const std::string& path) {
 }
 
 TEST(AudioDeterminism, AFreshRunWritesTheSameSoundsMusicAndParticles) {
-    content::Manifest m;
-    m.readDirectory(std::string(DEEPSHOT_SOURCE_DIR) + "/tools/assetgen/manifest");
+    const content::Manifest& m = contenttest::manifest();
     ASSERT_TRUE(m.errors().empty()) << m.errors().front();
     deepshot::test::TempDataDir temp;
     const std::string out = temp.path() + "pack";

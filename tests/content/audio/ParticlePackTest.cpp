@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "../../../tools/common/Manifest.h"
+#include "content/SourceManifest.h"
 #include "support/HeadlessTest.h"
 #include "tide/base/Ref.h"
 #include "tide/base/Value.h"
@@ -27,14 +27,7 @@ using content::AssetType;
 using content::ManifestEntry;
 using tide::Value;
 
-const content::Manifest& manifest() {
-    static const content::Manifest m = [] {
-        content::Manifest read;
-        read.readDirectory(std::string(DEEPSHOT_SOURCE_DIR) + "/tools/assetgen/manifest");
-        return read;
-    }();
-    return m;
-}
+using contenttest::manifest;
 
 // The keys of the format and the type each is written as.
 const std::map<std::string, Value::Type>& formatKeys() {

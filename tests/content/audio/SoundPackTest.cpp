@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "../../../tools/common/Manifest.h"
 #include "Mp3Frames.h"
+#include "content/SourceManifest.h"
 
 namespace {
 
@@ -23,14 +23,7 @@ using content::ManifestEntry;
 
 const std::string kAssetsDir = std::string(DEEPSHOT_ASSETS_DIR) + "/";
 
-const content::Manifest& manifest() {
-    static const content::Manifest m = [] {
-        content::Manifest read;
-        read.readDirectory(std::string(DEEPSHOT_SOURCE_DIR) + "/tools/assetgen/manifest");
-        return read;
-    }();
-    return m;
-}
+using contenttest::manifest;
 
 std::vector<const ManifestEntry*> audioRows() {
     std::vector<const ManifestEntry*> rows = manifest().ofType(AssetType::Sound);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 
 #include "tide/resources/Plist.h"
@@ -43,18 +42,6 @@ long long tableNumber(const tide::ValueMap& table, const std::string& key) {
         return 0;
     }
     return std::stoll(*text);
-}
-
-std::string key(const char* pattern, int a) {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, pattern, a);
-    return buffer;
-}
-
-std::string key(const char* pattern, int a, int b) {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, pattern, a, b);
-    return buffer;
 }
 
 }  // namespace deepshot::test

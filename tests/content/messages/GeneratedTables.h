@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "tide/base/StringFormat.h"
 #include "tide/base/Value.h"
 
 namespace deepshot::test {
@@ -24,7 +25,10 @@ std::optional<std::string> tableText(const tide::ValueMap& table, const std::str
 // must be an optional '-' and digits. Absent or other text fails the calling test.
 long long tableNumber(const tide::ValueMap& table, const std::string& key);
 
-std::string key(const char* pattern, int a);
-std::string key(const char* pattern, int a, int b);
+// A key of a numbered family ("bljs_rate_%d").
+template <typename... Numbers>
+std::string key(const char* pattern, Numbers... numbers) {
+    return tide::formatString(pattern, numbers...);
+}
 
 }  // namespace deepshot::test

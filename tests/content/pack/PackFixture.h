@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "../../../tools/common/Manifest.h"
+#include "content/SourceManifest.h"
 #include "tide/resources/FileUtils.h"
 #include "tide/resources/MissingAssets.h"
 #include "tide/resources/SpriteFrameCache.h"
@@ -17,17 +17,7 @@
 namespace packtest {
 
 inline const std::string kAssetsDir = DEEPSHOT_ASSETS_DIR;
-inline const std::string kManifestDir =
-    std::string(DEEPSHOT_SOURCE_DIR) + "/tools/assetgen/manifest";
-
-inline const content::Manifest& manifest() {
-    static const content::Manifest m = [] {
-        content::Manifest read;
-        read.readDirectory(kManifestDir);
-        return read;
-    }();
-    return m;
-}
+using contenttest::manifest;
 
 // The box of pixels with some opacity inside a rectangle of a texture (pixels, y down).
 struct Coverage {

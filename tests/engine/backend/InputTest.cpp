@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/HeadlessTest.h"
-#include "tide/backend/InputMapping.h"
+#include "tide/base/WindowMapping.h"
 #include "tide/backend/sdl/SdlInput.h"
 #include "tide/base/AutoreleasePool.h"
 #include "tide/core/EventDispatcher.h"

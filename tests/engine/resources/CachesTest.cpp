@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/StepUntil.h"
 #include "support/TempDataDir.h"
 #include "tide/backend/headless/HeadlessDriver.h"
 #include "tide/base/AutoreleasePool.h"
@@ -72,11 +73,7 @@ class CachesTest : public ::testing::Test {
 
     // Runs headless frames until `done` or a generous limit; the loader thread needs real time.
     void runFramesUntil(const std::function<bool()>& done) {
-        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < limit) {
-            driver.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        stepUntil(driver, done, std::chrono::seconds(10), std::chrono::milliseconds(1));
     }
     unsigned frame() const { return driver.director()->getTotalFrames(); }
 

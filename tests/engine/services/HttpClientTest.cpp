@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "support/LoopbackHttpServer.h"
+#include "support/StepUntil.h"
 #include "tide/backend/headless/HeadlessDriver.h"
 #include "tide/base/AutoreleasePool.h"
 #include "tide/base/Log.h"
@@ -87,11 +88,7 @@ class HttpClientTest : public ::testing::Test {
 
     // Headless frames until `done` or a generous limit; the transfers need real time.
     void runFramesUntil(const std::function<bool()>& done) {
-        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!done() && std::chrono::steady_clock::now() < limit) {
-            driver.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        stepUntil(driver, done, std::chrono::seconds(15), std::chrono::milliseconds(2));
     }
     unsigned frame() const { return driver.director()->getTotalFrames(); }
 

@@ -51,6 +51,21 @@ TEST_F(PlaySceneTest, LockModeFiresOnlyAtAPickedFishUntilTheLockWaits) {
     EXPECT_EQ(PlayStats::current().shots, 3);
 }
 
+TEST_F(PlaySceneTest, LockBulletsHomeOnTheirFishAndCatchItOnArrival) {
+    FishLayer::bSuoding = true;
+    Fish* fish = addFish(12, Vec2(700, 420));
+    fish->fishSprite->setContentSize(tide::Size(80, 60));
+    driver.touchBegan(Vec2(710, 430));
+    driver.touchEnded(Vec2(710, 430));
+    ASSERT_EQ(weapon()->lockBullets.size(), 1u);
+    fish->fishSprite->setPosition(300, 400);  // the fish moved: the bullet follows it
+    ASSERT_TRUE(driver.stepUntil([&] { return fish->dead; }, 120));
+    EXPECT_EQ(fish->catcherSeat, 4);
+    EXPECT_TRUE(weapon()->lockBullets.empty()) << "a lock catch ends every lock bullet";
+    ASSERT_FALSE(scene->getNets()->netList.empty());
+    EXPECT_LT(scene->getNets()->netList.back()->getPosition().distance(Vec2(300, 400)), 20.0f);
+}
+
 TEST_F(PlaySceneTest, OutOfCoinsOpensTheShopOnce) {
     setFile("quzer.txt", 0);
     EXPECT_EQ(scene->cannonShootTo(Vec2(500, 300), -1), 0);

@@ -1,6 +1,8 @@
 // The small pictures particles are drawn with. Most are white so that the particle colours tint
 // them; the coin glint keeps its gold. Drawer names start with "particle_".
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "Drawers.h"
 #include "Paint.h"
@@ -26,6 +28,18 @@ void glow(cairo_t* cr, double cx, double cy, double radius, double alpha) {
     cairo_fill(cr);
 }
 
+// A white disc filling the picture whose alpha runs through `stops` (offset from the centre,
+// alpha) from the middle out.
+void radialFade(cairo_t* cr, double c, std::initializer_list<std::pair<double, double>> stops) {
+    cairo_pattern_t* pat = cairo_pattern_create_radial(c, c, 0, c, c, c);
+    for (const auto& [offset, alpha] : stops)
+        cairo_pattern_add_color_stop_rgba(pat, offset, 1, 1, 1, alpha);
+    cairo_set_source(cr, pat);
+    cairo_arc(cr, c, c, c, 0, 2 * kPi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(pat);
+}
+
 Picture dot(const content::ManifestEntry& e) {
     Picture p = canvas(e, 16);
     if (!p.valid()) return p;
@@ -37,16 +51,7 @@ Picture dot(const content::ManifestEntry& e) {
 Picture fire(const content::ManifestEntry& e) {
     Picture p = canvas(e, 32);
     if (!p.valid()) return p;
-    cairo_t* cr = p.cr();
-    const double c = p.width() / 2.0;
-    cairo_pattern_t* pat = cairo_pattern_create_radial(c, c, 0, c, c, c);
-    cairo_pattern_add_color_stop_rgba(pat, 0.0, 1, 1, 1, 1.0);
-    cairo_pattern_add_color_stop_rgba(pat, 0.35, 1, 1, 1, 0.75);
-    cairo_pattern_add_color_stop_rgba(pat, 1.0, 1, 1, 1, 0.0);
-    cairo_set_source(cr, pat);
-    cairo_arc(cr, c, c, c, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(pat);
+    radialFade(p.cr(), p.width() / 2.0, {{0.0, 1.0}, {0.35, 0.75}, {1.0, 0.0}});
     return p;
 }
 
@@ -167,17 +172,7 @@ Picture starPicture(const content::ManifestEntry& e) {
 Picture ring(const content::ManifestEntry& e) {
     Picture p = canvas(e, 64);
     if (!p.valid()) return p;
-    cairo_t* cr = p.cr();
-    const double c = p.width() / 2.0;
-    cairo_pattern_t* pat = cairo_pattern_create_radial(c, c, 0, c, c, c);
-    cairo_pattern_add_color_stop_rgba(pat, 0.0, 1, 1, 1, 0.0);
-    cairo_pattern_add_color_stop_rgba(pat, 0.62, 1, 1, 1, 0.05);
-    cairo_pattern_add_color_stop_rgba(pat, 0.82, 1, 1, 1, 1.0);
-    cairo_pattern_add_color_stop_rgba(pat, 1.0, 1, 1, 1, 0.0);
-    cairo_set_source(cr, pat);
-    cairo_arc(cr, c, c, c, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(pat);
+    radialFade(p.cr(), p.width() / 2.0, {{0.0, 0.0}, {0.62, 0.05}, {0.82, 1.0}, {1.0, 0.0}});
     return p;
 }
 

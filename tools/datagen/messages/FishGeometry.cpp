@@ -45,14 +45,14 @@ std::vector<HitCircle> hitCircles(const FishRow& fish, bool wholePixelHalf) {
 
 void addHitGeometry(MessageTable& table, int kind, const FishRow& fish, bool wholePixelHalf) {
     const std::vector<HitCircle> circles = hitCircles(fish, wholePixelHalf);
-    table.setInt(formatKey("QuanNum%d", kind), static_cast<long long>(circles.size()));
-    table.setInt(formatKey("weight%d", kind), fish.frameWidth);
-    table.setInt(formatKey("height%d", kind), fish.frameHeight);
+    table.setInt(formatString("QuanNum%d", kind), static_cast<long long>(circles.size()));
+    table.setInt(formatString("weight%d", kind), fish.frameWidth);
+    table.setInt(formatString("height%d", kind), fish.frameHeight);
     for (std::size_t i = 0; i < circles.size(); ++i) {
         const int n = static_cast<int>(i) + 1;
-        table.setInt(formatKey("Dian%dx%d", kind, n), circles[i].x);
-        table.setInt(formatKey("Dian%dy%d", kind, n), circles[i].y);
-        table.setInt(formatKey("Radius%d_%d", kind, n), circles[i].radius);
+        table.setInt(formatString("Dian%dx%d", kind, n), circles[i].x);
+        table.setInt(formatString("Dian%dy%d", kind, n), circles[i].y);
+        table.setInt(formatString("Radius%d_%d", kind, n), circles[i].radius);
     }
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tide/base/StringFormat.h"
+
 namespace content {
 
 class MessageTable {
@@ -24,8 +26,7 @@ class MessageTable {
     std::vector<std::string> duplicates_;
 };
 
-// printf-style key building ("bljs_rate_%d"), for the key families of the tables.
-std::string formatKey(const char* pattern, int a);
-std::string formatKey(const char* pattern, int a, int b);
+// Key families of the tables ("bljs_rate_%d") are built with it.
+using tide::formatString;
 
 }  // namespace content

@@ -16,7 +16,7 @@ namespace {
 constexpr int kFirstBossKind = 62;
 
 void addFishFrames(MessageTable& table, const FishRow& fish) {
-    table.setInt(formatKey("fish_%d_num", fish.id), fish.swimFrames);
+    table.setInt(formatString("fish_%d_num", fish.id), fish.swimFrames);
 }
 
 }  // namespace
@@ -29,11 +29,11 @@ MessageTable buildGameInfo() {
     const std::vector<std::string> names =
         playerNames(static_cast<std::size_t>(kLastPlayerName - kFirstPlayerName + 1));
     for (std::size_t i = 0; i < names.size(); ++i)
-        table.set(formatKey("robotNName%d", kFirstPlayerName + static_cast<int>(i)), names[i]);
+        table.set(formatString("robotNName%d", kFirstPlayerName + static_cast<int>(i)), names[i]);
 
     const std::vector<std::string> banned = bannedWords();
     for (std::size_t i = 0; i < banned.size(); ++i)
-        table.set(formatKey("minganku%d", static_cast<int>(i) + 1), banned[i]);
+        table.set(formatString("minganku%d", static_cast<int>(i) + 1), banned[i]);
 
     for (const FishRow& fish : kCommonFish) {
         addFishFrames(table, fish);
@@ -56,7 +56,7 @@ MessageTable buildSceneTable(int scene) {
 }
 
 std::string sceneTablePath(int scene) {
-    return formatKey("scenefish/scenefish%dinfo.plist", scene);
+    return formatString("scenefish/scenefish%dinfo.plist", scene);
 }
 
 }  // namespace content

@@ -54,8 +54,8 @@ bool checkGameInfo(const MessageTable& table) {
             ok = false;
         }
     }
-    if (!table.entries().count(formatKey("robotNName%d", kLastPlayerName)) ||
-        !table.entries().count(formatKey("minganku%d", static_cast<int>(kBannedWordCount)))) {
+    if (!table.entries().count(formatString("robotNName%d", kLastPlayerName)) ||
+        !table.entries().count(formatString("minganku%d", static_cast<int>(kBannedWordCount)))) {
         std::fprintf(stderr, "messages: the name or banned-word list is short\n");
         ok = false;
     }

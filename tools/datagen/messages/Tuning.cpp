@@ -102,30 +102,31 @@ std::string groupedDigits(int value) {
 void addMultipliers(MessageTable& table) {
     for (int step = 1; step <= 20; ++step) {
         const MultiplierStep& m = kMultipliers[step - 1];
-        table.setInt(formatKey("bljs_rate_%d", step), m.rate);
-        table.setInt(formatKey("bljs_dj_%d", step), m.level);
-        table.setInt(formatKey("bljs_zuanshi_%d", step), m.diamonds);
-        table.set(formatKey("bljs_title_%d", step), formatKey("unlock_title_%d.png", step));
-        table.set(formatKey("bljs_pao_%d", step), formatKey("pao_%d.png", cannonLook(step - 1)));
+        table.setInt(formatString("bljs_rate_%d", step), m.rate);
+        table.setInt(formatString("bljs_dj_%d", step), m.level);
+        table.setInt(formatString("bljs_zuanshi_%d", step), m.diamonds);
+        table.set(formatString("bljs_title_%d", step), formatString("unlock_title_%d.png", step));
+        table.set(formatString("bljs_pao_%d", step),
+                  formatString("pao_%d.png", cannonLook(step - 1)));
     }
 }
 
 void addRooms(MessageTable& table) {
     for (int room = 1; room <= 12; ++room) {
-        table.setInt(formatKey("boss_low_odd_%d", room), kSingleRooms[room - 1].low);
-        table.setInt(formatKey("boss_high_%d", room), kSingleRooms[room - 1].high);
+        table.setInt(formatString("boss_low_odd_%d", room), kSingleRooms[room - 1].low);
+        table.setInt(formatString("boss_high_%d", room), kSingleRooms[room - 1].high);
     }
     for (int room = 1; room <= 4; ++room) {
         const MatchRoom& m = kMatchRooms[room - 1];
-        table.setInt(formatKey("bs_room_%d_dengji", room), m.level);
-        table.setInt(formatKey("bs_room_%d_jinbi", room), m.coins);
-        if (m.ceiling > 0) table.setInt(formatKey("bs_room_%d_jinbi1", room), m.ceiling);
-        table.setInt(formatKey("bs_room_%d_zdbeilv", room), m.cannons.low);
-        table.setInt(formatKey("bs_room_%d_zgbeilv", room), m.cannons.high);
+        table.setInt(formatString("bs_room_%d_dengji", room), m.level);
+        table.setInt(formatString("bs_room_%d_jinbi", room), m.coins);
+        if (m.ceiling > 0) table.setInt(formatString("bs_room_%d_jinbi1", room), m.ceiling);
+        table.setInt(formatString("bs_room_%d_zdbeilv", room), m.cannons.low);
+        table.setInt(formatString("bs_room_%d_zgbeilv", room), m.cannons.high);
         for (int place = 1; place <= 3; ++place) {
-            table.set(formatKey("bs_room_%d_jiangli_jb_%d", room, place),
+            table.set(formatString("bs_room_%d_jiangli_jb_%d", room, place),
                       groupedDigits(m.prizeCoins[place - 1]));
-            table.set(formatKey("bs_room_%d_jiangli_zs_%d", room, place),
+            table.set(formatString("bs_room_%d_jiangli_zs_%d", room, place),
                       groupedDigits(m.prizeDiamonds[place - 1]));
         }
     }
@@ -136,13 +137,13 @@ void addSkillCannon(MessageTable& table, const char* prefix, const SkillLevel (&
     const std::string p = prefix;
     for (int level = 1; level <= 5; ++level) {
         const SkillLevel& s = levels[level - 1];
-        table.setInt(formatKey((p + "_time_%d").c_str(), level), s.activeInterval);
-        table.setInt(formatKey((p + "_cdtime_%d").c_str(), level), s.cooldownInterval);
-        table.setInt(formatKey((p + "_yb_%d").c_str(), level), s.costFactor);
-        table.setInt(formatKey((p + "_zuanshi_%d").c_str(), level), s.price);
-        table.setInt(formatKey((p + "_weili_%d").c_str(), level), s.hits);
+        table.setInt(formatString((p + "_time_%d").c_str(), level), s.activeInterval);
+        table.setInt(formatString((p + "_cdtime_%d").c_str(), level), s.cooldownInterval);
+        table.setInt(formatString((p + "_yb_%d").c_str(), level), s.costFactor);
+        table.setInt(formatString((p + "_zuanshi_%d").c_str(), level), s.price);
+        table.setInt(formatString((p + "_weili_%d").c_str(), level), s.hits);
         // One hit-limit table serves both cannons: the area net and the laser beam of a level.
-        if (writesHitLimit) table.setInt(formatKey((p + "_fish_num_%d").c_str(), level), s.hits);
+        if (writesHitLimit) table.setInt(formatString((p + "_fish_num_%d").c_str(), level), s.hits);
     }
 }
 

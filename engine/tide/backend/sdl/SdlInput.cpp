@@ -1,6 +1,6 @@
 #include "tide/backend/sdl/SdlInput.h"
 
-#include "tide/backend/InputMapping.h"
+#include "tide/base/WindowMapping.h"
 #include "tide/core/Director.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/core/EventKeyboard.h"

@@ -1,4 +1,4 @@
-#include "tide/backend/InputMapping.h"
+#include "tide/base/WindowMapping.h"
 
 namespace tide {
 
