@@ -27,9 +27,15 @@ deepshot_install_packages() {
       return 1
     fi
   fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -qq </dev/null
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+  # On a machine that has just booted, unattended-upgrades may hold the dpkg lock for a while:
+  # wait for it instead of failing at once.
+  local apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+  if ! "${apt[@]}" update -qq </dev/null ||
+    ! "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}" </dev/null; then
+    echo "error: could not install the missing Debian packages; as root, run:" >&2
+    echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+    return 1
+  fi
 }
 
 deepshot_jobs() {

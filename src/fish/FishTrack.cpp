@@ -72,7 +72,7 @@ void FishTrack::LoadAllTrackData() {
     initMap("small");
     tide::log("task");
     initMap("task");
-    tide::log("----trackSize:big[%d],small[%d],spec[%d],monster[%d],grampus[%d]-----",
+    tide::log("----trackSize:big[%d],small[%d],special[%d],monster[%d],grampus[%d]-----",
               static_cast<int>(m_mapVcBigTrackPoint.size()),
               static_cast<int>(m_mapVcSmallTrackPoint.size()),
               static_cast<int>(m_mapVcSpeTrackPoint.size()),

@@ -18,6 +18,7 @@
 #include "fish/FishRandSwatch.h"
 #include "fish/FishScript.h"
 #include "fish/FishTrack.h"
+#include "support/TempDataDir.h"
 #include "tide/base/Log.h"
 
 // Joins lines with CR LF, the files' own line ends.
@@ -64,6 +65,7 @@ class FishTablesTest : public ::testing::Test {
 
     // Writes a zip holding the given entries and points the fish tables at it.
     void useArchive(const std::map<std::string, std::string>& entries) {
+        if (!archivePath.empty()) std::remove(archivePath.c_str());  // the one it replaces
         char name[] = "/tmp/fishtables-XXXXXX";
         const int fd = mkstemp(name);
         ASSERT_GE(fd, 0);
@@ -86,6 +88,9 @@ class FishTablesTest : public ::testing::Test {
         return false;
     }
 
+    // An empty data directory: without an archive of their own the tables must find none, not the
+    // mimi.zip a real run of the game left in the player's data directory.
+    deepshot::test::TempDataDir data;
     std::vector<int> exitStatuses;
     std::vector<std::string> logLines;
     std::string archivePath;
