@@ -209,7 +209,7 @@ TEST_F(FishTrackTest, LoadsOnceFromTheArchiveAndSurvivesAMissingFile) {
     EXPECT_EQ(FishTrack::m_mapVcSmallTrackPoint.size(), 0u);
     EXPECT_EQ(FishTrack::m_mapVcSpeTrackPoint.size(), 1u);
     EXPECT_TRUE(logged("track/small/small.dat"));
-    EXPECT_TRUE(logged("----trackSize:big[1],small[0],spec[1],monster[0],grampus[0]-----"));
+    EXPECT_TRUE(logged("----trackSize:big[1],small[0],special[1],monster[0],grampus[0]-----"));
 
     // A second load leaves the store alone, even with another archive in place.
     useArchive({{"track/big/big.dat", crlf({"1,", "(1,1,0,0,", "2,", "(1,1,0,0,", "?"})}});
