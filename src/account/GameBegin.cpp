@@ -1,5 +1,6 @@
 #include "account/GameBegin.h"
 
+#include "app/Backdrop.h"
 #include "app/GameEvents.h"
 #include "data/GameData.h"
 #include "data/StaticFunc.h"
@@ -35,10 +36,7 @@ bool GameBegin::init() {
     const Size size = Director::getInstance()->getVisibleSize();
     StaticFunc::playMusic(0);
 
-    if (Sprite* bg = Sprite::create("img/hall_bg.png")) {
-        bg->setPosition(size.width / 2, size.height / 2);
-        addChild(bg);
-    }
+    addBackdrop(this, "img/hall_bg.png");
     if (Sprite* logo = Sprite::create("img/common_icon.png")) {
         logo->setPosition(size.width / 2, size.height * 0.55f);
         addChild(logo, 10);

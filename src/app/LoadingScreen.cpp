@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/Backdrop.h"
 #include "app/Random.h"
 #include "tide/core/Director.h"
 #include "tide/scene/Layer.h"
@@ -12,10 +13,7 @@ using namespace tide;
 
 ProgressTimer* buildLoadingScreen(Layer* layer) {
     const Size size = Director::getInstance()->getVisibleSize();
-    if (Sprite* bg = Sprite::create("img/hall_bg.png")) {
-        bg->setPosition(size.width / 2, size.height / 2);
-        layer->addChild(bg);
-    }
+    addBackdrop(layer, "img/hall_bg.png");
     if (Sprite* logo = Sprite::create("img/common_icon.png")) {
         logo->setPosition(size.width / 2, size.height * 0.6f);
         layer->addChild(logo);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "account/GameBegin.h"
+#include "app/Backdrop.h"
 #include "app/Random.h"
 #include "app/ResourceSets.h"
 #include "data/FirstRun.h"
@@ -52,12 +53,7 @@ bool LogoLayer::init() {
     if (FirstRun::isNeeded()) FirstRun::run();
     StaticFunc::checkDenglu();
 
-    const Size size = Director::getInstance()->getVisibleSize();
-    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
-    if (Sprite* logo = Sprite::create("img/logo_title.quz")) {
-        logo->setPosition(origin.x + size.width / 2, origin.y + size.height / 2);
-        addChild(logo);
-    }
+    addBackdrop(this, "img/logo_title.quz");
     // The 0.01 s wait starts once the first frame is under way, so the logo is drawn at least
     // once before the loading holds the screen.
     scheduleOnce(

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "account/GameBegin.h"
+#include "app/Backdrop.h"
 #include "app/GameClock.h"
 #include "app/GameEvents.h"
 #include "app/LoadRes1.h"
@@ -147,10 +148,7 @@ bool HallBase::init() {
 }
 
 void HallBase::initBackground() {
-    if (Sprite* bg = Sprite::create("img/hall_bg.png")) {
-        bg->setPosition(_size.width / 2, _size.height / 2);
-        addChild(bg, -10);
-    }
+    addBackdrop(this, "img/hall_bg.png", -10);
     const char* smokes[2] = {"left_yanwu.plist", "right_yanwu.plist"};
     for (int i = 0; i < 2; ++i) {
         if (ParticleSystem* smoke = ParticleSystem::create(smokes[i])) {

@@ -575,8 +575,11 @@ Picture drawGlow(const ManifestEntry& e) {
             cairo_set_line_width(cr, r * 0.06);
             cairo_stroke(cr);
         }
+        // The halo inside the rings ends at the circle: painted over the whole picture, the
+        // gradient's last stop would fill the corners and show a square around the ring.
+        ellipse(cr, cx, cy, r, r);
         radialGradient(cr, cx, cy, r, c, c, 0.0, 0.35);
-        cairo_paint(cr);
+        cairo_fill(cr);
     } else if (kind == "stars") {
         Random rnd = Random::fromName(e.name);
         for (int i = 0; i < 5; ++i) {
