@@ -328,7 +328,9 @@ TEST_F(FishLayerTest, MatchesAndDuelsSendExtraFish) {
         layer->MoveStep();
         ASSERT_EQ(layer->fishList.size(), 1u) << c.gameType;
         const int kind = layer->fishList[0]->getType();
-        if (c.gameType == 2) EXPECT_EQ(kind, 13);
+        if (c.gameType == 2) {
+            EXPECT_EQ(kind, 13);
+        }
         EXPECT_GE(kind, 5);
         EXPECT_LE(kind, 23);
     }
