@@ -87,7 +87,8 @@ std::string sheetPlist(const PackedSheet& sheet, const std::string& textureFileN
     tide::ValueMap metadata;
     metadata["format"] = Value(1);
     metadata["textureFileName"] = Value(textureFileName);
-    metadata["size"] = Value(tide::sizeToString(tide::Size(float(sheet.width), float(sheet.height))));
+    metadata["size"] =
+        Value(tide::sizeToString(tide::Size(float(sheet.width), float(sheet.height))));
     tide::ValueMap root;
     root["frames"] = Value(std::move(frames));
     root["metadata"] = Value(std::move(metadata));

@@ -10,7 +10,7 @@ class Ref;
 // Objects handed over by autorelease() lose that reference when the pool is drained, which the
 // Director does at the end of every frame. Pools nest: a pushed pool collects until it is popped.
 class AutoreleasePool {
-public:
+  public:
     AutoreleasePool();
     ~AutoreleasePool();
     AutoreleasePool(const AutoreleasePool&) = delete;
@@ -24,7 +24,7 @@ public:
     // The innermost live pool; a process-wide pool exists from first use.
     static AutoreleasePool& current();
 
-private:
+  private:
     std::vector<Ref*> _objects;
 };
 

@@ -10,7 +10,7 @@ namespace tide {
 // Any thread may post; the Director drains the queue once per frame, after the actions, so every
 // completion callback runs on the main thread in the frame loop.
 class MainThreadQueue {
-public:
+  public:
     static MainThreadQueue& getInstance();
 
     void post(std::function<void()> task);
@@ -18,7 +18,7 @@ public:
     void drain();
     size_t pending() const;
 
-private:
+  private:
     mutable std::mutex _mutex;
     std::vector<std::function<void()>> _tasks;
 };

@@ -14,7 +14,7 @@ using ValueMap = std::unordered_map<std::string, Value>;
 // A loosely typed value as read from property lists. Conversions never fail: a value that cannot
 // be read as the asked type gives 0, false, "" or an empty container.
 class Value {
-public:
+  public:
     enum class Type { NONE, BOOLEAN, INTEGER, DOUBLE, STRING, VECTOR, MAP };
 
     Value() = default;
@@ -54,7 +54,7 @@ public:
 
     static const Value Null;
 
-private:
+  private:
     Type _type = Type::NONE;
     bool _bool = false;
     long long _int = 0;

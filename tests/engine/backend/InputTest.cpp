@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "support/HeadlessTest.h"
-#include "tide/base/WindowMapping.h"
 #include "tide/backend/sdl/SdlInput.h"
 #include "tide/base/AutoreleasePool.h"
+#include "tide/base/WindowMapping.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/core/EventListenerKeyboard.h"
 #include "tide/core/EventListenerTouch.h"

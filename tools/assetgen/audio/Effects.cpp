@@ -262,11 +262,15 @@ Samples fanfare(const ManifestEntry& e) {
         double at, hold, midi;
     };
     const std::vector<Note> notes = [&]() -> std::vector<Note> {
-        if (mode == "win") return {{0, 0.08, 67}, {0.1, 0.08, 72}, {0.2, 0.08, 76}, {0.3, 0.42, 79}};
+        if (mode == "win")
+            return {{0, 0.08, 67}, {0.1, 0.08, 72}, {0.2, 0.08, 76}, {0.3, 0.42, 79}};
         if (mode == "plain") return {{0, 0.12, 67}, {0.16, 0.45, 72}};
         if (mode == "sad")
             return {{0, 0.12, 67}, {0.16, 0.12, 66}, {0.32, 0.12, 65}, {0.48, 0.2, 64}};
-        return {{0, 0.05, 72}, {0.06, 0.05, 76}, {0.12, 0.05, 79}, {0.18, 0.05, 84},
+        return {{0, 0.05, 72},
+                {0.06, 0.05, 76},
+                {0.12, 0.05, 79},
+                {0.18, 0.05, 84},
                 {0.26, 0.35, 88}};  // double
     }();
     for (const Note& n : notes) {
