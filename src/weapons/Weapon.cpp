@@ -171,6 +171,20 @@ void Weapon::playAreaFlash(const Vec2& at) {
         FadeIn::create(0.01f), Spawn::create(FadeOut::create(0.5f), RotateBy::create(0.5f, 80))));
 }
 
+// The particle effects and rings an area bullet leaves where it lands.
+void Weapon::playLandingEffects(int kind, const Vec2& at) {
+    if (kind == 20 || kind == 21) {
+        playEffect(area1Effect, at);
+        playEffect(areaRing, at);
+    } else if (kind == 22 || kind == 23) {
+        playEffect(area2Effect, at);
+        playEffect(areaRing, at);
+    } else if (kind == 24) {
+        playEffect(area3Effect, at);
+        playEffect(area3Ring, at);
+    }
+}
+
 void Weapon::end(int index, char, char seat) {
     if (seat < 0 || seat >= ShotKinds::kSeats) return;
     auto& list = seatBullets[static_cast<int>(seat)];
@@ -178,35 +192,18 @@ void Weapon::end(int index, char, char seat) {
     const Vec2 q = list[static_cast<size_t>(index)]->getPosition();
     const int kind = list[static_cast<size_t>(index)]->kind;
     removeBullet(list, index);
-    if (kind == 20 || kind == 21) {
-        playEffect(area1Effect, q);
-        playEffect(areaRing, q);
-    } else if (kind == 22 || kind == 23) {
-        playEffect(area2Effect, q);
-        playEffect(areaRing, q);
-    } else if (kind == 24) {
-        playEffect(area3Effect, q);
-        playEffect(area3Ring, q);
-    }
+    playLandingEffects(kind, q);
     if (ShotKinds::isArea(kind)) playAreaFlash(q);
 }
 
+// Lock bullets land like seat bullets, but only the level 3 and 4 area kinds flash the area net.
 void Weapon::end_SD(int index, char, char) {
     if (index < 0 || static_cast<size_t>(index) >= lockBullets.size()) return;
     const Vec2 q = lockBullets[static_cast<size_t>(index)]->getPosition();
     const int kind = lockBullets[static_cast<size_t>(index)]->kind;
     removeBullet(lockBullets, index);
-    if (kind == 20 || kind == 21) {
-        playEffect(area1Effect, q);
-        playEffect(areaRing, q);
-    } else if (kind == 22 || kind == 23) {
-        playEffect(area2Effect, q);
-        playEffect(areaRing, q);
-        playAreaFlash(q);
-    } else if (kind == 24) {
-        playEffect(area3Effect, q);
-        playEffect(area3Ring, q);
-    }
+    playLandingEffects(kind, q);
+    if (kind == 22 || kind == 23) playAreaFlash(q);
 }
 
 void Weapon::updateButtleSD(int lockIndex) {

@@ -53,4 +53,5 @@ class Weapon : public tide::Node {
     void removeBullet(std::vector<Bullet*>& list, int index);
     void playEffect(tide::ParticleSystem* effect, const tide::Vec2& at);
     void playAreaFlash(const tide::Vec2& at);
+    void playLandingEffects(int kind, const tide::Vec2& at);
 };
