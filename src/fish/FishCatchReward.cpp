@@ -60,6 +60,18 @@ LabelAtlas* amountLabel(const std::string& text) {
     return label;
 }
 
+// The payout over a caught fish: pops in, then drifts up while it fades.
+LabelAtlas* risingPayoutLabel(const std::string& text, const Vec2& at) {
+    LabelAtlas* label = amountLabel(text);
+    if (!label) return nullptr;
+    label->setScale(0.8f);
+    label->setPosition(at);
+    label->runAction(
+        Sequence::create(ScaleTo::create(0.3f, 1.0f), ScaleTo::create(0.3f, 0.9f),
+                         Spawn::create(MoveBy::create(1.5f, Vec2(0, 60)), FadeOut::create(1.5f))));
+    return label;
+}
+
 // Where a seat's big-catch display stands (x, and y as a fraction of the height for the lower
 // and the upper seats).
 Vec2 seatDisplayPoint(int seat, float lowY, float highY) {
@@ -171,14 +183,7 @@ void Fish::FishBeginTexiao(float) {
             StaticFunc::playSound("boom1", false);
         }
         AddCoin(at, static_cast<char>(spawnKind), static_cast<char>(catcherSeat), false);
-        if ((payoutLabel = amountLabel(text))) {
-            payoutLabel->setScale(0.8f);
-            payoutLabel->setPosition(at + Vec2(0, 77));
-            payoutLabel->runAction(Sequence::create(
-                ScaleTo::create(0.3f, 1.0f), ScaleTo::create(0.3f, 0.9f),
-                Spawn::create(MoveBy::create(1.5f, Vec2(0, 60)), FadeOut::create(1.5f))));
-            addChild(payoutLabel, 50);
-        }
+        if ((payoutLabel = risingPayoutLabel(text, at + Vec2(0, 77)))) addChild(payoutLabel, 50);
         if (kind > 16) {
             const Vec2 p = seatDisplayPoint(catcherSeat, 0.32f, 0.65f);
             const float s = GameScene::cGameType == 1 ? 0.8f : 1.0f;
@@ -205,14 +210,7 @@ void Fish::FishBeginTexiao(float) {
         return;
     }
     AddCoin(at, static_cast<char>(spawnKind), static_cast<char>(catcherSeat), true);
-    if ((payoutLabel = amountLabel(text))) {
-        payoutLabel->setScale(0.8f);
-        payoutLabel->setPosition(at + Vec2(0, 60));
-        payoutLabel->runAction(Sequence::create(
-            ScaleTo::create(0.3f, 1.0f), ScaleTo::create(0.3f, 0.9f),
-            Spawn::create(MoveBy::create(1.5f, Vec2(0, 60)), FadeOut::create(1.5f))));
-        addChild(payoutLabel, 50);
-    }
+    if ((payoutLabel = risingPayoutLabel(text, at + Vec2(0, 60)))) addChild(payoutLabel, 50);
     if (bossDying) {
         if (ParticleSystem* burst = ParticleSystem::create("jinbi.plist")) {
             burst->setPosition(v.width * 0.5f, v.height * 0.45f);
