@@ -35,6 +35,12 @@ bool FishArchive::ReadEntry(const std::string& entry, std::string& out) {
     return true;
 }
 
+bool FishArchive::ReadTable(const std::string& entry, const char* table, std::string& out) {
+    if (ReadEntry(entry, out)) return true;
+    tide::log("%s data: cannot read %s from %s", table, entry.c_str(), ArchivePath().c_str());
+    return false;
+}
+
 void FishArchive::Fail(const std::string& what) {
     tide::log("fish data: %s; the game cannot run without it", what.c_str());
     if (exitHandler()) {

@@ -11,6 +11,9 @@ class FishArchive {
     // Reads one entry of the archive whole. False (and out untouched) when the archive or the
     // entry cannot be read.
     static bool ReadEntry(const std::string& entry, std::string& out);
+    // ReadEntry for a fish table: a failure is logged as "<table> data: cannot read <entry> from
+    // <archive>".
+    static bool ReadTable(const std::string& entry, const char* table, std::string& out);
 
     // The archive read by ReadEntry: the writable directory's "mimi.zip" unless set (tests,
     // tools). An empty path restores the default.

@@ -49,11 +49,7 @@ void FishLineup::SetIndexStore(IndexReader read, IndexWriter write) {
 void FishLineup::LoadAllFishLieupData() {
     if (!m_mapVCFishInLineup.empty()) return;
     std::string text;
-    if (!FishArchive::ReadEntry("LineUp/LineUp.dat", text)) {
-        tide::log("lineup data: cannot read LineUp/LineUp.dat from %s",
-                  FishArchive::ArchivePath().c_str());
-        return;
-    }
+    if (!FishArchive::ReadTable("LineUp/LineUp.dat", "lineup", text)) return;
     ParseLineupText(text);
 }
 

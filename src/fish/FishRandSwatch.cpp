@@ -12,11 +12,7 @@ std::map<int, std::vector<FishInSwatch>> FishRandSwatch::m_mapVCFishInSwatch;
 void FishRandSwatch::LoadAllRandSwatchData() {
     if (!m_mapVCFishInSwatch.empty()) return;
     std::string text;
-    if (!FishArchive::ReadEntry("randSwatch/randSwatch.dat", text)) {
-        tide::log("swatch data: cannot read randSwatch/randSwatch.dat from %s",
-                  FishArchive::ArchivePath().c_str());
-        return;
-    }
+    if (!FishArchive::ReadTable("randSwatch/randSwatch.dat", "swatch", text)) return;
     ParseSwatchText(text);
 }
 

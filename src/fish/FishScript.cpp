@@ -3,7 +3,6 @@
 #include "app/Random.h"
 #include "fish/FishArchive.h"
 #include "fish/FishDataText.h"
-#include "tide/base/Log.h"
 
 using namespace fishdata;
 
@@ -50,11 +49,7 @@ const std::vector<int>& FishScript::ScriptIds() {
 void FishScript::LoadAllScriptData() {
     if (!m_mapVcScriptFrame.empty()) return;
     std::string text;
-    if (!FishArchive::ReadEntry("script/script.dat", text)) {
-        tide::log("script data: cannot read script/script.dat from %s",
-                  FishArchive::ArchivePath().c_str());
-        return;
-    }
+    if (!FishArchive::ReadTable("script/script.dat", "script", text)) return;
     ParseScriptText(text);
 }
 

@@ -83,11 +83,7 @@ void FishTrack::LoadAllTrackData() {
 void FishTrack::initMap(const std::string& name) {
     const std::string entry = "track/" + name + "/" + name + ".dat";
     std::string text;
-    if (!FishArchive::ReadEntry(entry, text)) {
-        tide::log("track data: cannot read %s from %s", entry.c_str(),
-                  FishArchive::ArchivePath().c_str());
-        return;
-    }
+    if (!FishArchive::ReadTable(entry, "track", text)) return;
     ParseTrackText(name, text);
 }
 
