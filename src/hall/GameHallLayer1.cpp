@@ -292,30 +292,27 @@ void GameHallLayer1::onTouchEnded(Touch* touch) {
 
 void GameHallLayer1::moveToLeft() {
     if (_current > kRooms - 1) return;
-    StaticFunc::buttonSound();
-    _snapped = _scrolling = true;
-    _direction = false;
-    Node* container = getContainer();
-    container->stopAllActions();
-    container->runAction(
-        Sequence::create(EaseOut::create(MoveBy::create(0.2f, Vec2(-(kPitch + 5), 0)), 2),
-                         DelayTime::create(0.21f), CallFunc::create([this] { canMove(); })));
-    _items[_current - 1]->runAction(ScaleTo::create(0.1f, 0.75f));
-    _items[_current]->runAction(ScaleTo::create(0.1f, 1.0f));
+    slideOneRoom(false);
 }
 
 void GameHallLayer1::moveToRight() {
     if (_current < 2) return;
+    slideOneRoom(true);
+}
+
+// Slides the list by one room: the current room shrinks and its neighbour on that side grows.
+void GameHallLayer1::slideOneRoom(bool toRight) {
     StaticFunc::buttonSound();
     _snapped = _scrolling = true;
-    _direction = true;
+    _direction = toRight;
     Node* container = getContainer();
     container->stopAllActions();
-    container->runAction(
-        Sequence::create(EaseOut::create(MoveBy::create(0.2f, Vec2(kPitch + 5, 0)), 2),
-                         DelayTime::create(0.21f), CallFunc::create([this] { canMove(); })));
+    const float step = toRight ? kPitch + 5 : -(kPitch + 5);
+    container->runAction(Sequence::create(EaseOut::create(MoveBy::create(0.2f, Vec2(step, 0)), 2),
+                                          DelayTime::create(0.21f),
+                                          CallFunc::create([this] { canMove(); })));
     _items[_current - 1]->runAction(ScaleTo::create(0.1f, 0.75f));
-    _items[_current - 2]->runAction(ScaleTo::create(0.1f, 1.0f));
+    _items[toRight ? _current - 2 : _current]->runAction(ScaleTo::create(0.1f, 1.0f));
 }
 
 void GameHallLayer1::canMove() {

@@ -55,6 +55,7 @@ class GameHallLayer1 : public tide::Layer, public tide::ui::ScrollViewDelegate {
     tide::Vec2 listCentre() const;
 
   private:
+    void slideOneRoom(bool toRight);
     void buildItem(int index);
     void tintItem(int index, const tide::Color3B& color);
     void scaleByDistance();
