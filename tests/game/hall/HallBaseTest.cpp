@@ -42,7 +42,9 @@ TEST_F(HallTest, BottomRowFollowsVipAndStarterPack) {
             SCOPED_TRACE("vip " + std::to_string(c.vip) + " starter " + std::to_string(c.starter) +
                          " item " + std::to_string(i));
             EXPECT_EQ(item->isVisible(), c.x[i] >= 0);
-            if (c.x[i] >= 0) EXPECT_FLOAT_EQ(item->getPositionX(), c.x[i]);
+            if (c.x[i] >= 0) {
+                EXPECT_FLOAT_EQ(item->getPositionX(), c.x[i]);
+            }
         }
     }
 }
