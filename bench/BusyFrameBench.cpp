@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "FishTopUp.h"
 #include "app/Autoplay.h"
 #include "app/LogoLayer.h"
 #include "app/Random.h"
@@ -35,17 +36,8 @@ constexpr int kLiveFish = 150;
 constexpr size_t kBullets = 50;
 constexpr int kNets = 20;
 
-void topUpFish(FishLayer* layer) {
-    while (layer->fishLiveNums() < kLiveFish) {
-        const int kind = static_cast<int>(Random::fraction() * 20.0f);
-        const int track = FishTrack::GetRandTrackID(kind);
-        const VectorTrackInfo* info = FishTrack::FindTrack(track, true);
-        if (!info || info->points.empty()) continue;
-        const int start =
-            static_cast<int>(Random::fraction() * static_cast<float>(info->points.size() / 2));
-        layer->AddTrackFish(Fish::create(static_cast<unsigned char>(kind), -1, 1), kind, true,
-                            layer->GetFishMainID(), 0, track, start, 0);
-    }
+void topUpLiveFish(FishLayer* layer) {
+    topUpFish(layer, kLiveFish);
     if (layer->fishList.size() > 400) layer->clearDeadFish();
 }
 
@@ -103,12 +95,12 @@ static void BM_BusyFrameSingle(benchmark::State& state) {
     FishLayer* fishLayer = scene->getFishLayer();
     CannonLayer* station = scene->getCannonLayer();
     FishLayer::bDingping = true;  // the timeline and spawners stay out; the bench fills the reef
-    topUpFish(fishLayer);
+    topUpLiveFish(fishLayer);
     FishLayer::bDingping = false;
     const float dt = 0.028f;
     for (auto _ : state) {
         state.PauseTiming();
-        topUpFish(fishLayer);
+        topUpLiveFish(fishLayer);
         topUpShots(scene);
         state.ResumeTiming();
         director->mainLoop(dt);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FishTopUp.h"
 #include "app/Random.h"
 #include "fish/Fish.h"
 #include "fish/FishArchive.h"
@@ -17,21 +18,6 @@
 namespace {
 
 constexpr int kLiveFish = 300;
-
-// Fills the layer up to kLiveFish live fish, each on a random big track of its kind, entered
-// at a random point so that the fish do not all end together.
-void topUp(FishLayer* layer) {
-    while (layer->fishLiveNums() < kLiveFish) {
-        const int kind = static_cast<int>(Random::fraction() * 20.0f);
-        const int track = FishTrack::GetRandTrackID(kind);
-        const VectorTrackInfo* info = FishTrack::FindTrack(track, true);
-        if (!info || info->points.empty()) continue;
-        const int start =
-            static_cast<int>(Random::fraction() * static_cast<float>(info->points.size() / 2));
-        layer->AddTrackFish(Fish::create(static_cast<unsigned char>(kind), -1, 1), kind, true,
-                            layer->GetFishMainID(), 0, track, start, 0);
-    }
-}
 
 }  // namespace
 
@@ -52,12 +38,12 @@ static void BM_FishLayerStep300(benchmark::State& state) {
     scene->addChild(layer);
     director->runWithScene(scene);
     director->mainLoop(0);
-    topUp(layer);
+    topUpFish(layer, kLiveFish);
     for (auto _ : state) {
         layer->MoveStep();
         if (layer->fishLiveNums() < kLiveFish) {
             state.PauseTiming();
-            topUp(layer);
+            topUpFish(layer, kLiveFish);
             tide::AutoreleasePool::current().clear();
             state.ResumeTiming();
         }
