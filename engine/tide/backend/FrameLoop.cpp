@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "tide/backend/QuitSignals.h"
 #include "tide/backend/ScreenshotCapture.h"
 #include "tide/base/Log.h"
 #include "tide/core/ApplicationDelegate.h"
@@ -23,7 +24,7 @@ bool FrameLoop::launch() {
 }
 
 bool FrameLoop::shouldContinue() const {
-    if (Director::getInstance()->isEnding()) return false;
+    if (Director::getInstance()->isEnding() || QuitSignals::received()) return false;
     return !_config.frameLimit || _frames < *_config.frameLimit;
 }
 
