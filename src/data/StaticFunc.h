@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "data/ValueFiles.h"
+
 namespace tide {
 class HttpClient;
 class HttpResponse;
@@ -14,14 +16,17 @@ class StaticFunc {
   public:
     static StaticFunc* getInstance();
 
-    // Value files: one decimal int per file in the data directory, no newline.
-    // A write replaces the file atomically; a failed write leaves the old value in place. Reads
-    // see a write at once; its flush to the disk is batched (see setFileData).
+    // Value files: one decimal int per file in the data directory, no newline. Each is read from
+    // its file once and then kept in memory (see ValueFiles); a write is seen by every later read
+    // at once and reaches the file behind the game (see setFileData for what a crash can cost).
     void setFileData(const std::string& name, int value);
     // A missing file is created with its default ("1000" for "gameMoney.txt", "1" for
     // "gamePlayerlv.txt", "0" otherwise) and the default is returned. Reading stops at the first
     // character that is not part of the number; garbled or empty content reads as 0.
     int getFileData(const std::string& name);
+    // Writes what is still pending and forgets the remembered values, so the next reads go to the
+    // files: for a test or a tool that changed a value file behind the game's back.
+    void reloadValueFiles();
     static int defaultFileValue(const std::string& name);
     static std::string valueFilePath(const std::string& name);
 
@@ -84,4 +89,6 @@ class StaticFunc {
 
   private:
     StaticFunc() = default;
+
+    ValueFiles _valueFiles;
 };

@@ -40,6 +40,8 @@ TempDataDir::TempDataDir() {
 TempDataDir::~TempDataDir() {
     // The preferences store may be open inside the directory: flush and close it first.
     tide::UserDefault::getInstance()->close();
+    // Value files written behind land now, not in a directory that is being removed.
+    tide::FileUtils::getInstance()->flushWritesBehind();
     // Back to the default data directory, which is only created if something asks for it.
     tide::FileUtils::getInstance()->setWritablePath("");
     removeTree(_path);

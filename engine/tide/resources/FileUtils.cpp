@@ -1,6 +1,7 @@
 #include "tide/resources/FileUtils.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -236,17 +237,28 @@ bool FileUtils::writeDataToFile(const uint8_t* data, size_t size, const std::str
 
 bool FileUtils::replaceFile(const uint8_t* data, size_t size, const std::string& path, mode_t mode,
                             bool syncNow) const {
-    if (path.empty() || path.back() == '/') return false;
+    if (path.empty() || path.back() == '/') {
+        errno = EISDIR;
+        return false;
+    }
     static std::atomic<unsigned> counter{0};
     std::string temp =
         path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1));
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) return false;
     bool ok = writeAll(fd, data, size) && (!syncNow || ::fsync(fd) == 0);
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+    int error = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
     if (!ok) {
         ::unlink(temp.c_str());
+        errno = error;  // the caller reports why the write failed, not the clean-up
         return false;
     }
     // Make the rename itself durable.
@@ -254,25 +266,72 @@ bool FileUtils::replaceFile(const uint8_t* data, size_t size, const std::string&
     return true;
 }
 
-bool FileUtils::writeStringToFileDeferringSync(const std::string& content,
-                                               const std::string& path) {
-    if (!replaceFile(reinterpret_cast<const uint8_t*>(content.data()), content.size(), path, 0644,
-                     false)) {
-        return false;
+void FileUtils::writeStringToFileBehind(const std::string& content, const std::string& path) {
+    std::unique_lock<std::mutex> lock(_behindMutex);
+    const bool wasIdle = _pending.empty() && _unsynced.empty();
+    const bool wasPending = !_pending.empty();
+    if (wasIdle) _unsyncedSince = std::chrono::steady_clock::now();
+    _pending[path] = content;
+    if (_stopFlusher) {
+        // The flusher is gone (the process is exiting): nobody else would write it.
+        lock.unlock();
+        flushWritesBehind();
+        return;
     }
-    std::lock_guard<std::mutex> lock(_syncMutex);
-    const bool wasIdle = _unsynced.empty();
-    _unsynced.insert(path);
-    if (!_flusher.joinable() && !_stopFlusher) _flusher = std::thread([this] { runFlusher(); });
-    if (wasIdle) _syncWake.notify_all();
-    return true;
+    startFlusherLocked();
+    // A table that was not empty has woken the flusher already, and it empties the table before
+    // it sleeps again.
+    if (!wasPending && _flusher) _flusher->wake.notify_one();
+}
+
+void FileUtils::flushWritesBehind() {
+    // Held from taking the table to the end of its writes: a newer table can only be taken, and
+    // written, after this one is on the disk.
+    std::lock_guard<std::mutex> writing(_writeMutex);
+    std::map<std::string, std::string> batch;
+    std::vector<const std::string*> newlyUnsynced;
+    {
+        std::lock_guard<std::mutex> lock(_behindMutex);
+        batch.swap(_pending);
+        // Counted as unsynced from now on; no sync can take them before they are written, since
+        // a sync holds the same write lock.
+        for (const auto& entry : batch) {
+            if (_unsynced.insert(entry.first).second) newlyUnsynced.push_back(&entry.first);
+        }
+    }
+    std::vector<const std::string*> failed;
+    for (const auto& [path, content] : batch) {
+        if (!replaceFile(reinterpret_cast<const uint8_t*>(content.data()), content.size(), path,
+                         0644, false)) {
+            log("file %s not written (%s); it keeps its old value until the next write",
+                path.c_str(), std::strerror(errno));
+            failed.push_back(&path);
+        }
+    }
+    if (failed.empty()) return;
+    // A failed write has nothing to sync, unless an earlier write of the file still does.
+    std::lock_guard<std::mutex> lock(_behindMutex);
+    for (const std::string* path : failed) {
+        for (const std::string* fresh : newlyUnsynced) {
+            if (fresh == path) _unsynced.erase(*path);
+        }
+    }
 }
 
 void FileUtils::syncDeferredWrites() {
+    flushWritesBehind();
+    syncWrittenFiles();
+}
+
+void FileUtils::syncWrittenFiles() {
+    // Held so that a fork never finds this thread in the middle of it (see lockForFork).
+    std::lock_guard<std::mutex> writing(_writeMutex);
     std::set<std::string> files;
     {
-        std::lock_guard<std::mutex> lock(_syncMutex);
+        std::lock_guard<std::mutex> lock(_behindMutex);
         files.swap(_unsynced);
+        // What is still on its way counts from now: it arrived after the files taken here.
+        _unsyncedSince = std::chrono::steady_clock::now();
     }
     // A file replaced again meanwhile is queued again by that write, so syncing whatever the
     // name points to now never loses a newer value's sync.
@@ -285,45 +344,116 @@ void FileUtils::syncDeferredWrites() {
 }
 
 size_t FileUtils::deferredWriteCount() const {
-    std::lock_guard<std::mutex> lock(_syncMutex);
-    return _unsynced.size();
+    std::lock_guard<std::mutex> lock(_behindMutex);
+    size_t count = _unsynced.size();
+    for (const auto& entry : _pending) count += _unsynced.count(entry.first) == 0;
+    return count;
 }
 
 std::chrono::milliseconds FileUtils::deferredSyncInterval() const {
-    std::lock_guard<std::mutex> lock(_syncMutex);
+    std::lock_guard<std::mutex> lock(_behindMutex);
     return _syncInterval;
 }
 
 void FileUtils::setDeferredSyncInterval(std::chrono::milliseconds interval) {
-    std::lock_guard<std::mutex> lock(_syncMutex);
+    std::lock_guard<std::mutex> lock(_behindMutex);
     _syncInterval = interval;
-    _syncWake.notify_all();
+    if (_flusher) _flusher->wake.notify_one();
 }
 
-void FileUtils::runFlusher() {
-    std::unique_lock<std::mutex> lock(_syncMutex);
+void FileUtils::startFlusherLocked() {
+    if (_flusher || _stopFlusher || _forkedChild) return;
+    _flusher = std::make_unique<Flusher>();
+    Flusher* flusher = _flusher.get();
+    flusher->thread = std::thread([this, flusher] { runFlusher(*flusher); });
+}
+
+void FileUtils::runFlusher(Flusher& self) {
+    std::unique_lock<std::mutex> lock(_behindMutex);
+    self.running = true;
+    self.started.notify_all();
     while (!_stopFlusher) {
-        _syncWake.wait(lock, [this] { return _stopFlusher || !_unsynced.empty(); });
-        if (_stopFlusher) break;
-        // Writes arriving within the interval share one sync; a changed interval counts at once.
-        const auto since = std::chrono::steady_clock::now();
-        while (!_stopFlusher && std::chrono::steady_clock::now() < since + _syncInterval) {
-            _syncWake.wait_until(lock, since + _syncInterval);
+        if (!_pending.empty()) {
+            lock.unlock();
+            flushWritesBehind();
+            lock.lock();
+        } else if (_unsynced.empty()) {
+            self.wake.wait(
+                lock, [this] { return _stopFlusher || !_pending.empty() || !_unsynced.empty(); });
+        } else if (std::chrono::steady_clock::now() < _unsyncedSince + _syncInterval) {
+            // Woken early by a new write, a changed interval or the stop; each is looked at again.
+            self.wake.wait_until(lock, _unsyncedSince + _syncInterval);
+        } else {
+            lock.unlock();
+            syncWrittenFiles();
+            lock.lock();
         }
-        lock.unlock();
-        syncDeferredWrites();
-        lock.lock();
     }
+}
+
+namespace {
+// The instance the fork handlers act on (null once it is destroyed), and whether the handlers
+// took its locks for the fork in progress.
+std::atomic<FileUtils*> forkInstance{nullptr};
+thread_local bool lockedForFork = false;
+}  // namespace
+
+FileUtils::FileUtils() {
+    forkInstance = this;
+    static const int registered = ::pthread_atfork(
+        [] {
+            if (FileUtils* instance = forkInstance.load()) {
+                instance->lockForFork();
+                lockedForFork = true;
+            }
+        },
+        [] {
+            if (lockedForFork) forkInstance.load()->unlockAfterFork(false);
+            lockedForFork = false;
+        },
+        [] {
+            if (lockedForFork) forkInstance.load()->unlockAfterFork(true);
+            lockedForFork = false;
+        });
+    (void)registered;
+}
+
+void FileUtils::lockForFork() {
+    // With both held the flusher is asleep or waiting for one of them, never inside the
+    // allocator (whose locks the child would inherit held); only a flusher still being born may
+    // be, so the fork waits for it to be up.
+    _writeMutex.lock();
+    std::unique_lock<std::mutex> lock(_behindMutex);
+    if (_flusher) _flusher->started.wait(lock, [this] { return _flusher->running; });
+    lock.release();  // held across the fork
+}
+
+void FileUtils::unlockAfterFork(bool inChild) {
+    // The child has no flusher thread, only the parent's bookkeeping of it: that is left behind
+    // unjoined and undestroyed. Nor does it start one (a thread started in a child of a threaded
+    // process is not safe everywhere): its writes behind wait for its own flush or its exit.
+    if (inChild) {
+        _abandonedFlusher = _flusher.release();
+        _forkedChild = true;
+    }
+    _behindMutex.unlock();
+    _writeMutex.unlock();
 }
 
 FileUtils::~FileUtils() {
+    std::unique_ptr<Flusher> flusher;
     {
-        std::lock_guard<std::mutex> lock(_syncMutex);
+        std::lock_guard<std::mutex> lock(_behindMutex);
         _stopFlusher = true;
+        flusher = std::move(_flusher);
     }
-    _syncWake.notify_all();
-    if (_flusher.joinable()) _flusher.join();
+    if (flusher) {
+        flusher->wake.notify_one();
+        flusher->thread.join();
+    }
+    // What the flusher had not written yet is written here, and everything is made durable.
     syncDeferredWrites();
+    forkInstance = nullptr;
 }
 
 bool FileUtils::removeFile(const std::string& path) const {

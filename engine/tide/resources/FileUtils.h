@@ -5,6 +5,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -58,14 +60,23 @@ class FileUtils {
     bool writeStringToFile(const std::string& content, const std::string& path,
                            mode_t mode = 0644) const;
 
-    // The same atomic replace (a crashed process or a full disk leaves the old file whole), but
-    // the fsync of the file and its directory is left to syncDeferredWrites: a background flusher
-    // runs it at most deferredSyncInterval() after the write, and the instance runs it once more
-    // when the process exits normally. For small files rewritten many times a second.
-    bool writeStringToFileDeferringSync(const std::string& content, const std::string& path);
-    // Makes every deferred write so far durable now (file and directory fsync).
+    // Writes behind, for small files rewritten many times a second (the player's value files):
+    // the content goes to a table of pending writes (path -> newest content) and the call returns
+    // at once. A background thread writes the table as soon as it wakes, with the same atomic
+    // replace (a crashed process or a full disk leaves the old file whole), so several changes
+    // of one file between two wake-ups cost one write of the newest content; a failed write is
+    // logged and the file keeps its old content until its next write. The fsync of the files and
+    // their directories is batched: at most deferredSyncInterval() after the write, at
+    // syncDeferredWrites, and once more when the process exits normally. A forked child has no
+    // background thread: its writes behind wait for its own flush or its exit.
+    void writeStringToFileBehind(const std::string& content, const std::string& path);
+    // Writes everything still pending on the calling thread, without syncing it to the disk: what
+    // a reader of the files (a test, a tool, a child about to be forked) needs first.
+    void flushWritesBehind();
+    // Writes everything still pending on the calling thread, then makes every write behind so far
+    // durable (file and directory fsync).
     void syncDeferredWrites();
-    // Files written with a deferred sync that are not yet synced.
+    // Files written behind that are not yet durable (pending or written and not yet synced).
     size_t deferredWriteCount() const;
     std::chrono::milliseconds deferredSyncInterval() const;
     void setDeferredSyncInterval(std::chrono::milliseconds interval);
@@ -80,23 +91,41 @@ class FileUtils {
     FileUtils& operator=(const FileUtils&) = delete;
 
   private:
-    FileUtils() = default;
+    FileUtils();
     static std::string defaultWritablePath();
     bool replaceFile(const uint8_t* data, size_t size, const std::string& path, mode_t mode,
                      bool syncNow) const;
-    void runFlusher();
+    void syncWrittenFiles();
+    struct Flusher {
+        std::thread thread;
+        std::condition_variable wake;
+        std::condition_variable started;
+        bool running = false;  // set by the thread itself, once it is up
+    };
+    void startFlusherLocked();
+    void runFlusher(Flusher& self);
+    // fork() copies neither the flusher thread nor a mutex's owner: the locks are held across it,
+    // and the child forgets the parent's flusher.
+    void lockForFork();
+    void unlockAfterFork(bool inChild);
 
     mutable std::mutex _mutex;
     std::vector<std::string> _searchPaths;
     mutable std::string _writablePath;
     mutable bool _writablePathReady = false;
 
-    mutable std::mutex _syncMutex;
-    std::condition_variable _syncWake;
-    std::set<std::string> _unsynced;
+    // Taken around taking the pending table and writing it, so an older content can never land
+    // after a newer one; always taken before _behindMutex, never while holding it.
+    std::mutex _writeMutex;
+    mutable std::mutex _behindMutex;
+    std::map<std::string, std::string> _pending;
+    std::set<std::string> _unsynced;  // written (or being written), not yet synced
+    std::chrono::steady_clock::time_point _unsyncedSince;
     std::chrono::milliseconds _syncInterval{2000};
     bool _stopFlusher = false;
-    std::thread _flusher;
+    std::unique_ptr<Flusher> _flusher;
+    Flusher* _abandonedFlusher = nullptr;  // a forked child's copy of its parent's
+    bool _forkedChild = false;
 };
 
 }  // namespace tide

@@ -1,6 +1,8 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <chrono>
@@ -9,9 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "support/LogCapture.h"
 #include "support/TempDataDir.h"
 #include "tide/resources/FileUtils.h"
 
+using deepshot::test::LogCapture;
 using deepshot::test::TempDataDir;
 using tide::FileUtils;
 
@@ -169,39 +173,124 @@ struct SyncIntervalGuard {
     ~SyncIntervalGuard() { FileUtils::getInstance()->setDeferredSyncInterval(saved); }
 };
 
+// Polls until the file holds `content` or the deadline passes; true when it does.
+bool waitForContent(const std::string& path, const std::string& content) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (FileUtils::getInstance()->getStringFromFile(path) != content) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 }  // namespace
 
-TEST(FileUtilsTest, DeferredSyncWritesAreVisibleAtOnceAndQueuedUntilSynced) {
+TEST(FileUtilsTest, WritesBehindReachTheDiskWithTheNewestContent) {
     TempDataDir tmp;
     SyncIntervalGuard interval;
     auto* fu = FileUtils::getInstance();
-    fu->setDeferredSyncInterval(std::chrono::hours(1));  // only the explicit sync below runs
+    fu->setDeferredSyncInterval(std::chrono::hours(1));  // only the explicit syncs below run
     fu->syncDeferredWrites();
-    const std::string target = tmp.file("quzer.txt");
-    ASSERT_TRUE(fu->writeStringToFileDeferringSync("2000", target));
-    ASSERT_TRUE(fu->writeStringToFileDeferringSync("123456", target));
-    ASSERT_TRUE(fu->writeStringToFileDeferringSync("7", tmp.file("gameMoney.txt")));
-    EXPECT_EQ(fu->getStringFromFile(target), "123456");
-    EXPECT_EQ(listDirectory(tmp.path()), (std::set<std::string>{"quzer.txt", "gameMoney.txt"}));
-    EXPECT_EQ(fu->deferredWriteCount(), 2u) << "one entry per file, however often it is written";
-
-    EXPECT_FALSE(fu->writeStringToFileDeferringSync("x", tmp.file("missing-dir/f.txt")));
-    EXPECT_EQ(fu->deferredWriteCount(), 2u) << "a failed write has nothing to sync";
+    const std::string coins = tmp.file("quzer.txt");
+    const std::string money = tmp.file("gameMoney.txt");
+    ASSERT_TRUE(fu->writeStringToFile("1", coins));
+    for (int i = 0; i <= 500; ++i) fu->writeStringToFileBehind(std::to_string(i), coins);
+    fu->writeStringToFileBehind("7", money);
+    EXPECT_LE(fu->deferredWriteCount(), 2u) << "one entry per file, however often it is written";
 
     fu->syncDeferredWrites();
+    EXPECT_EQ(fu->getStringFromFile(coins), "500");
+    EXPECT_EQ(fu->getStringFromFile(money), "7");
     EXPECT_EQ(fu->deferredWriteCount(), 0u);
-    EXPECT_EQ(fu->getStringFromFile(target), "123456");
+    EXPECT_EQ(listDirectory(tmp.path()), (std::set<std::string>{"quzer.txt", "gameMoney.txt"}))
+        << "no temporaries are left behind";
+
+    // Without an explicit flush the background thread writes on its own, the newest last.
+    for (int i = 1000; i <= 1200; ++i) fu->writeStringToFileBehind(std::to_string(i), coins);
+    EXPECT_TRUE(waitForContent(coins, "1200"));
+    fu->flushWritesBehind();
+    EXPECT_EQ(fu->getStringFromFile(coins), "1200");
 }
 
-TEST(FileUtilsTest, BackgroundFlusherSyncsDeferredWritesWithinItsInterval) {
+TEST(FileUtilsTest, NewerWritesBehindNeverLoseToOlderOnes) {
+    // The caller flushing while the background thread writes: once the flush returns, no older
+    // content may still be on its way to the file.
+    TempDataDir tmp;
+    auto* fu = FileUtils::getInstance();
+    const std::string coins = tmp.file("quzer.txt");
+    for (int i = 0; i < 300; ++i) {
+        fu->writeStringToFileBehind(std::to_string(i), coins);
+        if (i % 3 != 2) continue;
+        fu->flushWritesBehind();
+        ASSERT_EQ(fu->getStringFromFile(coins), std::to_string(i));
+    }
+}
+
+TEST(FileUtilsTest, FailedWriteBehindIsReportedAndLeavesTheOldFile) {
+    TempDataDir tmp;
+    auto* fu = FileUtils::getInstance();
+    const std::string coins = tmp.file("quzer.txt");
+    ASSERT_TRUE(fu->writeStringToFile("2000", coins));
+    // A directory in the file's place cannot be renamed over, and a missing one cannot be
+    // written into.
+    ASSERT_TRUE(fu->createDirectory(tmp.file("taken.txt")));
+    {
+        LogCapture log;
+        fu->writeStringToFileBehind("5", tmp.file("missing-dir/quzer.txt"));
+        fu->writeStringToFileBehind("6", tmp.file("taken.txt"));
+        fu->syncDeferredWrites();
+        EXPECT_TRUE(log.contains(tmp.file("missing-dir/quzer.txt") + " not written"));
+        EXPECT_TRUE(log.contains(tmp.file("taken.txt") + " not written"));
+        EXPECT_TRUE(log.contains("keeps its old value until the next write"));
+    }
+    EXPECT_EQ(fu->deferredWriteCount(), 0u) << "a failed write is not retried on its own";
+    EXPECT_FALSE(fu->isDirectoryExist(tmp.file("missing-dir")));
+    EXPECT_TRUE(fu->isDirectoryExist(tmp.file("taken.txt")));
+    EXPECT_EQ(listDirectory(tmp.path()), (std::set<std::string>{"quzer.txt", "taken.txt"}));
+    EXPECT_EQ(fu->getStringFromFile(coins), "2000");
+
+    // The next change of a file that can be written again goes through.
+    fu->writeStringToFileBehind("2500", coins);
+    fu->syncDeferredWrites();
+    EXPECT_EQ(fu->getStringFromFile(coins), "2500");
+}
+
+TEST(FileUtilsTest, BackgroundFlusherSyncsWritesBehindWithinItsInterval) {
     TempDataDir tmp;
     SyncIntervalGuard interval;
     auto* fu = FileUtils::getInstance();
     fu->setDeferredSyncInterval(std::chrono::milliseconds(10));
-    ASSERT_TRUE(fu->writeStringToFileDeferringSync("2000", tmp.file("quzer.txt")));
+    fu->writeStringToFileBehind("2000", tmp.file("quzer.txt"));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (fu->deferredWriteCount() != 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(fu->deferredWriteCount(), 0u);
+    EXPECT_EQ(fu->getStringFromFile(tmp.file("quzer.txt")), "2000");
+}
+
+TEST(FileUtilsTest, ForkedChildWritesBehindOnItsOwnThread) {
+    // The child has no copy of the parent's flusher thread: its writes behind wait for it to
+    // flush, and flushing must neither hang nor lose them.
+    TempDataDir tmp;
+    auto* fu = FileUtils::getInstance();
+    fu->writeStringToFileBehind("1", tmp.file("parent.txt"));
+    ASSERT_TRUE(waitForContent(tmp.file("parent.txt"), "1"));  // the parent's flusher runs
+    fu->flushWritesBehind();
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        FileUtils* files = FileUtils::getInstance();
+        files->writeStringToFileBehind("2", tmp.file("child.txt"));
+        const bool waited = !files->isFileExist(tmp.file("child.txt"));
+        files->syncDeferredWrites();
+        _exit(waited && files->getStringFromFile(tmp.file("child.txt")) == "2" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(fu->getStringFromFile(tmp.file("child.txt")), "2");
+    fu->writeStringToFileBehind("3", tmp.file("parent.txt"));
+    EXPECT_TRUE(waitForContent(tmp.file("parent.txt"), "3")) << "the parent's flusher still runs";
 }

@@ -24,6 +24,7 @@
 #include "tide/base/Value.h"
 #include "tide/core/EventCustom.h"
 #include "tide/core/EventDispatcher.h"
+#include "tide/resources/FileUtils.h"
 #include "tide/resources/Plist.h"
 #include "tide/resources/SpriteFrameCache.h"
 #include "tide/scene/Label.h"
@@ -90,6 +91,7 @@ class StartupTest : public GameTest {
 
     std::map<std::string, std::string> valueFiles() {
         std::map<std::string, std::string> files;
+        tide::FileUtils::getInstance()->flushWritesBehind();
         DIR* dir = opendir(data.path().c_str());
         while (dirent* e = readdir(dir)) {
             std::string name = e->d_name;
