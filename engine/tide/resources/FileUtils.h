@@ -114,8 +114,9 @@ class FileUtils {
     mutable std::string _writablePath;
     mutable bool _writablePathReady = false;
 
-    // Taken around taking the pending table and writing it, so an older content can never land
-    // after a newer one; always taken before _behindMutex, never while holding it.
+    // Held from taking the pending table to the end of its writes, so an older content can never
+    // land after a newer one, and around a batch of syncs; always taken before _behindMutex, never
+    // while holding it.
     std::mutex _writeMutex;
     mutable std::mutex _behindMutex;
     std::map<std::string, std::string> _pending;
