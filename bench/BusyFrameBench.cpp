@@ -11,6 +11,9 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "FishTopUp.h"
 #include "app/Autoplay.h"
@@ -101,7 +104,8 @@ class BusyRoom {
         FishTrack::ClearAll();
         tide::FileUtils::getInstance()->syncDeferredWrites();
         tide::UserDefault::getInstance()->close();  // it lives in the directory removed next
-        std::filesystem::remove_all(_data);
+        std::error_code ignored;
+        std::filesystem::remove_all(_data, ignored);
         tide::setLogSink(nullptr);
     }
     BusyRoom(const BusyRoom&) = delete;
@@ -122,8 +126,9 @@ class BusyRoom {
     }
 
   private:
-    const std::string _data =
-        (std::filesystem::temp_directory_path() / "deepshot-bench-busy").string();
+    const std::string _data = (std::filesystem::temp_directory_path() /
+                               ("deepshot-bench-busy-" + std::to_string(getpid())))
+                                  .string();
     GameScene* _scene = nullptr;
 };
 
