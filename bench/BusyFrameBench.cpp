@@ -1,12 +1,19 @@
-// One frame of a busy single room through the Director's frame loop (nothing is drawn): the play
-// scene's update with its wall and collision passes, the station's tick that moves the bullets,
-// one movement step of the fish layer and the frame's actions, with 150 live fish on the
-// generated tracks, 50 of the player's bullets in flight and 20 fresh nets. The frame lasts one
-// movement step (0.028 s), so every frame moves the fish once.
+// A busy single room: 150 live fish on the generated tracks, 50 of the player's bullets in flight
+// and 20 fresh nets, reached as a player reaches it (start-up, start screen, hall, loading
+// screen, play). Each frame lasts one movement step (0.028 s), so every frame moves the fish once.
+//
+// BM_BusyFrameSingle times the play scene's own frame work: its update with the wall and
+// collision passes, the weapon's tick that moves the bullets and the fish layer's movement step
+// (catches, their payouts and the effects they start included). The rest of the frame (the
+// actions and particle systems of everything on screen) runs between the timed parts.
+// BM_BusyFrameWhole times the whole frame through the Director's loop (nothing is drawn).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "FishTopUp.h"
 #include "app/Autoplay.h"
@@ -27,6 +34,7 @@
 #include "tide/core/Director.h"
 #include "tide/resources/FileUtils.h"
 #include "tide/scene/Scene.h"
+#include "tide/services/UserDefault.h"
 #include "weapons/FishingNet.h"
 #include "weapons/Weapon.h"
 
@@ -63,56 +71,117 @@ void topUpShots(GameScene* scene) {
     if (nets->netList.size() > 50) nets->ClearNet();
 }
 
+// The busy room of both benchmarks; reached() is false when the play scene never came.
+class BusyRoom {
+  public:
+    BusyRoom() {
+        tide::setLogSink([](const std::string&) {});
+        std::filesystem::create_directories(_data);
+        tide::FileUtils::getInstance()->setWritablePath(_data);
+        tide::FileUtils::getInstance()->setSearchPaths({DEEPSHOT_ASSETS_DIR});
+        Random::seed(1);
+        tide::Director* director = tide::Director::getInstance();
+        director->reset();
+        director->runWithScene(LogoLayer::createScene());
+        Autoplay::start(0);
+        for (int frame = 0; frame < 60 * 60 && !(_scene && _scene->isPlaying()); ++frame) {
+            director->mainLoop(1.0f / 60.0f);
+            tide::Scene* running = director->getRunningScene();
+            _scene = running && !running->getChildren().empty()
+                         ? dynamic_cast<GameScene*>(running->getChildren().front())
+                         : nullptr;
+        }
+        Autoplay::stop();
+        if (!reached()) return;
+        StaticFunc::getInstance()->setFileData("quzer.txt", 1000000);
+        FishLayer::bDingping =
+            true;  // the timeline and spawners stay out; the bench fills the reef
+        topUpLiveFish(_scene->getFishLayer());
+        FishLayer::bDingping = false;
+    }
+    ~BusyRoom() {
+        tide::Director::getInstance()->reset();
+        FishTrack::ClearAll();
+        tide::FileUtils::getInstance()->syncDeferredWrites();
+        tide::UserDefault::getInstance()->close();  // it lives in the directory removed next
+        std::error_code ignored;
+        std::filesystem::remove_all(_data, ignored);
+        tide::setLogSink(nullptr);
+    }
+    BusyRoom(const BusyRoom&) = delete;
+    BusyRoom& operator=(const BusyRoom&) = delete;
+
+    bool reached() const { return _scene && !FishTrack::m_mapVcBigTrackPoint.empty(); }
+    GameScene* scene() const { return _scene; }
+
+    void topUp() const {
+        topUpLiveFish(_scene->getFishLayer());
+        topUpShots(_scene);
+    }
+
+    void report(benchmark::State& state) const {
+        state.counters["fish"] = static_cast<double>(_scene->getFishLayer()->fishLiveNums());
+        state.counters["bullets"] =
+            static_cast<double>(_scene->getCannonLayer()->getWeapon()->bulletsInFlight(4));
+    }
+
+  private:
+    const std::string _data = (std::filesystem::temp_directory_path() /
+                               ("deepshot-bench-busy-" + std::to_string(getpid())))
+                                  .string();
+    GameScene* _scene = nullptr;
+};
+
+constexpr float kFrame = 0.028f;
+
 }  // namespace
 
 static void BM_BusyFrameSingle(benchmark::State& state) {
-    tide::setLogSink([](const std::string&) {});
-    const std::string data =
-        (std::filesystem::temp_directory_path() / "deepshot-bench-busy").string();
-    std::filesystem::create_directories(data);
-    tide::FileUtils::getInstance()->setWritablePath(data);
-    tide::FileUtils::getInstance()->setSearchPaths({DEEPSHOT_ASSETS_DIR});
-    Random::seed(1);
-    // The room as a player reaches it: start-up, start screen, hall, loading screen, play.
-    tide::Director* director = tide::Director::getInstance();
-    director->reset();
-    director->runWithScene(LogoLayer::createScene());
-    Autoplay::start(0);
-    GameScene* scene = nullptr;
-    for (int frame = 0; frame < 60 * 60 && !(scene && scene->isPlaying()); ++frame) {
-        director->mainLoop(1.0f / 60.0f);
-        tide::Scene* running = director->getRunningScene();
-        scene = running && !running->getChildren().empty()
-                    ? dynamic_cast<GameScene*>(running->getChildren().front())
-                    : nullptr;
-    }
-    Autoplay::stop();
-    if (!scene || FishTrack::m_mapVcBigTrackPoint.empty()) {
+    BusyRoom room;
+    if (!room.reached()) {
         state.SkipWithError("the play scene was not reached");
         return;
     }
-    StaticFunc::getInstance()->setFileData("quzer.txt", 1000000);
-    FishLayer* fishLayer = scene->getFishLayer();
+    GameScene* scene = room.scene();
     CannonLayer* station = scene->getCannonLayer();
-    FishLayer::bDingping = true;  // the timeline and spawners stay out; the bench fills the reef
-    topUpLiveFish(fishLayer);
-    FishLayer::bDingping = false;
-    const float dt = 0.028f;
+    FishLayer* fishLayer = scene->getFishLayer();
+    // The bench runs the three passes itself, so the Director's loop must not run them again.
+    scene->unschedule("updateScence");
+    station->unschedule("updateCannonLayer");
+    fishLayer->unschedule("updateFishMove");
+    tide::Director* director = tide::Director::getInstance();
     for (auto _ : state) {
         state.PauseTiming();
-        topUpLiveFish(fishLayer);
-        topUpShots(scene);
+        room.topUp();
+        director->mainLoop(kFrame);
         state.ResumeTiming();
-        director->mainLoop(dt);
+        scene->updateScence(kFrame);
+        station->updateCannonLayer(kFrame);
+        fishLayer->updateFishMove(kFrame);
     }
-    state.counters["fish"] = static_cast<double>(fishLayer->fishLiveNums());
-    state.counters["bullets"] = static_cast<double>(station->getWeapon()->bulletsInFlight(4));
-    director->reset();
-    FishTrack::ClearAll();
-    std::filesystem::remove_all(data);
-    tide::setLogSink(nullptr);
+    room.report(state);
 }
 BENCHMARK(BM_BusyFrameSingle)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+static void BM_BusyFrameWhole(benchmark::State& state) {
+    BusyRoom room;
+    if (!room.reached()) {
+        state.SkipWithError("the play scene was not reached");
+        return;
+    }
+    tide::Director* director = tide::Director::getInstance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        room.topUp();
+        state.ResumeTiming();
+        director->mainLoop(kFrame);
+    }
+    room.report(state);
+}
+BENCHMARK(BM_BusyFrameWhole)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -369,7 +369,10 @@ bool Fish::checkInFish(const Vec2& p) const {
 
 bool Fish::CheckRadius(const Vec2& p, float r) const {
     if (hitNodes.empty()) return fishSprite->getPosition().distance(p) < r + radius;
-    const Vec2 local = fishSprite->convertToNodeSpace(p);
+    return CheckRadiusInSprite(fishSprite->convertToNodeSpace(p), r);
+}
+
+bool Fish::CheckRadiusInSprite(const Vec2& local, float r) const {
     for (std::size_t i = 0; i < hitNodes.size(); ++i)
         if (hitNodes[i]->getPosition().distance(local) < r + static_cast<float>(hitRadii[i]))
             return true;
@@ -416,11 +419,19 @@ void Fish::NetShan(bool hard) {
         return;
     }
     if (flashLocked) return;
-    fishSprite->stopActionByTag(kSoftFlashTag);
-    Action* flash =
-        Sequence::create(TintTo::create(0.1f, 200, 20, 20), TintTo::create(0.1f, 255, 255, 255));
-    flash->setTag(kSoftFlashTag);
-    fishSprite->runAction(flash);
+    // A fish under many nets flashes from the start again at every touch; the flash is built
+    // once per fish, since a busy reef touches dozens of fish every frame.
+    if (!softFlash) {
+        softFlash = Sequence::create(TintTo::create(0.1f, 200, 20, 20),
+                                     TintTo::create(0.1f, 255, 255, 255));
+        softFlash->setTag(kSoftFlashTag);
+    }
+    if (softFlash->getTarget()) {
+        softFlash->stop();
+        softFlash->startWithTarget(fishSprite);
+    } else {
+        fishSprite->runAction(softFlash.get());
+    }
 }
 
 void Fish::CanMove() {

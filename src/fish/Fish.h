@@ -41,6 +41,9 @@ class Fish : public tide::Node {
     bool checkoutSize(const tide::Vec2& p) const;
     bool checkInFish(const tide::Vec2& p) const;
     bool CheckRadius(const tide::Vec2& p, float r) const;
+    // The same test for a point already in the sprite's own space (the collision passes measure
+    // the way there once per fish).
+    bool CheckRadiusInSprite(const tide::Vec2& local, float r) const;
     tide::Vec2 getCollisionPoint() const;
     tide::Vec2 getSuodingPoint() const;
 
@@ -97,6 +100,8 @@ class Fish : public tide::Node {
     // The coins this fish's catch launched, and its payout label.
     std::vector<tide::RefPtr<CoinAndAni>> coins;
     tide::LabelAtlas* payoutLabel = nullptr;
+    // The short red flash of a net's touch, made once and restarted by every later net.
+    tide::RefPtr<tide::Action> softFlash;
 
     // Action tags.
     static constexpr int kSwimTag = 88;

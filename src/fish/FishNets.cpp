@@ -1,47 +1,10 @@
 #include "fish/FishNets.h"
 
-#include <string>
-#include <unordered_map>
 #include "account/GameBegin.h"
-
-#include "tide/base/Log.h"
-#include "tide/resources/FileUtils.h"
-#include "tide/resources/Plist.h"
 #include "tide/scene/ParticleSystem.h"
 #include "weapons/FishingNet.h"
 
 using namespace tide;
-
-namespace {
-
-// The landing particles of a net kind, read from their file once: nets open many times a second.
-ParticleSystem* landingEffect(const char* plist) {
-    struct Design {
-        ValueMap dictionary;
-        std::string directory;
-        bool found = false;
-    };
-    static std::unordered_map<std::string, Design> designs;
-    auto it = designs.find(plist);
-    if (it == designs.end()) {
-        // Only designs that were found are kept: a pack that lacks one is asked again.
-        Design design;
-        const std::string path = FileUtils::getInstance()->fullPathForFilename(plist);
-        if (!path.empty()) {
-            design.dictionary = readPlistFile(path);
-            design.directory = path.substr(0, path.rfind('/') + 1);
-            design.found = !design.dictionary.empty();
-        }
-        if (!design.found) {
-            log("net particles %s are missing", plist);
-            return nullptr;
-        }
-        it = designs.emplace(plist, std::move(design)).first;
-    }
-    return ParticleSystem::createWithDictionary(it->second.dictionary, it->second.directory);
-}
-
-}  // namespace
 
 FishNets* FishNets::create() {
     return createAutoreleased<FishNets>();
@@ -69,7 +32,7 @@ FishingNet* FishNets::addNet(int netKind, const Vec2& pos, int cannonIndex, int 
         effect = "zidan7.plist";
     }
     if (effect) {
-        if (ParticleSystem* particles = landingEffect(effect)) {
+        if (ParticleSystem* particles = ParticleSystem::create(effect)) {
             particles->setPosition(pos);
             particles->setAutoRemoveOnFinish(true);
             addChild(particles, kEffectZ);

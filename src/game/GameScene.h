@@ -8,6 +8,7 @@
 
 class CannonLayer;
 class Fish;
+class FishReaches;
 class FishLayer;
 class FishNets;
 class Gongxi;
@@ -140,6 +141,9 @@ class GameScene : public tide::Layer {
     void initMenu();
     // The seats the passes visit: occupied robot seats, then the player.
     std::vector<int> visitedSeats() const;
+    // The two collision passes over one measure of the fish.
+    void collideBullets(FishReaches& reaches);
+    void collideNets(FishReaches& reaches);
 
     static tide::Vec2 fanOffset(int i);
 

@@ -10,10 +10,12 @@
 #include "fish/FishLayer.h"
 #include "fish/FishNets.h"
 #include "game/CannonLayer.h"
+#include "game/FishReaches.h"
 #include "game/GameScene.h"
 #include "game/PlayStats.h"
 #include "tide/actions/ActionInstant.h"
 #include "tide/actions/ActionInterval.h"
+#include "tide/base/Ref.h"
 #include "tide/scene/LabelAtlas.h"
 #include "tide/scene/Sprite.h"
 #include "weapons/Bullet.h"
@@ -54,35 +56,31 @@ bool fishInView(const Fish* fish, const Size& screen) {
            p.y < screen.height + s.height;
 }
 
-// A cheap bound around a fish's hit geometry, so that the exact test runs only for shots that
-// come near. The exact test measures fish with hit circles in the sprite's own space.
-struct FishReach {
-    Vec2 centre;      // the sprite's position in world space
-    float scale = 1;  // the sprite's largest world scale
-    float reach = 0;  // the farthest circle edge from the sprite's anchor, in its own space
-    bool circles = false;
+// A bullet that can still hit a fish in this pass, with its place in world space, gathered once
+// per pass so that the fish-by-bullet loop reads a compact list. The reference keeps a bullet that
+// the pass ends alive until the pass is over.
+struct ShotInFlight {
+    RefPtr<Bullet> bullet;
+    Vec2 at;
+    float radius = 0;
+    bool live = true;
+};
 
-    explicit FishReach(const Fish* fish) {
-        const Sprite* sprite = fish->fishSprite;
-        if (fish->hitNodes.empty()) return;
-        circles = true;
-        const AffineTransform world = sprite->getNodeToWorldTransform();
-        centre = world.apply(sprite->getAnchorPointInPoints());
-        scale = std::max(std::sqrt(world.a * world.a + world.b * world.b),
-                         std::sqrt(world.c * world.c + world.d * world.d));
-        const Vec2 anchor = sprite->getAnchorPointInPoints();
-        for (size_t i = 0; i < fish->hitNodes.size(); ++i) {
-            reach = std::max(reach, fish->hitNodes[i]->getPosition().distance(anchor) +
-                                        static_cast<float>(fish->hitRadii[i]));
+void gatherShots(Weapon* weapon, const std::vector<int>& seats,
+                 std::vector<ShotInFlight> (&shots)[ShotKinds::kSeats]) {
+    const AffineTransform bulletSpace = weapon->getNodeToWorldTransform();
+    for (int seat : seats) {
+        for (Bullet* bullet : weapon->seatBullets[seat]) {
+            const int kind = bullet->kind;
+            if (bullet->ended || ShotKinds::isArea(kind) ||
+                (ShotKinds::isLaser(kind) && bullet->spent)) {
+                continue;
+            }
+            shots[seat].push_back(
+                {RefPtr<Bullet>(bullet), bulletSpace.apply(bullet->getPosition()), bullet->radius});
         }
     }
-    // False only when a shot of radius r at p cannot touch the fish.
-    bool mayTouch(const Vec2& p, float r) const {
-        if (!circles) return true;
-        const float limit = scale * (reach + r) + 1;
-        return centre.distanceSquared(p) < limit * limit;
-    }
-};
+}
 
 }  // namespace
 
@@ -128,8 +126,20 @@ void GameScene::checkOutWall() {
 }
 
 void GameScene::checkOutCollision() {
-    checkOutCollisionBetweenFishesAndBullet();
-    checkOutCollisionBetweenFishesAndFishingNet();
+    // Catches between the two passes kill fish but move none, so one measure serves both.
+    FishReaches reaches(fishLayer->fishList);
+    collideBullets(reaches);
+    collideNets(reaches);
+}
+
+void GameScene::checkOutCollisionBetweenFishesAndBullet() {
+    FishReaches reaches(fishLayer->fishList);
+    collideBullets(reaches);
+}
+
+void GameScene::checkOutCollisionBetweenFishesAndFishingNet() {
+    FishReaches reaches(fishLayer->fishList);
+    collideNets(reaches);
 }
 
 void GameScene::onFishCaught(Fish* fish, int seat, int cannonIndex, CatchCause cause) {
@@ -171,7 +181,7 @@ void GameScene::PlayPanZi(float) {
     addChild(label, 1000);
 }
 
-void GameScene::checkOutCollisionBetweenFishesAndBullet() {
+void GameScene::collideBullets(FishReaches& reaches) {
     Weapon* weapon = cannonLayer->getWeapon();
     std::vector<Fish*>& fishes = fishLayer->fishList;
 
@@ -229,26 +239,23 @@ void GameScene::checkOutCollisionBetweenFishesAndBullet() {
     }
 
     // Fish against bullets.
-    const AffineTransform bulletSpace = weapon->getNodeToWorldTransform();
+    std::vector<ShotInFlight> shots[ShotKinds::kSeats];
+    gatherShots(weapon, seats, shots);
     for (size_t f = 0; f < fishes.size(); ++f) {
         Fish* fish = fishes[f];
         if (fish->dead || !fishInView(fish, visibleSize)) continue;
-        const FishReach reach(fish);
+        const FishReach reach = reaches.of(f);  // a copy: a catch may grow the list
         for (int seat : seats) {
             // A fish caught by an earlier seat this frame is neither caught nor paid again.
             if (fish->dead) break;
-            auto& list = weapon->seatBullets[seat];
-            for (size_t i = 0; i < list.size(); ++i) {
-                Bullet* bullet = list[i];
+            for (ShotInFlight& shot : shots[seat]) {
+                if (!shot.live || !reach.touches(shot.at, shot.radius)) continue;
+                Bullet* bullet = shot.bullet.get();
+                if (bullet->ended) {  // ended by a catch's consequences earlier in this pass
+                    shot.live = false;
+                    continue;
+                }
                 const int kind = bullet->kind;
-                if (bullet->ended || ShotKinds::isArea(kind) ||
-                    (ShotKinds::isLaser(kind) && bullet->spent)) {
-                    continue;
-                }
-                const Vec2 p = bulletSpace.apply(bullet->getPosition());
-                if (!reach.mayTouch(p, bullet->radius) || !fish->CheckRadius(p, bullet->radius)) {
-                    continue;
-                }
                 const int cannonIndex = bullet->cannonIndex;
                 if (ShotKinds::isLaser(kind)) {
                     auto& hit = bullet->hitFish;
@@ -256,6 +263,7 @@ void GameScene::checkOutCollisionBetweenFishesAndBullet() {
                     hit.push_back(fish);
                     if (bullet->hits >= hitLimit(kind - 24)) {
                         bullet->spent = true;
+                        shot.live = false;
                         break;
                     }
                     bullet->hits += 1;
@@ -272,30 +280,30 @@ void GameScene::checkOutCollisionBetweenFishesAndBullet() {
                     onFishCaught(fish, seat, cannonIndex, CatchCause::Bullet);
                 }
                 nets->addNet(kind, at, cannonIndex, seat, fishLayer->lockIndex);
-                weapon->end(static_cast<int>(i), static_cast<char>(kind), static_cast<char>(seat));
+                shot.live = false;
+                auto& list = weapon->seatBullets[seat];
+                const auto it = std::find(list.begin(), list.end(), bullet);
+                if (it != list.end()) {
+                    weapon->end(static_cast<int>(it - list.begin()), static_cast<char>(kind),
+                                static_cast<char>(seat));
+                }
                 break;
             }
         }
     }
 }
 
-void GameScene::checkOutCollisionBetweenFishesAndFishingNet() {
+void GameScene::collideNets(FishReaches& reaches) {
     std::vector<Fish*>& fishes = fishLayer->fishList;
-    std::vector<FishReach> reaches;  // made once, for the first net that needs them
     for (size_t n = 0; n < nets->netList.size(); ++n) {
         FishingNet* net = nets->netList[n];
         if (net->tested) continue;
-        if (reaches.empty()) {
-            reaches.reserve(fishes.size());
-            for (const Fish* fish : fishes) reaches.emplace_back(fish);
-        }
         const int kind = net->kind;
         const Vec2 at = net->getCollisionPoint();
         if (ShotKinds::bounces(kind)) {
             for (size_t f = 0; f < fishes.size(); ++f) {
                 Fish* fish = fishes[f];
-                if (!fish->dead && reaches[f].mayTouch(at, net->radius) &&
-                    fish->CheckRadius(at, net->radius)) {
+                if (!fish->dead && reaches.of(f).touches(at, net->radius)) {
                     fish->NetShan(kind == 30);
                 }
             }
@@ -305,10 +313,7 @@ void GameScene::checkOutCollisionBetweenFishesAndFishingNet() {
             const int limit = hitLimit(kind - 19);
             for (size_t f = 0; f < fishes.size(); ++f) {
                 Fish* fish = fishes[f];
-                if (fish->dead || !reaches[f].mayTouch(at, net->radius) ||
-                    !fish->CheckRadius(at, net->radius)) {
-                    continue;
-                }
+                if (fish->dead || !reaches.of(f).touches(at, net->radius)) continue;
                 if (net->hits >= limit) break;
                 net->hits += 1;
                 if (fish->beCaught(true, static_cast<char>(CannonLayer::_type), false, kind == 24,

@@ -119,6 +119,7 @@ void EventDispatcher::addListener(EventListener* listener, Node* node, int fixed
         return;
     }
     listener->_node = node;
+    if (node) ++_listenersOfNode[node];
     listener->_fixedPriority = fixedPriority;
     listener->_registered = true;
     listener->_arrival = ++_arrivalCounter;
@@ -134,11 +135,21 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(
 }
 
 namespace {
-void unregister(EventListener* listener) {
+void forgetClaims(EventListener* listener) {
     if (listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE)
         static_cast<EventListenerTouchOneByOne*>(listener)->forgetClaims();
 }
 }  // namespace
+
+void EventDispatcher::unregisterListener(EventListener* listener) {
+    listener->_registered = false;
+    if (listener->_node) {
+        auto count = _listenersOfNode.find(listener->_node);
+        if (count != _listenersOfNode.end() && --count->second == 0) _listenersOfNode.erase(count);
+        listener->_node = nullptr;
+    }
+    forgetClaims(listener);
+}
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
     if (!listener || !listener->_registered) return;
@@ -148,9 +159,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     for (auto li = v.begin(); li != v.end(); ++li) {
         if (li->get() == listener) {
             RefPtr<EventListener> keep = *li;  // the erase must not be its last reference
-            listener->_registered = false;
-            listener->_node = nullptr;
-            unregister(listener);
+            unregisterListener(listener);
             v.erase(li);
             break;
         }
@@ -164,14 +173,12 @@ void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
     std::vector<RefPtr<EventListener>> removed;
     removed.swap(it->second);
     _listeners.erase(it);
-    for (auto& l : removed) {
-        l->_registered = false;
-        l->_node = nullptr;
-    }
+    for (auto& l : removed) unregisterListener(l.get());
 }
 
 void EventDispatcher::forEachListenerOfTarget(Node* node, bool recursive,
                                               const std::function<void(EventListener*)>& fn) {
+    if (recursive ? _listenersOfNode.empty() : _listenersOfNode.count(node) == 0) return;
     std::vector<RefPtr<EventListener>> matches;
     for (auto& [id, v] : _listeners)
         for (auto& l : v)
@@ -189,11 +196,7 @@ void EventDispatcher::removeAllEventListeners() {
     auto all = std::move(_listeners);
     _listeners.clear();
     for (auto& [id, v] : all)
-        for (auto& l : v) {
-            l->_registered = false;
-            l->_node = nullptr;
-            unregister(l.get());
-        }
+        for (auto& l : v) unregisterListener(l.get());
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
@@ -381,7 +384,7 @@ void EventDispatcher::handleAcceleration(const Acceleration& acceleration) {
 
 void EventDispatcher::clearTouches() {
     for (auto& [id, v] : _listeners)
-        for (auto& l : v) unregister(l.get());
+        for (auto& l : v) forgetClaims(l.get());
     _touches.clear();
 }
 

@@ -87,8 +87,13 @@ class EventDispatcher {
     void forEachListenerOfTarget(Node* node, bool recursive,
                                  const std::function<void(EventListener*)>& fn);
     bool listenerMayHear(const EventListener* listener) const;
+    // Ends a listener's registration and its tie to a node.
+    void unregisterListener(EventListener* listener);
 
     std::unordered_map<std::string, std::vector<RefPtr<EventListener>>> _listeners;
+    // How many registered listeners each node has: a node is removed from the scene far more often
+    // than it has listeners, and its removal then asks for nothing.
+    std::unordered_map<const Node*, size_t> _listenersOfNode;
     std::map<int, RefPtr<Touch>> _touches;
     unsigned long long _arrivalCounter = 0;
     bool _enabled = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "tide/base/Log.h"
 #include "tide/resources/FileUtils.h"
@@ -122,7 +123,40 @@ ParticleSystem::ParticleSystem() {
 
 ParticleSystem::~ParticleSystem() = default;
 
+namespace {
+
+// Designs already read, by the name they were asked for. A name means another file once the
+// search paths change, so the designs are forgotten then. A missing or unreadable design is not
+// kept: a later pack may bring it.
+class DesignCache {
+  public:
+    const ParticleSystem::Design* find(const std::string& name) {
+        const std::vector<std::string>& searchPaths = FileUtils::getInstance()->getSearchPaths();
+        if (searchPaths != _searchPaths) {
+            _designs.clear();
+            _searchPaths = searchPaths;
+        }
+        auto it = _designs.find(name);
+        return it == _designs.end() ? nullptr : &it->second;
+    }
+    const ParticleSystem::Design& keep(const std::string& name, ParticleSystem::Design design) {
+        return _designs[name] = std::move(design);
+    }
+
+  private:
+    std::vector<std::string> _searchPaths;
+    std::unordered_map<std::string, ParticleSystem::Design> _designs;
+};
+
+DesignCache& designCache() {
+    static DesignCache cache;
+    return cache;
+}
+
+}  // namespace
+
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
+    if (const Design* design = designCache().find(plistFile)) return initWithDesign(*design);
     const std::string path = FileUtils::getInstance()->fullPathForFilename(plistFile);
     if (path.empty()) {
         log("ParticleSystem: cannot find %s", plistFile.c_str());
@@ -134,51 +168,66 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
         log("ParticleSystem: %s is empty or unreadable", plistFile.c_str());
         return false;
     }
-    return initWithDictionary(dictionary, directoryOf(path));
+    return initWithDesign(
+        designCache().keep(plistFile, Design::fromDictionary(dictionary, directoryOf(path))));
 }
 
-bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& directory) {
-    if (!init()) return false;
+bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::string& directory) {
+    return initWithDesign(Design::fromDictionary(dictionary, directory));
+}
+
+ParticleSystem::Design ParticleSystem::Design::fromDictionary(const ValueMap& d,
+                                                              const std::string& directory) {
     const DesignKeys& k = designKeys();
-    setTotalParticles(static_cast<int>(number(d, k.maxParticles, 100)));
-    _duration = number(d, k.duration, DURATION_INFINITY);
-    _life = std::max(0.f, number(d, k.lifespan, 1));
-    _lifeVar = number(d, k.lifespanVar, 0);
-    const float defaultRate = _life > 0 ? static_cast<float>(_totalParticles) / _life : 0;
-    _emissionRate = std::max(0.f, number(d, k.emissionRate, defaultRate));
-    _angle = number(d, k.angle, 90);
-    _angleVar = number(d, k.angleVar, 0);
-    _speed = number(d, k.speed, 100);
-    _speedVar = number(d, k.speedVar, 0);
-    _gravity = Vec2(number(d, k.gravityX, 0), number(d, k.gravityY, 0));
-    _posVar = Vec2(number(d, k.posVarX, 0), number(d, k.posVarY, 0));
-    _startSize = number(d, k.startSize, 32);
-    _startSizeVar = number(d, k.startSizeVar, 0);
-    _endSize = number(d, k.endSize, -1);
-    _endSizeVar = number(d, k.endSizeVar, 0);
-    _startSpin = number(d, k.startSpin, 0);
-    _startSpinVar = number(d, k.startSpinVar, 0);
-    _endSpin = number(d, k.endSpin, 0);
-    _endSpinVar = number(d, k.endSpinVar, 0);
+    Design design;
+    design.totalParticles = static_cast<int>(number(d, k.maxParticles, 100));
+    design.duration = number(d, k.duration, DURATION_INFINITY);
+    design.life = std::max(0.f, number(d, k.lifespan, 1));
+    design.lifeVar = number(d, k.lifespanVar, 0);
+    const int total = std::min(kMaxParticles, std::max(0, design.totalParticles));
+    const float defaultRate = design.life > 0 ? static_cast<float>(total) / design.life : 0;
+    design.emissionRate = std::max(0.f, number(d, k.emissionRate, defaultRate));
+    design.angle = number(d, k.angle, 90);
+    design.angleVar = number(d, k.angleVar, 0);
+    design.speed = number(d, k.speed, 100);
+    design.speedVar = number(d, k.speedVar, 0);
+    design.gravity = Vec2(number(d, k.gravityX, 0), number(d, k.gravityY, 0));
+    design.posVar = Vec2(number(d, k.posVarX, 0), number(d, k.posVarY, 0));
+    design.startSize = number(d, k.startSize, 32);
+    design.startSizeVar = number(d, k.startSizeVar, 0);
+    design.endSize = number(d, k.endSize, -1);
+    design.endSizeVar = number(d, k.endSizeVar, 0);
+    design.startSpin = number(d, k.startSpin, 0);
+    design.startSpinVar = number(d, k.startSpinVar, 0);
+    design.endSpin = number(d, k.endSpin, 0);
+    design.endSpinVar = number(d, k.endSpinVar, 0);
     static const float kEndDefaults[4] = {1, 1, 1, 0};
     for (int i = 0; i < 4; ++i) {
-        _startColor[i] = number(d, k.startColor[i], 1);
-        _startColorVar[i] = number(d, k.startColorVar[i], 0);
-        _endColor[i] = number(d, k.endColor[i], kEndDefaults[i]);
-        _endColorVar[i] = number(d, k.endColorVar[i], 0);
+        design.startColor[i] = number(d, k.startColor[i], 1);
+        design.startColorVar[i] = number(d, k.startColorVar[i], 0);
+        design.endColor[i] = number(d, k.endColor[i], kEndDefaults[i]);
+        design.endColorVar[i] = number(d, k.endColorVar[i], 0);
     }
     auto additive = d.find("blendAdditive");
-    setBlendAdditive(additive != d.end() && additive->second.asBool());
+    design.blend =
+        additive != d.end() && additive->second.asBool() ? BlendMode::Additive : BlendMode::Normal;
     auto type = d.find("positionType");
-    _positionType = (type != d.end() && type->second.asInt() == 1) ? PositionType::RELATIVE
-                                                                   : PositionType::FREE;
-
+    design.positionType = (type != d.end() && type->second.asInt() == 1) ? PositionType::RELATIVE
+                                                                         : PositionType::FREE;
     auto textureName = d.find("textureFileName");
-    const std::string name = textureName == d.end() ? "" : textureName->second.asString();
+    if (textureName != d.end()) design.textureName = textureName->second.asString();
+    design.directory = directory;
+    return design;
+}
+
+bool ParticleSystem::initWithDesign(const Design& design) {
+    if (!init()) return false;
+    _design = design;
+    setTotalParticles(design.totalParticles);
+    const std::string& name = design.textureName;
     if (!name.empty()) {
-        // Effects are made many times a second from one design: a picture already in the cache
-        // under its file's path is taken without asking the disk again.
-        const std::string file = directory + name;
+        // A picture already in the cache under its file's path is taken without asking the disk.
+        const std::string file = design.directory + name;
         Texture2D* texture = TextureCache::getInstance()->getTextureForKey(file);
         if (!texture && FileUtils::getInstance()->isFileExist(file)) texture = findTexture(file);
         if (texture) {
@@ -192,10 +241,10 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
 }
 
 void ParticleSystem::setTotalParticles(int count) {
-    _totalParticles = std::min(kMaxParticles, std::max(0, count));
-    if (_particles.size() > static_cast<size_t>(_totalParticles))
-        _particles.resize(_totalParticles);
-    _particles.reserve(_totalParticles);
+    _design.totalParticles = std::min(kMaxParticles, std::max(0, count));
+    if (_particles.size() > static_cast<size_t>(_design.totalParticles))
+        _particles.resize(_design.totalParticles);
+    _particles.reserve(_design.totalParticles);
 }
 
 void ParticleSystem::setTexture(Texture2D* texture) {
@@ -221,7 +270,7 @@ void ParticleSystem::resetSystem() {
 
 void ParticleSystem::stopSystem() {
     _active = false;
-    _elapsed = _duration;
+    _elapsed = _design.duration;
     _emitCounter = 0;
 }
 
@@ -237,49 +286,50 @@ void ParticleSystem::onExit() {
 
 void ParticleSystem::addParticle(const AffineTransform& nodeToWorld) {
     Particle p;
-    p.timeToLive = std::max(0.f, _life + _lifeVar * randomMinus1To1());
-    const Vec2 local(_posVar.x * randomMinus1To1(), _posVar.y * randomMinus1To1());
-    p.pos = _positionType == PositionType::FREE ? nodeToWorld.apply(local) : local;
+    p.timeToLive = std::max(0.f, _design.life + _design.lifeVar * randomMinus1To1());
+    const Vec2 local(_design.posVar.x * randomMinus1To1(), _design.posVar.y * randomMinus1To1());
+    p.pos = _design.positionType == PositionType::FREE ? nodeToWorld.apply(local) : local;
 
-    const float angle = degreesToRadians(_angle + _angleVar * randomMinus1To1());
-    const float speed = _speed + _speedVar * randomMinus1To1();
+    const float angle = degreesToRadians(_design.angle + _design.angleVar * randomMinus1To1());
+    const float speed = _design.speed + _design.speedVar * randomMinus1To1();
     p.velocity = Vec2(std::cos(angle), std::sin(angle)) * speed;
 
     const float life = p.timeToLive > 0 ? p.timeToLive : 1;
     for (int i = 0; i < 4; ++i) {
-        const float start =
-            std::min(1.f, std::max(0.f, _startColor[i] + _startColorVar[i] * randomMinus1To1()));
-        const float end =
-            std::min(1.f, std::max(0.f, _endColor[i] + _endColorVar[i] * randomMinus1To1()));
+        const float start = std::min(
+            1.f,
+            std::max(0.f, _design.startColor[i] + _design.startColorVar[i] * randomMinus1To1()));
+        const float end = std::min(
+            1.f, std::max(0.f, _design.endColor[i] + _design.endColorVar[i] * randomMinus1To1()));
         p.color[i] = start;
         p.deltaColor[i] = (end - start) / life;
     }
-    p.size = std::max(0.f, _startSize + _startSizeVar * randomMinus1To1());
-    if (_endSize < 0) {
+    p.size = std::max(0.f, _design.startSize + _design.startSizeVar * randomMinus1To1());
+    if (_design.endSize < 0) {
         p.deltaSize = 0;
     } else {
-        const float end = std::max(0.f, _endSize + _endSizeVar * randomMinus1To1());
+        const float end = std::max(0.f, _design.endSize + _design.endSizeVar * randomMinus1To1());
         p.deltaSize = (end - p.size) / life;
     }
-    p.rotation = _startSpin + _startSpinVar * randomMinus1To1();
-    const float endSpin = _endSpin + _endSpinVar * randomMinus1To1();
+    p.rotation = _design.startSpin + _design.startSpinVar * randomMinus1To1();
+    const float endSpin = _design.endSpin + _design.endSpinVar * randomMinus1To1();
     p.deltaRotation = (endSpin - p.rotation) / life;
     _particles.push_back(p);
 }
 
 void ParticleSystem::update(float dt) {
     if (dt < 0) dt = 0;
-    if (_active && _emissionRate > 0) {
+    if (_active && _design.emissionRate > 0) {
         const AffineTransform toWorld = getNodeToWorldTransform();
-        const double interval = 1.0 / _emissionRate;
-        if (_particles.size() < static_cast<size_t>(_totalParticles)) _emitCounter += dt;
-        while (_particles.size() < static_cast<size_t>(_totalParticles) &&
+        const double interval = 1.0 / _design.emissionRate;
+        if (_particles.size() < static_cast<size_t>(_design.totalParticles)) _emitCounter += dt;
+        while (_particles.size() < static_cast<size_t>(_design.totalParticles) &&
                _emitCounter >= interval - 1e-9) {
             addParticle(toWorld);
             _emitCounter -= interval;
         }
         _elapsed += dt;
-        if (_duration >= 0 && _elapsed >= _duration) stopSystem();
+        if (_design.duration >= 0 && _elapsed >= _design.duration) stopSystem();
     }
 
     for (size_t i = 0; i < _particles.size();) {
@@ -290,7 +340,7 @@ void ParticleSystem::update(float dt) {
             _particles.pop_back();
             continue;
         }
-        p.velocity += _gravity * dt;
+        p.velocity += _design.gravity * dt;
         p.pos += p.velocity * dt;
         for (int c = 0; c < 4; ++c)
             p.color[c] = std::min(1.f, std::max(0.f, p.color[c] + p.deltaColor[c] * dt));
@@ -329,7 +379,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
                             static_cast<uint8_t>(std::lround(p.color[3] * opacity * 255)));
         AffineTransform toWorld;
         float half = p.size * 0.5f;
-        if (_positionType == PositionType::FREE) {
+        if (_design.positionType == PositionType::FREE) {
             toWorld = AffineTransform::translation(p.pos.x, p.pos.y)
                           .concat(AffineTransform::rotationClockwise(p.rotation));
             half *= worldScale;
@@ -345,7 +395,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     }
     if (!indices.empty()) {
         renderer.drawTriangles(_region.texture, vertices.data(), vertices.size(), indices.data(),
-                               indices.size(), _blend);
+                               indices.size(), _design.blend);
     }
 }
 

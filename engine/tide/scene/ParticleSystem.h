@@ -29,6 +29,32 @@ class ParticleSystem : public Node {
     static constexpr float DURATION_INFINITY = -1.0f;
     static constexpr int kMaxParticles = 16000;  // keeps one batch within 16-bit indices
 
+    // The settings of an emitter as its design file gives them (every key has a default).
+    struct Design {
+        int totalParticles = 100;
+        float duration = DURATION_INFINITY;
+        float emissionRate = 100;
+        float life = 1, lifeVar = 0;
+        float angle = 90, angleVar = 0;
+        float speed = 100, speedVar = 0;
+        Vec2 gravity;
+        Vec2 posVar;
+        float startSize = 32, startSizeVar = 0;
+        float endSize = -1, endSizeVar = 0;
+        float startSpin = 0, startSpinVar = 0, endSpin = 0, endSpinVar = 0;
+        float startColor[4] = {1, 1, 1, 1}, startColorVar[4] = {0, 0, 0, 0};
+        float endColor[4] = {1, 1, 1, 0}, endColorVar[4] = {0, 0, 0, 0};
+        BlendMode blend = BlendMode::Normal;
+        PositionType positionType = PositionType::FREE;
+        std::string textureName;  // a picture beside the design file, or a sprite frame's name
+        std::string directory;    // the design file's directory, with a trailing '/'
+
+        static Design fromDictionary(const ValueMap& dictionary, const std::string& directory);
+    };
+    bool initWithDesign(const Design& design);
+
+    // Each design file is read once (while the search paths stay the same): effects are made
+    // from their design many times a second.
     static ParticleSystem* create(const std::string& plistFile);
     static ParticleSystem* createWithDictionary(const ValueMap& dictionary,
                                                 const std::string& directory = "");
@@ -54,28 +80,36 @@ class ParticleSystem : public Node {
 
     void setAutoRemoveOnFinish(bool remove) { _autoRemoveOnFinish = remove; }
     bool isAutoRemoveOnFinish() const { return _autoRemoveOnFinish; }
-    void setPositionType(PositionType type) { _positionType = type; }
-    PositionType getPositionType() const { return _positionType; }
+    void setPositionType(PositionType type) { _design.positionType = type; }
+    PositionType getPositionType() const { return _design.positionType; }
 
-    void setDuration(float duration) { _duration = duration; }
-    float getDuration() const { return _duration; }
+    void setDuration(float duration) { _design.duration = duration; }
+    float getDuration() const { return _design.duration; }
     void setTotalParticles(int count);
-    int getTotalParticles() const { return _totalParticles; }
-    void setEmissionRate(float rate) { _emissionRate = rate; }
-    float getEmissionRate() const { return _emissionRate; }
-    void setLife(float life, float variance = 0) { _life = life, _lifeVar = variance; }
-    void setSpeed(float speed, float variance = 0) { _speed = speed, _speedVar = variance; }
-    void setAngle(float angle, float variance = 0) { _angle = angle, _angleVar = variance; }
-    void setGravity(const Vec2& gravity) { _gravity = gravity; }
-    void setPosVar(const Vec2& variance) { _posVar = variance; }
+    int getTotalParticles() const { return _design.totalParticles; }
+    void setEmissionRate(float rate) { _design.emissionRate = rate; }
+    float getEmissionRate() const { return _design.emissionRate; }
+    void setLife(float life, float variance = 0) {
+        _design.life = life, _design.lifeVar = variance;
+    }
+    void setSpeed(float speed, float variance = 0) {
+        _design.speed = speed, _design.speedVar = variance;
+    }
+    void setAngle(float angle, float variance = 0) {
+        _design.angle = angle, _design.angleVar = variance;
+    }
+    void setGravity(const Vec2& gravity) { _design.gravity = gravity; }
+    void setPosVar(const Vec2& variance) { _design.posVar = variance; }
     void setStartSize(float size, float variance = 0) {
-        _startSize = size, _startSizeVar = variance;
+        _design.startSize = size, _design.startSizeVar = variance;
     }
-    void setEndSize(float size, float variance = 0) { _endSize = size, _endSizeVar = variance; }
+    void setEndSize(float size, float variance = 0) {
+        _design.endSize = size, _design.endSizeVar = variance;
+    }
     void setBlendAdditive(bool additive) {
-        _blend = additive ? BlendMode::Additive : BlendMode::Normal;
+        _design.blend = additive ? BlendMode::Additive : BlendMode::Normal;
     }
-    BlendMode getBlendMode() const { return _blend; }
+    BlendMode getBlendMode() const { return _design.blend; }
     void setTexture(Texture2D* texture);
     void setSpriteFrame(SpriteFrame* frame);
     const Texture2D* getTexture() const { return _region.texture; }
@@ -106,24 +140,10 @@ class ParticleSystem : public Node {
     std::vector<Particle> _particles;
     bool _active = true;
     bool _autoRemoveOnFinish = false;
-    PositionType _positionType = PositionType::FREE;
     float _elapsed = 0;
     double _emitCounter = 0;
 
-    int _totalParticles = 100;
-    float _duration = DURATION_INFINITY;
-    float _emissionRate = 100;
-    float _life = 1, _lifeVar = 0;
-    float _angle = 90, _angleVar = 0;
-    float _speed = 100, _speedVar = 0;
-    Vec2 _gravity;
-    Vec2 _posVar;
-    float _startSize = 32, _startSizeVar = 0;
-    float _endSize = -1, _endSizeVar = 0;
-    float _startSpin = 0, _startSpinVar = 0, _endSpin = 0, _endSpinVar = 0;
-    float _startColor[4] = {1, 1, 1, 1}, _startColorVar[4] = {0, 0, 0, 0};
-    float _endColor[4] = {1, 1, 1, 0}, _endColorVar[4] = {0, 0, 0, 0};
-    BlendMode _blend = BlendMode::Normal;
+    Design _design;
 
     RefPtr<Texture2D> _texture;
     RefPtr<SpriteFrame> _frame;

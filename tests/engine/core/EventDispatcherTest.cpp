@@ -114,6 +114,29 @@ TEST_F(EventDispatcherTest, PausedOrDetachedNodesHearNothingAndCleanupRemovesLis
     EXPECT_EQ(dispatcher()->getListenerCount(), 0u);
 }
 
+TEST_F(EventDispatcherTest, ANodeKeepsTrackOfItsListenersThroughEveryKindOfRemoval) {
+    Node* a = addTouchNode(scene, "a", Rect(0, 0, 100, 100), 0, false);
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [](EventKeyboard::KeyCode, Event*) {};
+    dispatcher()->addEventListenerWithSceneGraphPriority(keys, a);
+    auto* touches = EventListenerTouchOneByOne::create();
+    touches->onTouchBegan = [](Touch*, Event*) { return true; };
+    dispatcher()->addEventListenerWithSceneGraphPriority(touches, a);
+    dispatcher()->removeEventListener(touches);  // one of three gone by hand
+    ASSERT_EQ(dispatcher()->getListenerCount(), 2u);
+
+    // Pausing a parent's listeners reaches its children's; the node itself is found directly.
+    dispatcher()->pauseEventListenersForTarget(scene, true);
+    EXPECT_TRUE(keys->isPaused());
+    dispatcher()->resumeEventListenersForTarget(a, false);
+    EXPECT_FALSE(keys->isPaused());
+
+    dispatcher()->removeAllEventListeners();
+    dispatcher()->addEventListenerWithSceneGraphPriority(keys, a);
+    a->removeFromParent();
+    EXPECT_EQ(dispatcher()->getListenerCount(), 0u) << "the listener added again went with it";
+}
+
 TEST_F(EventDispatcherTest, ListenersRemovedDuringATouchHearNothingMore) {
     Node* front = addTouchNode(scene, "front", Rect(0, 0, 100, 100), 1, false);
     addTouchNode(scene, "back", Rect(0, 0, 100, 100), 0, false);

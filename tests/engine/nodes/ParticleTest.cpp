@@ -181,4 +181,27 @@ TEST_F(ParticleTest, LoadsOurPlistFormat) {
     FileUtils::getInstance()->setSearchPaths({});
 }
 
+TEST_F(ParticleTest, ADesignIsReadOnceWhileTheSearchPathsStay) {
+    deepshot::test::TempDataDir dir;
+    const auto write = [&](const std::string& name, int max) {
+        std::ofstream(dir.file(name)) << "<plist version=\"1.0\"><dict><key>maxParticles</key>"
+                                      << "<integer>" << max << "</integer></dict></plist>";
+    };
+    FileUtils* files = FileUtils::getInstance();
+    files->setSearchPaths({dir.path()});
+    write("spark.plist", 7);
+    ASSERT_NE(ParticleSystem::create("spark.plist"), nullptr);
+    write("spark.plist", 9);
+    EXPECT_EQ(ParticleSystem::create("spark.plist")->getTotalParticles(), 7) << "not read again";
+
+    EXPECT_EQ(ParticleSystem::create("late.plist"), nullptr);
+    write("late.plist", 3);
+    ASSERT_NE(ParticleSystem::create("late.plist"), nullptr) << "a missing design is asked again";
+
+    files->setSearchPaths({dir.path(), dir.path() + "more/"});
+    EXPECT_EQ(ParticleSystem::create("spark.plist")->getTotalParticles(), 9)
+        << "other search paths, other files";
+    files->setSearchPaths({});
+}
+
 }  // namespace

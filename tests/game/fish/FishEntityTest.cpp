@@ -195,6 +195,14 @@ TEST_F(FishEntityTest, HitFlashes) {
     fish->NetShan(false);
     EXPECT_EQ(fish->getFishSprite()->getNumberOfRunningActions(), swimming + 1)
         << "restarted, not stacked";
+    driver.step(30);  // half a second: the flash is over and the fish white again
+    EXPECT_EQ(fish->getFishSprite()->getNumberOfRunningActions(), swimming);
+    EXPECT_EQ(fish->getFishSprite()->getColor(), tide::Color3B::WHITE);
+    fish->NetShan(false);
+    driver.step(3);
+    EXPECT_LT(fish->getFishSprite()->getColor().g, 255) << "a later net flashes it again";
+    driver.step(30);
+    EXPECT_EQ(fish->getFishSprite()->getColor(), tide::Color3B::WHITE);
 
     fish->NetShan(true);
     const Vec2 before = fish->getCollisionPoint();
