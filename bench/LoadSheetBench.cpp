@@ -77,11 +77,17 @@ static void BM_LoadSheet(benchmark::State& state) {
     }
     auto* frames = SpriteFrameCache::getInstance();
     auto* textures = TextureCache::getInstance();
+    // Benchmarks that ran before may have left the game's sheets in the caches.
+    frames->removeSpriteFrames();
+    textures->removeAllTextures();
     for (auto _ : state) {
         frames->addSpriteFramesWithFile(fixture.plist);
         benchmark::DoNotOptimize(frames->getSpriteFrameByName("fish_15_15.png"));
         state.PauseTiming();
-        if (frames->getSpriteFrameCount() != 256) state.SkipWithError("frames missing");
+        if (frames->getSpriteFrameCount() != 256) {
+            state.SkipWithError("frames missing");
+            break;
+        }
         frames->removeSpriteFramesFromFile(fixture.plist);
         textures->removeAllTextures();
         state.ResumeTiming();
