@@ -1,12 +1,10 @@
 #include "tide/services/Settings.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 
+#include "tide/base/Json.h"
 #include "tide/base/Log.h"
 #include "tide/resources/FileUtils.h"
 
@@ -70,12 +68,10 @@ bool Settings::loadFromFile(const std::string& path) {
     if (full.empty()) return true;  // no file: the defaults
     std::string text = files->getStringFromFile(full);
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        log("settings: %s is not a JSON object (%s at offset %zu); using the defaults",
-            path.c_str(),
-            doc.HasParseError() ? rapidjson::GetParseError_En(doc.GetParseError()) : "wrong type",
-            doc.HasParseError() ? doc.GetErrorOffset() : size_t{0});
+    std::string error;
+    if (!parseJson(doc, text, &error) || !doc.IsObject()) {
+        log("settings: %s is not a JSON object (%s); using the defaults", path.c_str(),
+            error.empty() ? "wrong type" : error.c_str());
         return false;
     }
     for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
