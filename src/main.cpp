@@ -1,5 +1,6 @@
 // deepshot: reads the command line, prepares files, settings and sound, then runs the game in a
 // window or headless.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The balances, the user id and the device number are the player's alone: everything the
+    // game creates (the preferences store and its journal included) is for its owner only.
+    ::umask(077);
     tide::FileUtils* files = tide::FileUtils::getInstance();
     std::string assets =
         options.assetsDir.empty() ? defaultAssetsDir(program.c_str()) : options.assetsDir;
@@ -51,6 +55,7 @@ int main(int argc, char** argv) {
                   assets.c_str());
     files->addSearchPath(assets, true);
     if (!options.dataDir.empty()) files->setWritablePath(options.dataDir);
+    files->removeStaleTemporaries(files->getWritablePath());
 
     tide::Settings* settings = tide::Settings::getInstance();
     settings->loadDefault();
