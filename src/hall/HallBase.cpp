@@ -431,6 +431,7 @@ void HallBase::initEvents() {
     _events.add(GameEvents::HALLFRESHNAME, [this](EventCustom* e) { refreshPeople(e); });
     _events.add(GameEvents::HALLGONGGAO, [this](EventCustom*) { gonggao(); });
     _events.add(GameEvents::HALLSCENE, [this](EventCustom* e) { refreshScene(e); });
+    StaticFunc::checkGG();
 
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](EventKeyboard::KeyCode code, Event*) {
@@ -512,6 +513,7 @@ void HallBase::guanyu() {
 void HallBase::openFreeGold() {
     StaticFunc::buttonSound();
     StaticFunc::nowTime = 0;
+    StaticFunc::getTime();
     openPanel("FreeGold");
 }
 
