@@ -9,6 +9,7 @@
 #include "app/Random.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
+#include "data/Wallet.h"
 #include "game/CannonLayer.h"
 #include "game/GameScene.h"
 #include "hall/HallBase.h"
@@ -173,7 +174,7 @@ float FishCatch::catchChance(int kind, int spawnKind, int seat, float cannonValu
     const CatchInputs in = currentInputs(kind, spawnKind, seat, cannonValue, period);
     // In a single room the double-time fish, and every fish during double time, feed the pool.
     const bool feedsPool = singleRoom(in.mode) && (kind == 51 || in.doubleTime);
-    if (feedsPool) files()->setFileData(kPool, static_cast<int>(in.pool + cannonValue));
+    if (feedsPool) Wallet::addToFile(kPool, static_cast<long long>(cannonValue));
     const float t = chanceFor(in);
     if (singleRoom(in.mode) && kind == 51) {
         tide::log("jiangchi : %d ----- tmp: %f", static_cast<int>(in.pool), static_cast<double>(t));
@@ -193,7 +194,7 @@ void FishCatch::onCaught(int kind, int spawnKind, float cannonValue) {
     const int i = rateIndex(spawnKind);
     if (StaticFunc::isDoubleTime && kind != 51) {
         const int d = static_cast<int>(cannonValue * (i >= 0 && i < kRates ? fishValues[i] : 0));
-        files()->setFileData(kPool, files()->getFileData(kPool) - d);
+        Wallet::addToFile(kPool, -static_cast<long long>(d));
         GameEvents::dispatchNumber(GameEvents::CALDOUBLEGOLD, d);
     } else if (!StaticFunc::isDoubleTime && kind == 51) {
         GameEvents::dispatch(GameEvents::BEGINDOUBLETIME);
