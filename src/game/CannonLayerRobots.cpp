@@ -35,13 +35,6 @@ int clampIndex(int index) {
     return std::min(19, std::max(0, index));
 }
 
-// A per-level value of a skill cannon ("fwp" area, "jgp" laser; level 0..4).
-int skillValue(const char* prefix, const char* what, int level) {
-    char key[32];
-    std::snprintf(key, sizeof(key), "%s_%s_%d", prefix, what, std::min(4, std::max(0, level)) + 1);
-    return GameData::sharedGameData()->intFromKey(key);
-}
-
 // A robot's starting coins in match room `room` for the draw r (0..99).
 int matchRobotCoins(int room, int r) {
     struct Band {
@@ -119,6 +112,12 @@ float CannonLayer::seatX(int seat) const {
     return seat % 2 == 0 ? robotPos1 : robotPos2;
 }
 
+int CannonLayer::robotSkillValue(const char* prefix, const char* what, int level) {
+    char key[32];
+    std::snprintf(key, sizeof(key), "%s_%s_%d", prefix, what, std::min(4, std::max(0, level)) + 1);
+    return GameData::sharedGameData()->intFromKey(key);
+}
+
 float CannonLayer::refillDelay(int gameType, int iq) {
     if (gameType == 2) return 5;
     switch (iq) {
@@ -137,11 +136,11 @@ int CannonLayer::robotShotCost(const RobotSeat& seat, int* kind) {
     const int multiplier = cBeiShu[clampIndex(seat.cannonIndex)];
     if (seat.areaUp) {
         *kind = seat.areaLevel + 20;
-        return multiplier * skillValue("fwp", "yb", seat.areaLevel);
+        return multiplier * robotSkillValue("fwp", "yb", seat.areaLevel);
     }
     if (seat.laserUp) {
         *kind = seat.laserLevel + 25;
-        return multiplier * skillValue("jgp", "yb", seat.laserLevel);
+        return multiplier * robotSkillValue("jgp", "yb", seat.laserLevel);
     }
     *kind = seat.vipUp ? 30 : clampIndex(seat.cannonIndex);
     return multiplier;

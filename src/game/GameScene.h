@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "app/OwnedListeners.h"
 #include "tide/scene/Layer.h"
 
+class AllRobot;
 class CannonLayer;
 class Fish;
 class FishReaches;
@@ -15,9 +18,12 @@ class Gongxi;
 
 namespace tide {
 class EventCustom;
+class Label;
+class LabelAtlas;
 class MenuItem;
 class ParticleSystem;
 class Scene;
+class Sprite;
 }  // namespace tide
 
 // The play scene of every way to play: it owns the fish layer and the player station, turns
@@ -28,6 +34,7 @@ class GameScene : public tide::Layer {
     static tide::Scene* createScene();
     static GameScene* create();
     bool init() override;
+    ~GameScene() override;
 
     void OpenTouch(float dt);
     void updateScence(float dt);
@@ -59,6 +66,33 @@ class GameScene : public tide::Layer {
     void PlayPanZi(float dt);
     void CheckRobotShoot(int seat);
     int GetRobotIQ() const;
+    int RobotCannonShootTo(const tide::Vec2& point, int seat);
+    void RobotcannonAimAt(const tide::Vec2& point, int seat);
+
+    // A match (GameSceneMatch.cpp): seats, scoreboard, rank, the 299-second clock.
+    void init_bisai();
+    void init_jishi();
+    void updateBossTime(float dt);
+    static void bs_jiafen(int row, int amount);
+    void bs_jifenban_hs();
+    void paimingAni(int rank);
+    void changeRank();
+    void first_match_reward(float dt);
+    void suiji_jiafen();
+    // The clock text of minutes and seconds: "04:59", "01:00".
+    static std::string clockText(int minutes, int seconds);
+    static constexpr int kMatchSeconds = 299;
+    static constexpr int kWarningSeconds = 60;
+    // Entrants when the stored count is unusable.
+    static constexpr int kDefaultEntrants = 500;
+    AllRobot* getField() const { return _field.get(); }
+    int getMatchSeconds() const { return matchSeconds; }
+    bool isBoardShown() const { return boardShown; }
+    tide::MenuItem* getScoreboard() const { return scoreboard; }
+    tide::LabelAtlas* getRankLabel() const { return rankLabel; }
+    tide::LabelAtlas* getClockLabel() const { return clockLabel; }
+    // A match or duel has run out of time: input, the back key and the settings fan are done.
+    bool isGameOver() const { return _gameOver; }
 
     // What made a catch: the prize plate follows only bullet catches.
     enum class CatchCause { Bullet, Laser, AreaNet };
@@ -88,6 +122,11 @@ class GameScene : public tide::Layer {
     static bool bBaoZha;
     static tide::Vec2 DeadFishPos;
     static bool musicLock;
+    static bool islingxian;
+    // The match scoreboard: values (entry 3 the player's score), value labels, names.
+    static int64_t bs_jfb_num[4];
+    static tide::LabelAtlas* bs_jfb_l[4];
+    static tide::Label* bs_jfb_n[3];
     // The server's catch tables for matches and duels.
     static float gailv_jian[33];
     static float gailv_jia[33];
@@ -130,6 +169,12 @@ class GameScene : public tide::Layer {
     int duelFireCount = 0;
     int matchFireSteps = 0;
     int robotStep = 0;
+    // The robot driver's per-seat pauses and skill cannons, counted in driver steps.
+    int robotPauseTimer[4] = {};
+    int robotPauseAt[4] = {};
+    int robotSkillTimer[4] = {};
+    int robotSkillAt[4] = {};
+    int robotSkillEnd[4] = {};
     // The prize plate of a chain catch.
     int plateAmount = 0;
     int plateFactor = 1;
@@ -146,6 +191,33 @@ class GameScene : public tide::Layer {
     void collideNets(FishReaches& reaches);
 
     static tide::Vec2 fanOffset(int i);
+    // The robot driver's match branch (GameSceneRobots.cpp).
+    void driveMatchRobots();
+    void fireMatchRobots();
+    void resetRobotTimers();
+    void showTopThree();
+    void showOneMinuteWarning();
+    void endMatch();
+
+    // Match state.
+    std::unique_ptr<AllRobot> _field;
+    int matchSeconds = 0;
+    int clockMinutes = 0;
+    int clockSeconds = 0;
+    int rankTicks = 0;
+    bool boardShown = true;
+    float boardTimer = 0;
+    int chanceTicks = -1;
+    tide::MenuItem* scoreboard = nullptr;
+    tide::Sprite* rankBackground = nullptr;
+    tide::Sprite* rankTitle = nullptr;
+    tide::LabelAtlas* rankLabel = nullptr;
+    tide::Sprite* rankTitleBig = nullptr;
+    tide::LabelAtlas* rankLabelBig = nullptr;
+    tide::LabelAtlas* clockLabel = nullptr;
+    tide::MenuItem* _shopButton = nullptr;
+    tide::Node* _shopGlow = nullptr;
+    bool _gameOver = false;
 
     OwnedListeners _events;
     bool _playing = false;

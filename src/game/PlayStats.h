@@ -14,6 +14,11 @@ struct PlayStats {
     int64_t fishSpawned = 0;
     // The player's coins when the first play scene of the run was built (-1 before).
     int64_t coinsStart = -1;
+    // Matches whose results were paid, the last one's rank (0 none) and the coins matches paid
+    // outside catches (first-match reward, rank reward, wheel).
+    int64_t matches = 0;
+    int64_t matchRank = 0;
+    int64_t matchCoins = 0;
 
     static PlayStats& current();
     static void reset();
