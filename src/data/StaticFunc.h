@@ -11,7 +11,10 @@ class HttpResponse;
 
 // The game's process-wide helper: the value files of the player's wallet and progression, sound
 // and music, the calls into the host, the small server queries of the start-up, the release of a
-// room's resources, and the cross-scene statics that the play scene and the hall share.
+// room's resources, the VIP levels, and the cross-scene statics that the play scene and the hall
+// share. Its code: data/StaticFunc.cpp (value files, statics), app/StaticFuncHost.cpp,
+// app/StaticFuncQueries.cpp, app/StaticFuncResources.cpp, app/StaticFuncSound.cpp and
+// shop/StaticFuncVip.cpp.
 class StaticFunc {
   public:
     static StaticFunc* getInstance();
@@ -58,6 +61,19 @@ class StaticFunc {
     // (index = room - 60); index 0..3.
     static void load_gailv1(char index);
     static void onHttpCompleteGailv(tide::HttpClient* client, tide::HttpResponse* response);
+
+    // VIP levels. The recharge total ("wflei.txt") needed for levels 1..6; the free-gold boxes
+    // pay by the same steps.
+    static constexpr int kVipThresholds[6] = {3, 30, 75, 150, 300, 750};
+    // The level a recharge total reaches, 0..6, whether or not the player holds the VIP pack.
+    static int vipLevelForTotal(int total);
+    // The player's level: 0 without the VIP pack ("player_vip"), else that of the total. A VIP
+    // below the first threshold has level 0; pictures show at least 1.
+    static int calVipLevel();
+    // A simulated opponent's level, 1..6, from a draw of the 48-bit generator.
+    static int randVipLevel();
+    // The level of a draw of `percent` in [0, 100): 60 % level 1, 20 % 2, 10 % 3, 5 % 4, 4 % 5.
+    static int vipLevelForRoll(double percent);
 
     // Kind 2 releases the resources of the room being left; kind 1 releases nothing.
     static void removeSouce(int kind);

@@ -37,10 +37,6 @@ const int FishCatch::fishValues[kRates] = {2,  2,   2,   2,   3, 3, 4,  4,  5,  
 
 namespace {
 
-int noVipLevel() {
-    return 0;
-}
-
 constexpr const char* kPool = "double_chi.txt";
 constexpr const char* kCoins = "quzer.txt";
 
@@ -83,7 +79,7 @@ float clampedRate(const float* table, int index) {
 
 }  // namespace
 
-int (*FishCatch::vipLevel)() = &noVipLevel;
+int (*FishCatch::vipLevel)() = &StaticFunc::calVipLevel;
 float (*FishCatch::chanceSource)(int, int, int, float, int, float) = &FishCatch::catchChance;
 
 int FishCatch::rateIndex(int kind) {

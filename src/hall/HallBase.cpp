@@ -17,6 +17,7 @@
 #include "game/CannonLayer.h"
 #include "game/GameScene.h"
 #include "game/MatchPlayer.h"
+#include "game/PlayStats.h"
 #include "game/MatchPlayer1.h"
 #include "hall/GameHallLayer1.h"
 #include "hall/HallBisai.h"
@@ -123,13 +124,7 @@ int HallBase::avatarNumber(int stored) {
 }
 
 int HallBase::badgeVipLevel() {
-    static const int kThresholds[6] = {3, 30, 75, 150, 300, 750};
-    int level = 0;
-    if (PlayerPrefs::getInt("player_vip") != 0) {
-        const int total = StaticFunc::getInstance()->getFileData("wflei.txt");
-        while (level < 6 && total >= kThresholds[level]) ++level;
-    }
-    return std::max(1, level);
+    return std::max(1, StaticFunc::calVipLevel());
 }
 
 bool HallBase::init() {
@@ -663,8 +658,10 @@ void HallBase::refreshCoin(EventCustom* event) {
         host->addChild(Gongxi::create(1, text), kPopupZ);
     }
     StaticFunc* files = StaticFunc::getInstance();
-    const int coins = addClamped(files->getFileData("quzer.txt"),
-                                 GameEvents::numberFromPayload(event->getUserData()));
+    const int before = files->getFileData("quzer.txt");
+    const int coins = addClamped(before, GameEvents::numberFromPayload(event->getUserData()));
+    if (PlayStats::current().coinsStart >= 0)
+        PlayStats::current().credited += static_cast<long long>(coins) - before;
     if (_coinLabel) {
         _coinLabel->setString(std::to_string(coins));
         fitCounter(_coinLabel);
