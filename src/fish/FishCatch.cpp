@@ -9,6 +9,7 @@
 #include "app/Random.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
+#include "data/Wallet.h"
 #include "game/CannonLayer.h"
 #include "game/GameScene.h"
 #include "hall/HallBase.h"
@@ -108,7 +109,7 @@ float FishCatch::catchChance(int kind, int spawnKind, int seat, float cannonValu
         if (kind == 51) {
             const int n = PlayerPrefs::getInt(roomKey("shuangbei_times_%d"));
             const float pool = static_cast<float>(files()->getFileData(kPool));
-            files()->setFileData(kPool, static_cast<int>(pool + cannonValue));
+            Wallet::addToFile(kPool, static_cast<long long>(cannonValue));
             const float h = highestCannonValue();
             if (pool < 35 * h || n > 5) {
                 t = 0;
@@ -133,7 +134,7 @@ float FishCatch::catchChance(int kind, int spawnKind, int seat, float cannonValu
                       static_cast<double>(t));
         } else if (StaticFunc::isDoubleTime) {
             const float pool = static_cast<float>(files()->getFileData(kPool));
-            files()->setFileData(kPool, static_cast<int>(pool + cannonValue));
+            Wallet::addToFile(kPool, static_cast<long long>(cannonValue));
             t = kind <= 14 ? 60.0f : t * 2.5f;
             tide::log("jiang chi : %d -----tmpGailv: %f ---- tmp: %f", static_cast<int>(pool),
                       static_cast<double>(drawn), static_cast<double>(t));
@@ -157,7 +158,7 @@ void FishCatch::onCaught(int kind, int spawnKind, float cannonValue) {
     const int i = rateIndex(spawnKind);
     if (StaticFunc::isDoubleTime && kind != 51) {
         const int d = static_cast<int>(cannonValue * (i >= 0 && i < kRates ? fishValues[i] : 0));
-        files()->setFileData(kPool, files()->getFileData(kPool) - d);
+        Wallet::addToFile(kPool, -static_cast<long long>(d));
         GameEvents::dispatchNumber(GameEvents::CALDOUBLEGOLD, d);
     } else if (!StaticFunc::isDoubleTime && kind == 51) {
         GameEvents::dispatch(GameEvents::BEGINDOUBLETIME);

@@ -1,12 +1,12 @@
 #include "shop/ShopCredit.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "app/GameEvents.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
+#include "data/Wallet.h"
 #include "game/CannonLayer.h"
 #include "game/PlayStats.h"
 #include "tide/actions/ActionInstant.h"
@@ -61,15 +61,6 @@ bool bonusOffered(int item) {
            PlayerPrefs::getInt(bonusFlag(item)) == 0;
 }
 
-int addToFile(const std::string& name, long long delta) {
-    StaticFunc* files = StaticFunc::getInstance();
-    const long long sum = static_cast<long long>(files->getFileData(name)) +
-                          std::max<long long>(-(1LL << 40), std::min<long long>(1LL << 40, delta));
-    const int now = static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, sum)));
-    files->setFileData(name, now);
-    return now;
-}
-
 void addCoins(long long amount, Into into) {
     switch (into) {
         case Into::Hall:
@@ -85,7 +76,7 @@ void addCoins(long long amount, Into into) {
         }
         case Into::Files: {
             const int before = StaticFunc::getInstance()->getFileData("quzer.txt");
-            countCredited(addToFile("quzer.txt", amount) - static_cast<long long>(before));
+            countCredited(Wallet::addToFile("quzer.txt", amount) - static_cast<long long>(before));
             break;
         }
     }
@@ -101,7 +92,7 @@ void addDiamonds(long long amount, Into into) {
                 static_cast<int>(std::min<long long>(INT_MAX, std::max<long long>(0, amount))), 4);
             break;
         case Into::Files:
-            addToFile("quzopl.txt", amount);
+            Wallet::addToFile("quzopl.txt", amount);
             break;
     }
 }
@@ -118,7 +109,7 @@ PackCredit creditPack(int item, Into into) {
         PlayerPrefs::setInt(bonusFlag(item), 1);
         PlayerPrefs::flush();
     }
-    addToFile("wflei.txt", p.units);
+    Wallet::addToFile("wflei.txt", p.units);
     if (p.diamonds)
         addDiamonds(credit.amount, into);
     else
@@ -127,7 +118,7 @@ PackCredit creditPack(int item, Into into) {
 }
 
 void creditVipPack(Into into) {
-    addToFile("wflei.txt", kVipPackUnits);
+    Wallet::addToFile("wflei.txt", kVipPackUnits);
     PlayerPrefs::setInt("player_vip", 1);
     PlayerPrefs::flush();
     if (into == Into::Scene) GameEvents::dispatch(GameEvents::SCENEFRESHVIP);
@@ -137,7 +128,7 @@ void creditVipPack(Into into) {
 }
 
 void creditStarterPack(Into into) {
-    addToFile("wflei.txt", kStarterUnits);
+    Wallet::addToFile("wflei.txt", kStarterUnits);
     PlayerPrefs::setInt("yiyuangoumai", 1);
     PlayerPrefs::flush();
     StaticFunc::getInstance()->setFileData("gameMaxPao.txt", kStarterMaxCannon);

@@ -67,8 +67,6 @@ void creditStarterPack(Into into);
 
 void addCoins(long long amount, Into into);
 void addDiamonds(long long amount, Into into);
-// Adds to a value file, saturating at the int limits; returns the new value.
-int addToFile(const std::string& name, long long delta);
 
 // The starter pack's four cannon pictures fly from the middle of `host` to the hall's counter.
 void flyStarterCannons(tide::Node* host);
