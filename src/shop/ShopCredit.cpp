@@ -1,6 +1,7 @@
 #include "shop/ShopCredit.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "app/GameEvents.h"
