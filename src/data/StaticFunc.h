@@ -24,6 +24,8 @@ class StaticFunc {
     // "gamePlayerlv.txt", "0" otherwise) and the default is returned. Reading stops at the first
     // character that is not part of the number; garbled or empty content reads as 0.
     int getFileData(const std::string& name);
+    // Whether the value file is there (its content may still be unreadable).
+    bool hasFileData(const std::string& name);
     // Writes what is still pending and forgets the remembered values, so the next reads go to the
     // files: for a test or a tool that changed a value file behind the game's back.
     void reloadValueFiles();
