@@ -1,5 +1,6 @@
 #include "game/CannonLayer.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -345,8 +346,13 @@ void CannonLayer::aimAt(const Vec2& point, bool fired) {
     const float x = GameScene::cGameType == 1 ? (GameScene::cSelfPos != 0 ? robotPos2 : robotPos1)
                                               : win.width / 2;
     const Vec2 d = point - Vec2(x, 50);
-    cannonAngle = ShotKinds::angleFrom(d);
-    if (_cannon) _cannon->aimAt(cannonAngle, d.getNormalized() * 10, fired);
+    // A point on the pivot itself leaves the cannon where it points.
+    const bool aimless = d.lengthSquared() < 1e-6f;
+    if (!aimless) cannonAngle = ShotKinds::angleFrom(d);
+    if (_weapon) _weapon->cannonAngle = cannonAngle;
+    const float radians = cannonAngle * 3.14159265358979f / 180.0f;
+    const Vec2 recoil = aimless ? Vec2(std::sin(radians), std::cos(radians)) : d.getNormalized();
+    if (_cannon) _cannon->aimAt(cannonAngle, recoil * 10, fired);
 }
 
 int CannonLayer::RobotshootTo(const Vec2& point, char seat) {

@@ -23,9 +23,8 @@ struct GameRun {
 GameRun runGame(const std::string& dir) {
     const std::string errors = dir + "../instance-lock-stderr.txt";
     const std::string command = std::string(DEEPSHOT_BINARY_DIR) +
-                                "/deepshot --headless --frames 1 --data-dir " + dir +
-                                " --assets " + DEEPSHOT_ASSETS_DIR + " </dev/null >/dev/null 2>" +
-                                errors;
+                                "/deepshot --headless --frames 1 --data-dir " + dir + " --assets " +
+                                DEEPSHOT_ASSETS_DIR + " </dev/null >/dev/null 2>" + errors;
     GameRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
