@@ -7,6 +7,7 @@
 #include "app/LoadRes2.h"
 #include "data/GameData.h"
 #include "data/PlayerPrefs.h"
+#include "data/SkillCannons.h"
 #include "data/StaticFunc.h"
 #include "game/GameScene.h"
 #include "game/PlayStats.h"
@@ -125,11 +126,12 @@ bool CannonLayer::init() {
     robotPos2 = visible.width * 0.72f;
     GameLv = files()->getFileData("gamePlayerlv.txt");
     if (singlePlay()) buildPlayerPanel();
+    buildSkills();
 
     _weapon = Weapon::create(_type);
     addChild(_weapon, kWeaponZ);
     _events.add(GameEvents::refreshExp, [this](EventCustom* e) { GameExpRefresh(e); });
-    _events.add(GameEvents::CANNONBINGFENG, [](EventCustom*) {});
+    _events.add(GameEvents::CANNONBINGFENG, [this](EventCustom* e) { bingfengRobot(e); });
     schedule([this](float dt) { updateCannonLayer(dt); }, 0.01f, "updateCannonLayer");
     if (GameScene::cGameType != 2) buildCannonArea();
     return true;
@@ -232,6 +234,8 @@ void CannonLayer::buildCannonArea() {
     _plusButton = MenuItemImage::create("scene_pao_jia.png", "scene_pao_jia_d.png",
                                         [this](Ref* s) { switchCannon(s); });
     if (_minusButton && _plusButton) {
+        _minusButton->setName(kMinusName);
+        _plusButton->setName(kPlusName);
         Menu* menu = Menu::create();
         menu->addChild(_minusButton);
         menu->addChild(_plusButton);
@@ -305,6 +309,7 @@ void CannonLayer::switchCannonBy(bool plus) {
                 cNowMaxPao = files()->getFileData("gameMaxPao.txt");
                 files()->setFileData("gameMaxPao.txt", cNowMaxPao + 1);
                 GameCoinZuanshi(-needDiamonds, 4);
+                PlayStats::current().unlocks += 1;
             } else {
                 _type = low;
             }
@@ -328,11 +333,11 @@ int CannonLayer::shootTo(const Vec2& point, int target) {
     if (coins < cost) return 0;
     int kind = _type;
     if (areaCannonActive) {
-        kind = files()->getFileData("typeFanWei.txt") + 19;
+        kind = _areaLevel + SkillCannons::kAreaKindBase;
     } else if (laserCannonActive) {
-        kind = files()->getFileData("typeJiGuang.txt") + 24;
+        kind = _laserLevel + SkillCannons::kLaserKindBase;
     } else {
-        if (vipCannonActive) kind = 30;
+        if (vipCannonActive) kind = SkillCannons::kVipCannonKind;
         GameCoinRefresh(-cost, singlePlay(), false, 4);
         PlayStats::current().spent += cost;
     }
@@ -381,8 +386,10 @@ void CannonLayer::GameCoinZuanshi(int amount, char seat) {
         showNumber(GameDiamondLabel[static_cast<int>(seat)], RobotDiamond[static_cast<int>(seat)]);
         return;
     }
-    const int now = files()->getFileData(kDiamonds) + amount;
+    const int before = files()->getFileData(kDiamonds);
+    const int now = before + amount;
     files()->setFileData(kDiamonds, now);
+    PlayStats::countDiamonds(before, now);
     if (GameScene::cGameType != 1) showNumber(GameZuanshiLabel, now);
 }
 
@@ -411,7 +418,15 @@ void CannonLayer::addExperience(int amount) {
         files()->setFileData("gamePlayerlv.txt", level);
         // A new early level offers the next multiplier at once. Only on a level gained: pressing
         // plus after every shot would turn the beginner's cannon round with each shot.
-        if (level <= 4 && files()->getFileData("gameMaxPao.txt") <= 4) switchCannonBy(true);
+        // While a skill cannon is up the press waits for it to go: the normal cannon must not
+        // come back while area or laser shots are still flying.
+        if (level <= 4 && files()->getFileData("gameMaxPao.txt") <= 4) {
+            if (anySkillCannonUp()) {
+                _plusHeld = true;
+            } else {
+                switchCannonBy(true);
+            }
+        }
     }
 }
 
@@ -443,6 +458,7 @@ void CannonLayer::ShowGuangAni(char seat, bool matchSeat) {
 
 void CannonLayer::updateCannonLayer(float dt) {
     _weapon->updateWeapon(dt);
+    advanceSkills();
 }
 
 void CannonLayer::Match_exit() {

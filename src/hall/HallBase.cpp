@@ -18,6 +18,7 @@
 #include "game/GameScene.h"
 #include "game/MatchPlayer.h"
 #include "game/MatchPlayer1.h"
+#include "game/PlayStats.h"
 #include "hall/GameHallLayer1.h"
 #include "hall/HallBisai.h"
 #include "hall/HallDuizhan.h"
@@ -136,6 +137,7 @@ bool HallBase::init() {
     if (!Layer::init()) return false;
     _size = Director::getInstance()->getVisibleSize();
     _page = 1;
+    PlayStats::noteDiamondsStart(StaticFunc::getInstance()->getFileData("quzopl.txt"));
     initBackground();
     initLamps();
     initTopBar();
@@ -675,8 +677,9 @@ void HallBase::refreshCoin(EventCustom* event) {
 
 void HallBase::refreshDiamond(EventCustom* event) {
     StaticFunc* files = StaticFunc::getInstance();
-    const int diamonds = addClamped(files->getFileData("quzopl.txt"),
-                                    GameEvents::numberFromPayload(event->getUserData()));
+    const int before = files->getFileData("quzopl.txt");
+    const int diamonds = addClamped(before, GameEvents::numberFromPayload(event->getUserData()));
+    PlayStats::countDiamonds(before, diamonds);
     if (_diamondLabel) {
         _diamondLabel->setString(std::to_string(diamonds));
         fitCounter(_diamondLabel);
