@@ -9,6 +9,7 @@
 #include "data/PlayerPrefs.h"
 #include "data/SkillCannons.h"
 #include "data/StaticFunc.h"
+#include "data/Wallet.h"
 #include "game/GameScene.h"
 #include "game/PlayStats.h"
 #include "hall/HallBase.h"
@@ -365,13 +366,13 @@ void CannonLayer::aimAtRobot(const Vec2& point, char) {
 
 void CannonLayer::GameCoinRefresh(int amount, bool addExp, bool, char seat) {
     if (seat >= 0 && seat <= 3) {
-        RobotMoney[static_cast<int>(seat)] += amount;
+        int& wallet = RobotMoney[static_cast<int>(seat)];
+        wallet = Wallet::addClamped(wallet, amount);
         showNumber(GameCoinLabel[static_cast<int>(seat)], RobotMoney[static_cast<int>(seat)]);
         return;
     }
-    const int now = files()->getFileData(kCoins) + amount;
+    const int now = Wallet::addToFile(kCoins, amount);
     showNumber(GameCoinLabel[4], now);
-    files()->setFileData(kCoins, now);
     if (amount < 0 && GameLv <= kLevels && addExp && GameScene::cGameType == 0) {
         GameEvents::dispatchNumber(GameEvents::refreshExp, -static_cast<long long>(amount));
     }
@@ -382,13 +383,13 @@ void CannonLayer::GameCoinRefresh(int amount, bool addExp, bool, char seat) {
 
 void CannonLayer::GameCoinZuanshi(int amount, char seat) {
     if (seat >= 0 && seat <= 3) {
-        RobotDiamond[static_cast<int>(seat)] += amount;
+        int& wallet = RobotDiamond[static_cast<int>(seat)];
+        wallet = Wallet::addClamped(wallet, amount);
         showNumber(GameDiamondLabel[static_cast<int>(seat)], RobotDiamond[static_cast<int>(seat)]);
         return;
     }
     const int before = files()->getFileData(kDiamonds);
-    const int now = before + amount;
-    files()->setFileData(kDiamonds, now);
+    const int now = Wallet::addToFile(kDiamonds, amount);
     PlayStats::countDiamonds(before, now);
     if (GameScene::cGameType != 1) showNumber(GameZuanshiLabel, now);
 }
@@ -398,17 +399,13 @@ void CannonLayer::GameExpRefresh(EventCustom* event) {
 }
 
 void CannonLayer::addExperience(int amount) {
-    const long long total = static_cast<long long>(files()->getFileData("gameExp.txt")) + amount;
-    // The value file holds an int; a total beyond it stays at the largest value.
-    files()->setFileData("gameExp.txt",
-                         total > 2147483647LL ? 2147483647 : static_cast<int>(total));
+    const int total = Wallet::addToFile("gameExp.txt", amount);
     float fraction = 0;
     const int level = levelForExperience(total, GameLv, &fraction);
     if (_expBar) _expBar->setPercentage(fraction * 100);
     if (level > GameLv) {
         const int gained = level - GameLv;
-        const int coins = files()->getFileData(kCoins) + gained * 50;
-        files()->setFileData(kCoins, coins);
+        const int coins = Wallet::addToFile(kCoins, gained * 50LL);
         showNumber(GameCoinLabel[4], coins);
         PlayStats::current().bonus += gained * 50;
         showLevel(level, fraction);

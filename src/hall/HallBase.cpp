@@ -1,7 +1,6 @@
 #include "hall/HallBase.h"
 
 #include <algorithm>
-#include <climits>
 #include <ctime>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "data/GameData.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
+#include "data/Wallet.h"
 #include "game/CannonLayer.h"
 #include "game/GameScene.h"
 #include "game/MatchPlayer.h"
@@ -85,12 +85,6 @@ Menu* menuAt(Node* parent, const Vec2& at, int z, int tag = -1) {
     menu->setPosition(at);
     parent->addChild(menu, z, tag);
     return menu;
-}
-
-// Balances are ints in the value files; a delta that would overflow one stops at its limit.
-int addClamped(int balance, long long delta) {
-    const long long sum = static_cast<long long>(balance) + delta;
-    return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, sum)));
 }
 
 void fitCounter(LabelAtlas* label) {
@@ -433,6 +427,7 @@ void HallBase::initEvents() {
     _events.add(GameEvents::HALLFRESHNAME, [this](EventCustom* e) { refreshPeople(e); });
     _events.add(GameEvents::HALLGONGGAO, [this](EventCustom*) { gonggao(); });
     _events.add(GameEvents::HALLSCENE, [this](EventCustom* e) { refreshScene(e); });
+    StaticFunc::checkGG();
 
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](EventKeyboard::KeyCode code, Event*) {
@@ -514,6 +509,7 @@ void HallBase::guanyu() {
 void HallBase::openFreeGold() {
     StaticFunc::buttonSound();
     StaticFunc::nowTime = 0;
+    StaticFunc::getTime();
     openPanel("FreeGold");
 }
 
@@ -665,8 +661,8 @@ void HallBase::refreshCoin(EventCustom* event) {
         host->addChild(Gongxi::create(1, text), kPopupZ);
     }
     StaticFunc* files = StaticFunc::getInstance();
-    const int coins = addClamped(files->getFileData("quzer.txt"),
-                                 GameEvents::numberFromPayload(event->getUserData()));
+    const int coins = Wallet::addClamped(files->getFileData("quzer.txt"),
+                                         GameEvents::numberFromPayload(event->getUserData()));
     if (_coinLabel) {
         _coinLabel->setString(std::to_string(coins));
         fitCounter(_coinLabel);
@@ -678,7 +674,8 @@ void HallBase::refreshCoin(EventCustom* event) {
 void HallBase::refreshDiamond(EventCustom* event) {
     StaticFunc* files = StaticFunc::getInstance();
     const int before = files->getFileData("quzopl.txt");
-    const int diamonds = addClamped(before, GameEvents::numberFromPayload(event->getUserData()));
+    const int diamonds =
+        Wallet::addClamped(before, GameEvents::numberFromPayload(event->getUserData()));
     PlayStats::countDiamonds(before, diamonds);
     if (_diamondLabel) {
         _diamondLabel->setString(std::to_string(diamonds));
