@@ -107,10 +107,10 @@ TEST_F(StationTest, ShotsArePaidRefusedWithoutCoinsAndLimitedInFlight) {
 }
 
 TEST_F(StationTest, SkillCannonsChooseTheBulletAndChargeOnHitOnly) {
+    setFile("typeFanWei.txt", 5);  // the levels are read when the station is built
+    setFile("typeJiGuang.txt", 2);
     CannonLayer* layer = station();
     CannonLayer::_type = 5;
-    setFile("typeFanWei.txt", 5);
-    setFile("typeJiGuang.txt", 2);
     layer->areaCannonActive = true;
     layer->shootTo(Vec2(500, 300), -1);
     layer->areaCannonActive = false;
