@@ -67,6 +67,11 @@ class StaticFunc {
     static void load_gailv1(char index);
     static void onHttpCompleteGailv(tide::HttpClient* client, tide::HttpResponse* response);
 
+    // VIP levels (src/shop/StaticFuncVip.cpp): the player's level 0..6 from "player_vip" and the
+    // recharge total "wflei.txt"; a random level 1..6 for a simulated opponent.
+    static int calVipLevel();
+    static int randVipLevel();
+
     // Kind 2 releases the resources of the room being left; kind 1 releases nothing.
     static void removeSouce(int kind);
 

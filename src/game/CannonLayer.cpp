@@ -1,5 +1,6 @@
 #include "game/CannonLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -126,7 +127,14 @@ bool CannonLayer::init() {
     robotPos1 = visible.width * 0.28f;
     robotPos2 = visible.width * 0.72f;
     GameLv = files()->getFileData("gamePlayerlv.txt");
-    if (singlePlay()) buildPlayerPanel();
+    if (GameScene::cGameType == 1) {
+        buildMatchSeats();
+    } else if (GameScene::cGameType == 2) {
+        buildDuelSeats();
+    } else {
+        buildPlayerPanel();
+    }
+    _type = std::min(19, std::max(0, _type));
     buildSkills();
 
     _weapon = Weapon::create(_type);
@@ -134,7 +142,7 @@ bool CannonLayer::init() {
     _events.add(GameEvents::refreshExp, [this](EventCustom* e) { GameExpRefresh(e); });
     _events.add(GameEvents::CANNONBINGFENG, [this](EventCustom* e) { bingfengRobot(e); });
     schedule([this](float dt) { updateCannonLayer(dt); }, 0.01f, "updateCannonLayer");
-    if (GameScene::cGameType != 2) buildCannonArea();
+    buildCannonArea();
     return true;
 }
 
@@ -230,10 +238,13 @@ void CannonLayer::buildCannonArea() {
     Node* area = Node::create();
     area->setPosition(seatX, 28);
     addChild(area, 100);
-    _minusButton = MenuItemImage::create("scene_pao_jian.png", "scene_pao_jian_d.png",
-                                         [this](Ref* s) { switchCannon(s); });
-    _plusButton = MenuItemImage::create("scene_pao_jia.png", "scene_pao_jia_d.png",
-                                        [this](Ref* s) { switchCannon(s); });
+    // A duel plays one cannon: no minus and plus.
+    if (GameScene::cGameType != 2) {
+        _minusButton = MenuItemImage::create("scene_pao_jian.png", "scene_pao_jian_d.png",
+                                             [this](Ref* s) { switchCannon(s); });
+        _plusButton = MenuItemImage::create("scene_pao_jia.png", "scene_pao_jia_d.png",
+                                            [this](Ref* s) { switchCannon(s); });
+    }
     if (_minusButton && _plusButton) {
         _minusButton->setName(kMinusName);
         _plusButton->setName(kPlusName);
@@ -353,15 +364,6 @@ void CannonLayer::aimAt(const Vec2& point, bool fired) {
     const Vec2 d = point - Vec2(x, 50);
     cannonAngle = ShotKinds::angleFrom(d);
     if (_cannon) _cannon->aimAt(cannonAngle, d.getNormalized() * 10, fired);
-}
-
-int CannonLayer::RobotshootTo(const Vec2& point, char seat) {
-    if (seat < 0 || seat > 3) return 0;
-    return _weapon->RobotshootTo(point, 0, seat, 0);
-}
-
-void CannonLayer::aimAtRobot(const Vec2& point, char) {
-    cannonAngle = ShotKinds::angleFrom(point - Vec2(robotPos1, 50));
 }
 
 void CannonLayer::GameCoinRefresh(int amount, bool addExp, bool, char seat) {

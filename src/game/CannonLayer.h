@@ -48,9 +48,35 @@ class CannonLayer : public tide::Layer {
     static void GameCoinRefresh(int amount, bool addExp, bool flag, char seat);
     static void GameCoinZuanshi(int amount, char seat);
 
-    // Robot seats (filled by the robot players): forwarders kept here so the scene has one door.
+    // Robot seats of a match (0..3) or a duel (the opponent at 0): CannonLayerRobots.cpp.
+    struct RobotSeat {
+        int8_t cannonIndex = 0;
+        Cannon* cannon = nullptr;
+        bool areaUp = false;
+        bool laserUp = false;
+        bool vipUp = false;
+        int areaLevel = 0;  // 0..4 into the per-level skill tables
+        int laserLevel = 0;
+        bool broke = false;
+        bool waitingTopUp = false;
+        bool paused = false;  // set by the scene's robot driver
+        tide::Sprite* brokeMarker = nullptr;
+    };
+    static constexpr int kRobotTopUp[6] = {60000, 200000, 350000, 800000, 1800000, 5000000};
+
     int RobotshootTo(const tide::Vec2& point, char seat);
     void aimAtRobot(const tide::Vec2& point, char seat);
+    void changeRobotBase(char seat);
+    void changeRobotEx(char seat, bool on, int which);
+    void preAddMoney(char seat);
+    void AddRobotMoney(char seat);
+    void initRobot(int seat, bool isPlayer);
+    void initRobotDZ(int which);
+    // The price of a seat's next shot and the bullet kind it fires.
+    static int robotShotCost(const RobotSeat& seat, int* kind);
+    // Seconds before a broke seat is refilled (0: never).
+    static float refillDelay(int gameType, int iq);
+    RobotSeat& robotSeat(int seat) { return robotSeats[seat & 3]; }
 
     // The level reached with `totalExp` experience from level 1, and the fraction of that level
     // done; beyond the whole table the fraction is 0 and the level is `current`.
@@ -156,6 +182,11 @@ class CannonLayer : public tide::Layer {
     };
 
     void buildPlayerPanel();
+    void buildMatchSeats();
+    void buildDuelSeats();
+    void dealRobotSeat(int seat);
+    void placeRobotCannon(int seat, int kind);
+    float seatX(int seat) const;
     void buildCannonArea();
     void buildSkills();
     void replaceCannon();
@@ -196,5 +227,6 @@ class CannonLayer : public tide::Layer {
     tide::Sprite* _title = nullptr;
     tide::Sprite* _switchFlash = nullptr;
     tide::Sprite* _lockIndicator = nullptr;
+    RobotSeat robotSeats[4];
     OwnedListeners _events;
 };

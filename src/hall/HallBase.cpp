@@ -118,13 +118,7 @@ int HallBase::avatarNumber(int stored) {
 }
 
 int HallBase::badgeVipLevel() {
-    static const int kThresholds[6] = {3, 30, 75, 150, 300, 750};
-    int level = 0;
-    if (PlayerPrefs::getInt("player_vip") != 0) {
-        const int total = StaticFunc::getInstance()->getFileData("wflei.txt");
-        while (level < 6 && total >= kThresholds[level]) ++level;
-    }
-    return std::max(1, level);
+    return std::max(1, StaticFunc::calVipLevel());
 }
 
 bool HallBase::init() {
