@@ -48,18 +48,31 @@ class StaticFunc {
     // The play statics back to their start values; the play scene calls it when it is set up.
     static void resume();
 
-    // Server queries sent from the start-up and the start screen.
+    // Server queries sent from the start-up, the start screen and the hall.
     static void checkDenglu();
     static void onCheckDenglu(tide::HttpClient* client, tide::HttpResponse* response);
     static void getconfig();
     static void onHttpCompleteConfig(tide::HttpClient* client, tide::HttpResponse* response);
     // The configuration reply's body, applied (exposed for the reply handler and its tests).
     static bool applyPayConfig(const std::string& body);
+    // The server time: a whole int reply becomes nowTime; anything else leaves it.
+    static void getTime();
+    static void onHttpComplete(tide::HttpClient* client, tide::HttpResponse* response);
+    // The announcement: a newer version is stored ("gonggao_version", "gg_title", "gg_content")
+    // and announced with "HALLGONGGAO"; a reply with a fifth field ends the game.
+    static void checkGG();
+    static void onGGComplete(tide::HttpClient* client, tide::HttpResponse* response);
+    static void applyAnnouncement(const std::string& body);
 
     // The game-data server's catch-probability tables for a match (index = room - 90) or a duel
     // (index = room - 60); index 0..3.
     static void load_gailv1(char index);
     static void onHttpCompleteGailv(tide::HttpClient* client, tide::HttpResponse* response);
+
+    // VIP levels (src/shop/StaticFuncVip.cpp): the player's level 0..6 from "player_vip" and the
+    // recharge total "wflei.txt"; a random level 1..6 for a simulated opponent.
+    static int calVipLevel();
+    static int randVipLevel();
 
     // Kind 2 releases the resources of the room being left; kind 1 releases nothing.
     static void removeSouce(int kind);
@@ -68,6 +81,8 @@ class StaticFunc {
     static bool canPlayMusic;
     static int musicIndex;
     static int musicNum;
+    // The server's Unix time from the last time reply; 9999 or less: none has come, the device
+    // clock is in use.
     static int nowTime;
     static bool dengluFlag;
     static int item_index;

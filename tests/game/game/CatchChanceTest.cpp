@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -100,6 +101,18 @@ TEST_F(CatchChanceTest, TheDoubleTimeFishFollowsThePrizePool) {
         EXPECT_EQ(file("double_chi.txt"), static_cast<int>(c.pool * h()) + 10)
             << "every attempt feeds the pool";
     }
+}
+
+TEST_F(CatchChanceTest, ThePrizePoolStopsAtItsLimits) {
+    setFile("double_chi.txt", INT_MAX - 3);
+    FishCatch::catchChance(51, 25, 4, 10, 2);
+    EXPECT_EQ(file("double_chi.txt"), INT_MAX);
+    StaticFunc::isDoubleTime = true;
+    FishCatch::catchChance(5, 5, 4, 10, 2);
+    EXPECT_EQ(file("double_chi.txt"), INT_MAX) << "a double-time attempt feeds it too";
+    setFile("double_chi.txt", INT_MIN + 100);
+    FishCatch::onCaught(10, 10, 50);
+    EXPECT_EQ(file("double_chi.txt"), INT_MIN) << "a double-time catch takes 300 from it";
 }
 
 TEST_F(CatchChanceTest, LowCoinHelpNeedsTheRoomsVipLevel) {

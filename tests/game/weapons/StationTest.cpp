@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "PlayFixture.h"
@@ -131,10 +132,10 @@ TEST_F(StationTest, TouchesOnTheMuzzleNeverJamTheCannon) {
 }
 
 TEST_F(StationTest, SkillCannonsChooseTheBulletAndChargeOnHitOnly) {
+    setFile("typeFanWei.txt", 5);  // the levels are read when the station is built
+    setFile("typeJiGuang.txt", 2);
     CannonLayer* layer = station();
     CannonLayer::_type = 5;
-    setFile("typeFanWei.txt", 5);
-    setFile("typeJiGuang.txt", 2);
     layer->areaCannonActive = true;
     layer->shootTo(Vec2(500, 300), -1);
     layer->areaCannonActive = false;
@@ -239,6 +240,58 @@ TEST_F(StationTest, WalletAddressesRobotSeatsAndEndsTheBeginnerPeriod) {
     CannonLayer::GameCoinRefresh(1, false, false, 5);
     EXPECT_EQ(file("quzer.txt"), 4500);
     EXPECT_FALSE(StaticFunc::isXinshouTime) << "holding 4500 coins ends the beginner period";
+}
+
+TEST_F(StationTest, EveryWalletOperationStopsAtTheIntLimits) {
+    setFile("gameMaxPao.txt", 9);
+    station();
+    // The player's coins and diamonds, both ways.
+    setFile("quzer.txt", INT_MAX - 10);
+    CannonLayer::GameCoinRefresh(500, false, false, 4);
+    EXPECT_EQ(file("quzer.txt"), INT_MAX);
+    setFile("quzer.txt", INT_MIN + 10);
+    CannonLayer::GameCoinRefresh(-500, false, false, 4);
+    EXPECT_EQ(file("quzer.txt"), INT_MIN);
+    setFile("quzopl.txt", INT_MAX - 1);
+    CannonLayer::GameCoinZuanshi(5, 4);
+    EXPECT_EQ(file("quzopl.txt"), INT_MAX);
+    setFile("quzopl.txt", INT_MIN + 1);
+    CannonLayer::GameCoinZuanshi(-5, 4);
+    EXPECT_EQ(file("quzopl.txt"), INT_MIN);
+
+    // The robots' wallets.
+    CannonLayer::RobotMoney[1] = INT_MAX - 3;
+    CannonLayer::GameCoinRefresh(INT_MAX, false, false, 1);
+    EXPECT_EQ(CannonLayer::RobotMoney[1], INT_MAX);
+    CannonLayer::RobotMoney[1] = INT_MIN + 3;
+    CannonLayer::GameCoinRefresh(-100, false, false, 1);
+    EXPECT_EQ(CannonLayer::RobotMoney[1], INT_MIN);
+    CannonLayer::RobotDiamond[3] = INT_MAX;
+    CannonLayer::GameCoinZuanshi(1, 3);
+    EXPECT_EQ(CannonLayer::RobotDiamond[3], INT_MAX);
+    CannonLayer::RobotDiamond[3] = INT_MIN;
+    CannonLayer::GameCoinZuanshi(-1, 3);
+    EXPECT_EQ(CannonLayer::RobotDiamond[3], INT_MIN);
+
+    // Experience at its top, and a spend of INT_MIN coins turned into experience.
+    setFile("quzer.txt", 0);
+    setFile("gameExp.txt", INT_MAX - 5);
+    GameEvents::dispatchNumber(GameEvents::refreshExp, 100);
+    EXPECT_EQ(file("gameExp.txt"), INT_MAX);
+    setFile("gameExp.txt", 0);
+    CannonLayer::GameLv = 1;
+    CannonLayer::GameCoinRefresh(INT_MIN, true, false, 4);
+    EXPECT_EQ(file("gameExp.txt"), INT_MAX) << "minus INT_MIN does not wrap to a loss";
+
+    // A level-up bonus paid onto a full wallet.
+    setFile("quzer.txt", INT_MAX - 20);
+    setFile("quzopl.txt", INT_MAX - 2);
+    setFile("gameExp.txt", 0);
+    CannonLayer::GameLv = 1;
+    GameEvents::dispatchNumber(GameEvents::refreshExp, 100);
+    EXPECT_EQ(CannonLayer::GameLv, 2);
+    EXPECT_EQ(file("quzer.txt"), INT_MAX);
+    EXPECT_EQ(file("quzopl.txt"), INT_MAX);
 }
 
 }  // namespace
