@@ -11,10 +11,7 @@ class HttpResponse;
 
 // The game's process-wide helper: the value files of the player's wallet and progression, sound
 // and music, the calls into the host, the small server queries of the start-up, the release of a
-// room's resources, the VIP levels, and the cross-scene statics that the play scene and the hall
-// share. Its code: data/StaticFunc.cpp (value files, statics), app/StaticFuncHost.cpp,
-// app/StaticFuncQueries.cpp, app/StaticFuncResources.cpp, app/StaticFuncSound.cpp and
-// shop/StaticFuncVip.cpp.
+// room's resources, and the cross-scene statics that the play scene and the hall share.
 class StaticFunc {
   public:
     static StaticFunc* getInstance();
@@ -27,6 +24,8 @@ class StaticFunc {
     // "gamePlayerlv.txt", "0" otherwise) and the default is returned. Reading stops at the first
     // character that is not part of the number; garbled or empty content reads as 0.
     int getFileData(const std::string& name);
+    // Whether the value file is there (its content may still be unreadable).
+    bool hasFileData(const std::string& name);
     // Writes what is still pending and forgets the remembered values, so the next reads go to the
     // files: for a test or a tool that changed a value file behind the game's back.
     void reloadValueFiles();
@@ -70,8 +69,8 @@ class StaticFunc {
     static void load_gailv1(char index);
     static void onHttpCompleteGailv(tide::HttpClient* client, tide::HttpResponse* response);
 
-    // VIP levels. The recharge total ("wflei.txt") needed for levels 1..6; the free-gold boxes
-    // pay by the same steps.
+    // VIP levels (src/shop/StaticFuncVip.cpp). The recharge total ("wflei.txt") needed for
+    // levels 1..6; the free-gold boxes pay by the same steps.
     static constexpr int kVipThresholds[6] = {3, 30, 75, 150, 300, 750};
     // The level a recharge total reaches, 0..6, whether or not the player holds the VIP pack.
     static int vipLevelForTotal(int total);

@@ -18,7 +18,24 @@ struct PlayStats {
     int64_t credited = 0;
     // The player's coins when the first play scene of the run was built (-1 before).
     int64_t coinsStart = -1;
+    // Skills paid for, double times started, daily mission levels paid, rooms won by boss
+    // missions, multipliers unlocked (unlock screen or plus button), skill-cannon upgrades.
+    int64_t skills = 0;
+    int64_t doubleTimes = 0;
+    int64_t missions = 0;
+    int64_t roomsUnlocked = 0;
+    int64_t unlocks = 0;
+    int64_t upgrades = 0;
+    // The player's diamonds at the first hall or play scene of the run (-1 before), and every
+    // diamond the wallet took or credited since.
+    int64_t diamondsStart = -1;
+    int64_t diamondsSpent = 0;
+    int64_t diamondsWon = 0;
 
     static PlayStats& current();
     static void reset();
+    // Counts a change of the player's diamonds from `before` to `after` as spent or won.
+    static void countDiamonds(int64_t before, int64_t after);
+    // Notes the diamonds of the run's first hall or play scene.
+    static void noteDiamondsStart(int64_t diamonds);
 };

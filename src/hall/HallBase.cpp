@@ -125,6 +125,7 @@ bool HallBase::init() {
     if (!Layer::init()) return false;
     _size = Director::getInstance()->getVisibleSize();
     _page = 1;
+    PlayStats::noteDiamondsStart(StaticFunc::getInstance()->getFileData("quzopl.txt"));
     initBackground();
     initLamps();
     initTopBar();
@@ -669,8 +670,10 @@ void HallBase::refreshCoin(EventCustom* event) {
 
 void HallBase::refreshDiamond(EventCustom* event) {
     StaticFunc* files = StaticFunc::getInstance();
-    const int diamonds = Wallet::addClamped(files->getFileData("quzopl.txt"),
-                                            GameEvents::numberFromPayload(event->getUserData()));
+    const int before = files->getFileData("quzopl.txt");
+    const int diamonds =
+        Wallet::addClamped(before, GameEvents::numberFromPayload(event->getUserData()));
+    PlayStats::countDiamonds(before, diamonds);
     if (_diamondLabel) {
         _diamondLabel->setString(std::to_string(diamonds));
         fitCounter(_diamondLabel);

@@ -22,6 +22,5 @@ int StaticFunc::vipLevelForRoll(double percent) {
 }
 
 int StaticFunc::randVipLevel() {
-    // raw() is below 2^31, so the draw stays below 100.
-    return vipLevelForRoll(static_cast<double>(Random::raw()) / 2147483648.0 * 100.0);
+    return vipLevelForRoll(static_cast<double>(Random::fraction()) * 100.0);
 }

@@ -55,6 +55,11 @@ void resetGameStatics() {
     GameScene::cGameType = 0;
     GameScene::houtaiTime = GameScene::qiantaiTime = 0;
     GameScene::isduankai = GameScene::lingjiangflag = GameScene::bSaJingbi = false;
+    for (int seat = 0; seat < 4; ++seat) {
+        GameScene::bRobotPos[seat] = false;
+        GameScene::bRobotVip[seat] = 0;
+        GameScene::cRobotIQ[seat] = 0;
+    }
     HallBase::RoomType = 0;
     HallBase::bs_moshi = 1;
     HallBase::player_pos = 1;

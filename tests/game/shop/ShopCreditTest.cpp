@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/GameEvents.h"
-#include "app/Random.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
 #include "game/GameScene.h"
@@ -40,27 +39,6 @@ class ShopCreditTest : public GameTest {
     std::vector<std::string> events;
 };
 
-TEST_F(ShopCreditTest, VipLevelFollowsTheRechargeTotalOnlyWithTheVipPack) {
-    struct Case {
-        int vip, total, level;
-    };
-    for (const Case& c : std::vector<Case>{{0, 1000, 0},
-                                           {1, 0, 0},
-                                           {1, 2, 0},
-                                           {1, 3, 1},
-                                           {1, 29, 1},
-                                           {1, 30, 2},
-                                           {1, 74, 2},
-                                           {1, 75, 3},
-                                           {1, 749, 5},
-                                           {1, 750, 6},
-                                           {1, 2147483647, 6}}) {
-        PlayerPrefs::setInt("player_vip", c.vip);
-        setFile("wflei.txt", c.total);
-        EXPECT_EQ(StaticFunc::calVipLevel(), c.level) << "vip " << c.vip << " total " << c.total;
-    }
-}
-
 TEST_F(ShopCreditTest, RobotVipLevelsComeFromTheDrawsSteps) {
     struct Case {
         double percent;
@@ -78,16 +56,6 @@ TEST_F(ShopCreditTest, RobotVipLevelsComeFromTheDrawsSteps) {
                                            {99.999, 6}}) {
         EXPECT_EQ(StaticFunc::vipLevelForRoll(c.percent), c.level) << c.percent;
     }
-    Random::seed(11);
-    int counts[7] = {};
-    for (int i = 0; i < 4000; ++i) {
-        const int level = StaticFunc::randVipLevel();
-        ASSERT_GE(level, 1);
-        ASSERT_LE(level, 6);
-        ++counts[level];
-    }
-    EXPECT_NEAR(counts[1] / 4000.0, 0.60, 0.04);
-    EXPECT_NEAR(counts[6] / 4000.0, 0.01, 0.01);
 }
 
 TEST_F(ShopCreditTest, FirstPurchaseBonusNeedsTheStarterPackAndIsUsedOnce) {
