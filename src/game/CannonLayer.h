@@ -73,7 +73,7 @@ class CannonLayer : public tide::Layer {
     void initRobot(int seat, bool isPlayer);
     void initRobotDZ(int which);
     // The price of a seat's next shot and the bullet kind it fires.
-    static int robotShotCost(const RobotSeat& seat, int* kind);
+    int robotShotCost(const RobotSeat& seat, int* kind) const;
     // Match results (CannonLayerResults.cpp): the closing banner, the mermaid, the results panel
     // that pays the rank reward, the wheel offer and the wheel.
     void ShowMatchOver();
@@ -99,8 +99,6 @@ class CannonLayer : public tide::Layer {
     int getFinalRank() const { return _finalRank; }
     long long getMatchLoss() const { return _matchLoss; }
 
-    // A per-level value of a skill cannon for a robot seat ("fwp" area, "jgp" laser; level 0..4).
-    static int robotSkillValue(const char* prefix, const char* what, int level);
     // Seconds before a broke seat is refilled (0: never).
     static float refillDelay(int gameType, int iq);
     RobotSeat& robotSeat(int seat) { return robotSeats[seat & 3]; }

@@ -53,10 +53,15 @@ constexpr int kRewardDiamonds[4][7] = {
     {6000, 4000, 2000, 1600, 1000, 600, 600},
 };
 
+// A confirm button that acts once: it turns itself off before its action, which may tear the
+// scene down.
 MenuItem* confirmButton(Node* parent, const Vec2& at, const char* name,
                         std::function<void()> action) {
-    MenuItem* button = MenuItemImage::create("common_queren.png", "common_queren_d.png",
-                                             [action](Ref*) { action(); });
+    MenuItem* button =
+        MenuItemImage::create("common_queren.png", "common_queren_d.png", [action](Ref* sender) {
+            static_cast<MenuItem*>(sender)->setEnabled(false);
+            action();
+        });
     if (!button) return nullptr;
     button->setName(name);
     Menu* menu = Menu::create();
@@ -67,7 +72,8 @@ MenuItem* confirmButton(Node* parent, const Vec2& at, const char* name,
 }
 
 LabelAtlas* rewardDigits(int value) {
-    LabelAtlas* label = LabelAtlas::create(std::to_string(value), "img/style_num_5.png", 36, 44, '0');
+    LabelAtlas* label =
+        LabelAtlas::create(std::to_string(value), "img/style_num_5.png", 36, 44, '0');
     if (!label) return nullptr;
     label->setAnchorPoint(Vec2(0, 0.5f));
     label->setScale(0.6f);
@@ -115,10 +121,9 @@ void CannonLayer::ShowMatchOver() {
     Sprite* banner = ShotKinds::pictureOrEmpty("Matchover.png");
     banner->setPosition(win.width / 2, win.height / 2);
     banner->setScale(0.1f);
-    banner->runAction(Sequence::create(ScaleTo::create(0.2f, 1.05f), ScaleTo::create(0.1f, 1.0f),
-                                       DelayTime::create(1),
-                                       CallFunc::create([this] { Match_meirenyu(); }),
-                                       RemoveSelf::create()));
+    banner->runAction(Sequence::create(
+        ScaleTo::create(0.2f, 1.05f), ScaleTo::create(0.1f, 1.0f), DelayTime::create(1),
+        CallFunc::create([this] { Match_meirenyu(); }), RemoveSelf::create()));
     scene->addChild(banner, 1000, 88);
 }
 
@@ -135,20 +140,19 @@ void CannonLayer::Match_meirenyu() {
         mermaid->addChild(bubble);
         const float pause = 0.8f - 0.1f * i;
         auto bob = [pause] {
-            return Sequence::create(MoveBy::create(0.1f, Vec2(0, 20)),
-                                    MoveBy::create(0.1f, Vec2(0, -20)), CallFunc::create([] {
-                                        StaticFunc::playSound("match_tishi", false);
-                                    }),
-                                    DelayTime::create(pause));
+            return Sequence::create(
+                MoveBy::create(0.1f, Vec2(0, 20)), MoveBy::create(0.1f, Vec2(0, -20)),
+                CallFunc::create([] { StaticFunc::playSound("match_tishi", false); }),
+                DelayTime::create(pause));
         };
         if (i == 0) {
             bubble->runAction(Sequence::create(Repeat::create(bob(), 3),
                                                CallFunc::create([this] { MatchoverAni(); })));
         } else {
-            bubble->runAction(Sequence::create(DelayTime::create(0.1f * i),
-                                               CallFunc::create([bubble, bob] {
-                                                   bubble->runAction(RepeatForever::create(bob()));
-                                               })));
+            bubble->runAction(
+                Sequence::create(DelayTime::create(0.1f * i), CallFunc::create([bubble, bob] {
+                                     bubble->runAction(RepeatForever::create(bob()));
+                                 })));
         }
     }
 }

@@ -185,11 +185,11 @@ void GameScene::initMenu() {
         });
     _vipGlow = glow(Vec2(w - 100, h - 30), 0.85f, 199);
     if (PlayerPrefs::getInt("player_vip") == 1) sceneVipEnd(nullptr);
-    _shopButton = button("hall_menu_item1.png", "hall_menu_item1_d.png", Vec2(w - 30, h - 30), 200,
-                         [this] {
-                             StaticFunc::buttonSound();
-                             openShop(0, 1012);
-                         });
+    _shopButton =
+        button("hall_menu_item1.png", "hall_menu_item1_d.png", Vec2(w - 30, h - 30), 200, [this] {
+            StaticFunc::buttonSound();
+            openShop(0, 1012);
+        });
     if (_shopButton) _shopButton->setScale(0.8f);
     if (_vipButton) _vipButton->setScale(0.8f);
     _shopGlow = glow(Vec2(w - 30, h - 30), 0.85f, 199);

@@ -127,7 +127,8 @@ void GameScene::init_bisai() {
     const int* records[3] = {HallBase::robot3, HallBase::robot1, HallBase::robot2};
     const float nameY[3] = {213, 160, 109};
     for (int row = 0; row < 3; ++row) {
-        bs_jfb_n[row] = Label::createWithSystemFont(robotName(records[row]), HallBase::wordKind, 14);
+        bs_jfb_n[row] =
+            Label::createWithSystemFont(robotName(records[row]), HallBase::wordKind, 14);
         if (!bs_jfb_n[row]) continue;
         bs_jfb_n[row]->setAnchorPoint(Vec2(0, 0.5f));
         bs_jfb_n[row]->setPosition(74, nameY[row]);
@@ -163,7 +164,8 @@ void GameScene::resetRobotTimers() {
     for (int seat = 0; seat < 4; ++seat) {
         robotPauseTimer[seat] = robotSkillTimer[seat] = 0;
         robotPauseAt[seat] = static_cast<int>(Random::uniform01() * 2500 + 300);
-        robotSkillAt[seat] = robotSkillEnd[seat] = static_cast<int>(Random::uniform01() * 2000 + 300);
+        robotSkillAt[seat] = robotSkillEnd[seat] =
+            static_cast<int>(Random::uniform01() * 2000 + 300);
     }
 }
 
@@ -288,16 +290,16 @@ void GameScene::paimingAni(int rank) {
         Spawn::create(FadeIn::create(0.1f), RotateBy::create(0.2f, 40), ScaleTo::create(0.1f, 3)),
         Spawn::create(FadeOut::create(0.2f), ScaleTo::create(0.2f, 1))));
     for (Node* big : {static_cast<Node*>(rankTitleBig), static_cast<Node*>(rankLabelBig)}) {
-        big->runAction(Sequence::create(
-            Spawn::create(FadeIn::create(0.2f), ScaleTo::create(0.2f, 0.7f)),
-            Spawn::create(Sequence::create(MoveBy::create(0.05f, Vec2(0, 5)),
-                                           MoveBy::create(0.05f, Vec2(0, -10)),
-                                           MoveBy::create(0.05f, Vec2(0, 5))),
-                          ScaleTo::create(0.2f, 0.8f)),
-            Spawn::create(ScaleBy::create(0.1f, 1.4f), FadeOut::create(0.1f))));
+        big->runAction(
+            Sequence::create(Spawn::create(FadeIn::create(0.2f), ScaleTo::create(0.2f, 0.7f)),
+                             Spawn::create(Sequence::create(MoveBy::create(0.05f, Vec2(0, 5)),
+                                                            MoveBy::create(0.05f, Vec2(0, -10)),
+                                                            MoveBy::create(0.05f, Vec2(0, 5))),
+                                           ScaleTo::create(0.2f, 0.8f)),
+                             Spawn::create(ScaleBy::create(0.1f, 1.4f), FadeOut::create(0.1f))));
     }
-    rankTitle->runAction(Sequence::create(FadeOut::create(0.1f), DelayTime::create(0.2f),
-                                          FadeIn::create(0.05f)));
+    rankTitle->runAction(
+        Sequence::create(FadeOut::create(0.1f), DelayTime::create(0.2f), FadeIn::create(0.05f)));
     rankLabel->runAction(Sequence::create(FadeOut::create(0.1f), DelayTime::create(0.2f),
                                           FadeIn::create(0.05f),
                                           CallFunc::create([this] { changeRank(); })));

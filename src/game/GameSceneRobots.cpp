@@ -49,12 +49,12 @@ void GameScene::driveMatchRobots() {
             const int r = static_cast<int>(Random::uniform01() * 75);
             if (r < 25) {
                 cannonLayer->changeRobotEx(static_cast<char>(s), true, 0);
-                robotSkillEnd[s] = robotSkillAt[s] +
-                                   60 * CannonLayer::robotSkillValue("fwp", "time", seat.areaLevel);
+                robotSkillEnd[s] =
+                    robotSkillAt[s] + 60 * cannonLayer->skillLevels().fwpTime[seat.areaLevel];
             } else if (r < 50) {
                 cannonLayer->changeRobotEx(static_cast<char>(s), true, 1);
-                robotSkillEnd[s] = robotSkillAt[s] +
-                                   60 * CannonLayer::robotSkillValue("jgp", "time", seat.laserLevel);
+                robotSkillEnd[s] =
+                    robotSkillAt[s] + 60 * cannonLayer->skillLevels().jgpTime[seat.laserLevel];
             } else if (r <= 74) {
                 cannonLayer->changeRobotEx(static_cast<char>(s), true, 2);
                 robotSkillEnd[s] = robotSkillAt[s] + 300;
