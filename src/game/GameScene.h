@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "app/OwnedListeners.h"
@@ -15,9 +17,13 @@ class Gongxi;
 
 namespace tide {
 class EventCustom;
+class LabelAtlas;
 class MenuItem;
 class ParticleSystem;
+class Ref;
+class Scale9Sprite;
 class Scene;
+class Sprite;
 }  // namespace tide
 
 // The play scene of every way to play: it owns the fish layer and the player station, turns
@@ -56,7 +62,33 @@ class GameScene : public tide::Layer {
     void suodingEndScene(tide::EventCustom* event);
     void suodingWaitScene(tide::EventCustom* event);
     void missionHavaDone(tide::EventCustom* event);
+    // Double time, the prize plate and the shake (GameSceneDoubleTime.cpp).
+    void beginDoubleTime(tide::EventCustom* event);
+    void beginDoubleCalTime(float dt);
+    void doubleCalTime(float dt);
+    void endDoubleTime(float dt);
+    void calDoubleGold(tide::EventCustom* event);
     void PlayPanZi(float dt);
+    void CallPanZiOver();
+    void shakeSelf(tide::EventCustom* event);
+    // The prize pool after a double time in a room whose top multiplier is `topMultiplier`.
+    static int settlePool(int pool, int topMultiplier);
+    // Where the plate of a chain catch by `seat` is shown.
+    static tide::Vec2 platePosition(int gameType, int seat, int selfPos, const tide::Size& visible);
+
+    // Music and the online timer (GameSceneClocks.cpp).
+    void sche_bgmusic(float dt);
+    void beginCommonMusic(tide::EventCustom* event);
+    void beginBossMusic(tide::EventCustom* event);
+    void beginMatchMusic();
+    void init_jishi1();
+    void updateJishi(float dt);
+    // Shows clockMinutes:clockSeconds on the countdown label (1) or the duel clock label (2).
+    void initJishiLabel(int which);
+    void AddMoney(tide::Ref* sender);
+    static std::string clockText(int minutes, int seconds);
+    // Builds the online reward pop-up of reward 1..3; the shop's online reward takes it over.
+    static std::function<tide::Node*(int level)> onlineRewardFactory;
     void CheckRobotShoot(int seat);
     int GetRobotIQ() const;
 
@@ -105,6 +137,7 @@ class GameScene : public tide::Layer {
     // The names of the settings button and of the quit button in its fan.
     static constexpr const char* kSettingsName = "GameSetox";
     static constexpr const char* kQuitName = "GameQuit";
+    static constexpr const char* kOnlineName = "AddMoney";
     static constexpr float kOpenTouchDelay = 0.5f;
 
     // Per-scene state.
@@ -134,11 +167,32 @@ class GameScene : public tide::Layer {
     int plateAmount = 0;
     int plateFactor = 1;
     int plateSeat = 4;
+    tide::Sprite* plateSprite = nullptr;
+    tide::LabelAtlas* plateLabel = nullptr;
+    // Double time.
+    tide::Scale9Sprite* doubleFrame = nullptr;
+    tide::LabelAtlas* doubleGoldLabel = nullptr;
+    int doubleGold = 0;
+    int doubleCount = -1;
+    // Music and the online timer. In a match onlineSeconds is the match clock's seconds left.
+    int musicSeconds = 0;
+    int onlineSeconds = 0;
+    int clockMinutes = 0;
+    int clockSeconds = 0;
+    int rewardReady = 0;
+    tide::LabelAtlas* jishiLabel = nullptr;      // the right-hand menu's countdown (match clock)
+    tide::LabelAtlas* duelClockLabel = nullptr;  // set by the duel's scoreboard
 
   private:
     void showLeaveBox(Gongxi* box, int z);
     void registerListeners();
     void initMenu();
+    void initDoubleTime();
+    void initOnlineWidgets(tide::MenuItem* onlineButton);
+    void rewardIsReady();
+    void showCountdown();
+    void onlineRewardTaken();
+    bool lastMinuteOfMatch() const;
     // The seats the passes visit: occupied robot seats, then the player.
     std::vector<int> visitedSeats() const;
     // The two collision passes over one measure of the fish.
@@ -154,6 +208,8 @@ class GameScene : public tide::Layer {
     tide::MenuItem* _settingsButton = nullptr;
     tide::MenuItem* _fan[4] = {};  // quit, help, music, gift
     bool _fanMoving = false;
+    tide::MenuItem* _onlineButton = nullptr;
+    tide::Sprite* _rewardGlow = nullptr;
     tide::ParticleSystem* coinBurst = nullptr;
     tide::ParticleSystem* explosionA = nullptr;
     tide::ParticleSystem* explosionB = nullptr;
