@@ -117,9 +117,9 @@ int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
                 float dt = static_cast<float>(pacer.beginFrame());
                 renderer.setDesignViewport(
                     Rect(director->getVisibleOrigin(), director->getVisibleSize()));
-                renderer.beginFrame(Color4B(0, 0, 0, 255));
-                loop.step(dt);
-                renderer.present();
+                loop.step(
+                    dt, [&renderer] { renderer.beginFrame(Color4B(0, 0, 0, 255)); },
+                    [&renderer] { renderer.present(); });
                 pacer.waitForNextFrame();
             }
             status = loop.finish();
