@@ -22,6 +22,7 @@ struct CommandLineOptions {
     int windowHeight = 576;
     bool fullscreen = false;
     bool mute = false;
+    bool verbose = false;  // the log on standard error too, not only in its file
     std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE, in order
     bool help = false;
 

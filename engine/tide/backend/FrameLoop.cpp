@@ -16,7 +16,7 @@ FrameLoop::FrameLoop(ApplicationDelegate& app, const RunConfig& config)
 
 bool FrameLoop::launch() {
     if (_app.applicationDidFinishLaunching()) return true;
-    log("the application could not start");
+    logError("the application could not start");
     Director* director = Director::getInstance();
     director->end();
     director->mainLoop(0);

@@ -48,7 +48,8 @@ double FrameStats::quantile(double q) const {
 }
 
 double FrameStats::worst() const {
-    return _frameSeconds.empty() ? 0 : *std::max_element(_frameSeconds.begin(), _frameSeconds.end());
+    return _frameSeconds.empty() ? 0
+                                 : *std::max_element(_frameSeconds.begin(), _frameSeconds.end());
 }
 
 double FrameStats::drawCallsPerFrame() const {
@@ -70,8 +71,8 @@ std::string FrameStats::report(double gameSeconds) const {
                   "frame time (update, drawing and presenting): median %.3f ms, p99 %.3f ms, "
                   "worst %.3f ms; %.1f frames presented a second; %.1f draw calls a frame; "
                   "%.3f CPU seconds a game second",
-                  quantile(0.5) * 1000, quantile(0.99) * 1000, worst() * 1000,
-                  presentedPerSecond(), drawCallsPerFrame(), cpuPerGameSecond(gameSeconds));
+                  quantile(0.5) * 1000, quantile(0.99) * 1000, worst() * 1000, presentedPerSecond(),
+                  drawCallsPerFrame(), cpuPerGameSecond(gameSeconds));
     return line;
 }
 

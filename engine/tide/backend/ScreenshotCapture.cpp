@@ -31,11 +31,11 @@ Image* ScreenshotCapture::renderRunningScene() {
 bool ScreenshotCapture::saveRunningScene(const std::string& path) {
     Image* image = renderRunningScene();
     if (!image) {
-        log("screenshot: no scene is running, nothing to save to %s", path.c_str());
+        logError("screenshot: no scene is running, nothing to save to %s", path.c_str());
         return false;
     }
     if (!image->saveToPNG(path)) {
-        log("screenshot: cannot write %s", path.c_str());
+        logError("screenshot: cannot write %s", path.c_str());
         return false;
     }
     return true;

@@ -28,8 +28,8 @@ void BatchingRenderer::holdTexture(const Texture2D* texture) {
 }
 
 void BatchingRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices,
-                                     size_t vertexCount, const uint16_t* indices,
-                                     size_t indexCount, BlendMode blend) {
+                                     size_t vertexCount, const uint16_t* indices, size_t indexCount,
+                                     BlendMode blend) {
     if (!vertices || !indices || indexCount < 3 || vertexCount == 0) return;
     if (vertexCount > kMostVertices) return;  // no 16-bit index could reach the rest
     if (!_indices.empty() &&
@@ -45,7 +45,8 @@ void BatchingRenderer::drawTriangles(const Texture2D* texture, const Vertex* ver
         if (indices[i] >= vertexCount || indices[i + 1] >= vertexCount ||
             indices[i + 2] >= vertexCount)
             continue;
-        for (size_t k = 0; k < 3; ++k) _indices.push_back(static_cast<uint16_t>(base + indices[i + k]));
+        for (size_t k = 0; k < 3; ++k)
+            _indices.push_back(static_cast<uint16_t>(base + indices[i + k]));
     }
     if (_indices.empty()) _vertices.clear();
 }

@@ -62,7 +62,7 @@ class FramePacer {
 
 int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log("cannot open a window: %s (try --headless)", SDL_GetError());
+        logError("cannot open a window: %s (try --headless)", SDL_GetError());
         return 1;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE;
@@ -71,7 +71,7 @@ int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
         SDL_CreateWindow(config.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          config.windowWidth, config.windowHeight, flags);
     if (!window) {
-        log("cannot open a window: %s (try --headless)", SDL_GetError());
+        logError("cannot open a window: %s (try --headless)", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 1;
     }
@@ -79,7 +79,7 @@ int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdlRenderer) {
-        log("cannot draw in the window: %s", SDL_GetError());
+        logError("cannot draw in the window: %s", SDL_GetError());
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 1;
