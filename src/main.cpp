@@ -91,6 +91,21 @@ int main(int argc, char** argv) {
     config.windowWidth = options.windowWidth;
     config.windowHeight = options.windowHeight;
     config.fullscreen = options.fullscreen;
+    // A window opens as the last one closed, unless the command line says otherwise.
+    if (!options.headless) {
+        config.rememberWindow = true;
+        config.pauseOnFocusLoss = settings->getBool(tide::Settings::kPauseOnFocusLoss, true);
+        const int w = settings->getInt(tide::Settings::kWindowWidth, 0);
+        const int h = settings->getInt(tide::Settings::kWindowHeight, 0);
+        if (!options.windowGiven && w > 0 && h > 0 && w <= 16384 && h <= 16384) {
+            config.windowWidth = w;
+            config.windowHeight = h;
+            if (settings->getString(tide::Settings::kWindowX) != "") {
+                config.windowX = settings->getInt(tide::Settings::kWindowX, 0);
+                config.windowY = settings->getInt(tide::Settings::kWindowY, 0);
+            }
+        }
+    }
     config.stats = options.stats;
 
     // The pool every frame drains, alive for the whole run.

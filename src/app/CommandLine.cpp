@@ -160,6 +160,7 @@ CommandLineResult parse(const std::vector<std::string>& args) {
             if (!parseWindowSize(value, o.windowWidth, o.windowHeight))
                 return failure("--window needs WIDTHxHEIGHT with sides from 1 to " +
                                std::to_string(kMaxWindowSide) + ", not '" + value + "'");
+            o.windowGiven = true;
         } else if (name == "--set") {
             size_t split = value.find('=');
             if (split == std::string::npos || split == 0)
