@@ -14,6 +14,14 @@ struct PlayStats {
     int64_t fishSpawned = 0;
     // The player's coins when the first play scene of the run was built (-1 before).
     int64_t coinsStart = -1;
+    // Account and server: logins that replaced the progress, accounts created (registered or
+    // random), redemptions credited, newer announcements stored, and the coins the hall's coin
+    // event applied since the first play scene (gifts, redeem codes, rewards).
+    int64_t logins = 0;
+    int64_t registrations = 0;
+    int64_t redeemed = 0;
+    int64_t announcements = 0;
+    int64_t credited = 0;
 
     static PlayStats& current();
     static void reset();
