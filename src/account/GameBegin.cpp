@@ -12,7 +12,6 @@
 #include "game/PlayStats.h"
 #include "hall/HallBase.h"
 #include "shop/Gongxi.h"
-#include "tide/actions/ActionInterval.h"
 #include "tide/base/Log.h"
 #include "tide/core/Director.h"
 #include "tide/core/EventDispatcher.h"
@@ -111,6 +110,7 @@ void GameBegin::buildAccountForm() {
         form, "common_bg_style_3.png",
         [](const Size& p) { return Vec2(p.width - 40, p.height - 13); },
         [this] { closeAccountForm(); });
+    _formPanel = panel;
     const Size p = panel->getContentSize();
     if (Sprite* title = Sprite::create("img/begin_denglu_word.png")) {
         title->setPosition(p.width / 2, p.height);
@@ -179,8 +179,7 @@ void GameBegin::openAccountForm() {
     StaticFunc::buttonSound();
     if (_form->isVisible() || isWaiting()) return;
     _form->setVisible(true);
-    _form->setScale(0.1f);
-    _form->runAction(Sequence::create(ScaleTo::create(0.2f, 1.05f), ScaleTo::create(0.1f, 1.0f)));
+    popIn(_formPanel);
 }
 
 void GameBegin::closeAccountForm() {
@@ -206,7 +205,7 @@ void GameBegin::enterRoom1(float) {
 
 void GameBegin::toHall() {
     removeAllChildren();
-    _form = nullptr;
+    _form = _formPanel = nullptr;
     _userIdBox = _passwordBox = nullptr;
     unscheduleAllCallbacks();
     Director::getInstance()->getEventDispatcher()->removeAllEventListeners();

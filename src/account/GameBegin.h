@@ -66,6 +66,7 @@ class GameBegin : public tide::Layer, public tide::ui::EditBoxDelegate {
     void toHall();
 
     tide::Node* _form = nullptr;                // child, hidden until the account button
+    tide::Node* _formPanel = nullptr;           // the form's panel, in the form
     tide::ui::EditBox* _userIdBox = nullptr;    // in the form
     tide::ui::EditBox* _passwordBox = nullptr;  // in the form
     OwnedListeners _events;

@@ -22,8 +22,7 @@ Sprite* buildPopupPanel(Layer* popup, const std::string& picture,
     Sprite* panel = Sprite::create(picture);
     if (!panel) panel = Sprite::create();
     panel->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
-    panel->setScale(0.1f);
-    panel->runAction(Sequence::create(ScaleTo::create(0.2f, 1.05f), ScaleTo::create(0.1f, 1.0f)));
+    popIn(panel);
     popup->addChild(panel, 1);
     if (onClose)
         addPictureButton(panel, "common_exit.png", closeAt(panel->getContentSize()),
@@ -31,9 +30,15 @@ Sprite* buildPopupPanel(Layer* popup, const std::string& picture,
 
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    // A hidden pop-up (a form kept for later) lets touches through.
+    listener->onTouchBegan = [popup](Touch*, Event*) { return popup->isVisible(); };
     director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, popup);
     return panel;
+}
+
+void popIn(Node* node) {
+    node->setScale(0.1f);
+    node->runAction(Sequence::create(ScaleTo::create(0.2f, 1.05f), ScaleTo::create(0.1f, 1.0f)));
 }
 
 Node* addPictureButton(Node* parent, const std::string& normal, const Vec2& position,

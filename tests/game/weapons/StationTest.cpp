@@ -106,11 +106,36 @@ TEST_F(StationTest, ShotsArePaidRefusedWithoutCoinsAndLimitedInFlight) {
     EXPECT_EQ(layer->lockTarget, 3);
 }
 
+// The station aims its cannon for each touch; a touch on the pivot or the muzzle keeps the aim
+// and every shot leaves the barrel, so the bullets in flight never pile up to the limit.
+TEST_F(StationTest, TouchesOnTheMuzzleNeverJamTheCannon) {
+    CannonLayer* layer = station();
+    const float middle = director()->getVisibleSize().width / 2;
+    layer->aimAt(Vec2(middle + 100, 150), false);  // 45 degrees right
+    EXPECT_NEAR(layer->cannonAngle, 45.0f, 0.01f);
+    layer->aimAt(Vec2(middle, 50), false);  // the pivot itself
+    EXPECT_NEAR(layer->cannonAngle, 45.0f, 0.01f);
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_EQ(layer->shootTo(Vec2(middle, 60), -1), 1);
+        layer->getWeapon()->updateWeapon(0);
+        for (int frame = 0; frame < 40; ++frame) {
+            auto& bullets = layer->getWeapon()->seatBullets[4];
+            for (size_t b = 0; b < bullets.size(); ++b) {
+                // Off the screen: a stand-in for the wall and collision passes ending it.
+                if (bullets[b]->getPositionY() > 600)
+                    layer->getWeapon()->end(static_cast<int>(b), 0, 4);
+            }
+            layer->getWeapon()->updateWeapon(0);
+        }
+    }
+    EXPECT_LT(layer->getWeapon()->bulletsInFlight(4), 5u);
+}
+
 TEST_F(StationTest, SkillCannonsChooseTheBulletAndChargeOnHitOnly) {
+    setFile("typeFanWei.txt", 5);  // the levels are read when the station is built
+    setFile("typeJiGuang.txt", 2);
     CannonLayer* layer = station();
     CannonLayer::_type = 5;
-    setFile("typeFanWei.txt", 5);
-    setFile("typeJiGuang.txt", 2);
     layer->areaCannonActive = true;
     layer->shootTo(Vec2(500, 300), -1);
     layer->areaCannonActive = false;
