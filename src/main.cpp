@@ -11,6 +11,7 @@
 #include "app/AppDelegate.h"
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/InstanceLock.h"
 #include "tide/backend/ApplicationRunner.h"
 #include "tide/base/AutoreleasePool.h"
 #include "tide/base/Log.h"
@@ -72,6 +73,12 @@ int main(int argc, char** argv) {
                        assets.c_str());
     files->addSearchPath(assets, true);
     if (!options.dataDir.empty()) files->setWritablePath(options.dataDir);
+    int holder = 0;
+    std::string lockError;
+    if (!InstanceLock::acquire(files->getWritablePath(), &holder, &lockError)) {
+        std::fprintf(stderr, "deepshot: %s\n", lockError.c_str());
+        return 1;
+    }
 
     tide::Settings* settings = tide::Settings::getInstance();
     settings->loadDefault();

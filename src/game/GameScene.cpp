@@ -99,6 +99,7 @@ bool GameScene::init() {
     if (PlayStats::current().coinsStart < 0) {
         PlayStats::current().coinsStart = StaticFunc::getInstance()->getFileData("quzer.txt");
     }
+    PlayStats::noteDiamondsStart(StaticFunc::getInstance()->getFileData("quzopl.txt"));
     if (cGameType == 0) {
         for (bool& seat : bRobotPos) seat = false;
     }

@@ -90,6 +90,15 @@ TEST_F(HallTest, WalletEventsStoreEveryDeltaAndTheRatingBonusShowsOnce) {
     GameEvents::dispatchNumber(GameEvents::HALLFRESHCOIN, 2147483647LL);
     GameEvents::dispatchNumber(GameEvents::HALLFRESHCOIN, 2147483647LL);
     EXPECT_EQ(files->getFileData("quzer.txt"), 2147483647) << "no overflow into a debt";
+    GameEvents::dispatchNumber(GameEvents::HALLFRESHDIAMOND, 2147483647LL);
+    GameEvents::dispatchNumber(GameEvents::HALLFRESHDIAMOND, 2147483647LL);
+    EXPECT_EQ(files->getFileData("quzopl.txt"), 2147483647);
+    files->setFileData("quzer.txt", -2147483647 - 1 + 5);
+    files->setFileData("quzopl.txt", -2147483647 - 1 + 5);
+    GameEvents::dispatchNumber(GameEvents::HALLFRESHCOIN, -10);
+    GameEvents::dispatchNumber(GameEvents::HALLFRESHDIAMOND, -10);
+    EXPECT_EQ(files->getFileData("quzer.txt"), -2147483647 - 1) << "nor a debt into a fortune";
+    EXPECT_EQ(files->getFileData("quzopl.txt"), -2147483647 - 1);
 }
 
 TEST_F(HallTest, PagesSlideInAndOutWithTheirControls) {
