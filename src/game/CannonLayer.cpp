@@ -161,6 +161,13 @@ void CannonLayer::buildPlayerPanel() {
     avatar->setPosition(10, ps.height / 2);
     avatar->setScale(0.6f);
     panel->addChild(avatar);
+    if (vip) {
+        Sprite* badge = ShotKinds::pictureOrEmpty(
+            "vip_logo_" + std::to_string(std::max(1, StaticFunc::calVipLevel())) + ".png");
+        badge->setPosition(30, 0);
+        badge->setScale(0.7f);
+        avatar->addChild(badge);
+    }
     if (Label* name = Label::createWithSystemFont(PlayerPrefs::getString("player_name"),
                                                   HallBase::wordKind, 14)) {
         name->setPosition(ps.width * 0.6f, ps.height * 0.7f);
