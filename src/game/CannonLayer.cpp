@@ -1,6 +1,7 @@
 #include "game/CannonLayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -160,6 +161,13 @@ void CannonLayer::buildPlayerPanel() {
     avatar->setPosition(10, ps.height / 2);
     avatar->setScale(0.6f);
     panel->addChild(avatar);
+    if (vip) {
+        Sprite* badge = ShotKinds::pictureOrEmpty(
+            "vip_logo_" + std::to_string(std::max(1, StaticFunc::calVipLevel())) + ".png");
+        badge->setPosition(30, 0);
+        badge->setScale(0.7f);
+        avatar->addChild(badge);
+    }
     if (Label* name = Label::createWithSystemFont(PlayerPrefs::getString("player_name"),
                                                   HallBase::wordKind, 14)) {
         name->setPosition(ps.width * 0.6f, ps.height * 0.7f);
@@ -318,8 +326,11 @@ void CannonLayer::switchCannonBy(bool plus) {
             const int needDiamonds = GameData::sharedGameData()->intFromKey(key);
             if (files()->getFileData("gamePlayerlv.txt") >= needLevel &&
                 files()->getFileData(kDiamonds) >= needDiamonds) {
-                cNowMaxPao = files()->getFileData("gameMaxPao.txt");
-                files()->setFileData("gameMaxPao.txt", cNowMaxPao + 1);
+                // The multiplier priced is the one unlocked, also past a gap that a quick entry
+                // into a higher room leaves below the room's range.
+                cNowMaxPao = _type;
+                if (files()->getFileData("gameMaxPao.txt") < _type + 1)
+                    files()->setFileData("gameMaxPao.txt", _type + 1);
                 GameCoinZuanshi(-needDiamonds, 4);
                 PlayStats::current().unlocks += 1;
             } else {
@@ -329,7 +340,8 @@ void CannonLayer::switchCannonBy(bool plus) {
     } else {
         _type -= 1;
         if (_type < low) _type = high;
-        if (_type > cNowMaxPao) _type = cNowMaxPao;
+        // Down to the highest unlocked one, but never out of the room's range.
+        if (_type > cNowMaxPao) _type = std::max(cNowMaxPao, low);
     }
     if (_type < 0) _type = 0;
     if (_type > 19) _type = 19;
@@ -362,8 +374,13 @@ void CannonLayer::aimAt(const Vec2& point, bool fired) {
     const float x = GameScene::cGameType == 1 ? (GameScene::cSelfPos != 0 ? robotPos2 : robotPos1)
                                               : win.width / 2;
     const Vec2 d = point - Vec2(x, 50);
-    cannonAngle = ShotKinds::angleFrom(d);
-    if (_cannon) _cannon->aimAt(cannonAngle, d.getNormalized() * 10, fired);
+    // A point on the pivot itself leaves the cannon where it points.
+    const bool aimless = d.lengthSquared() < 1e-6f;
+    if (!aimless) cannonAngle = ShotKinds::angleFrom(d);
+    if (_weapon) _weapon->cannonAngle = cannonAngle;
+    const float radians = cannonAngle * 3.14159265358979f / 180.0f;
+    const Vec2 recoil = aimless ? Vec2(std::sin(radians), std::cos(radians)) : d.getNormalized();
+    if (_cannon) _cannon->aimAt(cannonAngle, recoil * 10, fired);
 }
 
 void CannonLayer::GameCoinRefresh(int amount, bool addExp, bool, char seat) {

@@ -655,8 +655,11 @@ void HallBase::refreshCoin(EventCustom* event) {
         host->addChild(Gongxi::create(1, text), kPopupZ);
     }
     StaticFunc* files = StaticFunc::getInstance();
-    const int coins = Wallet::addClamped(files->getFileData("quzer.txt"),
-                                         GameEvents::numberFromPayload(event->getUserData()));
+    const int before = files->getFileData("quzer.txt");
+    const int coins =
+        Wallet::addClamped(before, GameEvents::numberFromPayload(event->getUserData()));
+    if (PlayStats::current().coinsStart >= 0)
+        PlayStats::current().credited += static_cast<long long>(coins) - before;
     if (_coinLabel) {
         _coinLabel->setString(std::to_string(coins));
         fitCounter(_coinLabel);

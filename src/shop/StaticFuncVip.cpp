@@ -1,29 +1,26 @@
-// StaticFunc's VIP levels: the player's, from the recharge total, and a simulated opponent's.
+// The VIP levels of StaticFunc: the player's level by the recharge total, a robot's by a draw.
 #include "app/Random.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
 
-namespace {
-
-// Recharge total needed for levels 1..6.
-constexpr int kVipThresholds[6] = {3, 30, 75, 150, 300, 750};
-
-}  // namespace
-
-int StaticFunc::calVipLevel() {
-    if (PlayerPrefs::getInt("player_vip") == 0) return 0;
-    const int total = getInstance()->getFileData("wflei.txt");
+int StaticFunc::vipLevelForTotal(int total) {
     int level = 0;
     while (level < 6 && total >= kVipThresholds[level]) ++level;
     return level;
 }
 
+int StaticFunc::calVipLevel() {
+    if (PlayerPrefs::getInt("player_vip") == 0) return 0;
+    return vipLevelForTotal(getInstance()->getFileData("wflei.txt"));
+}
+
+int StaticFunc::vipLevelForRoll(double percent) {
+    static const double kUpTo[5] = {60, 80, 90, 95, 99};
+    int level = 1;
+    while (level <= 5 && percent >= kUpTo[level - 1]) ++level;
+    return level;
+}
+
 int StaticFunc::randVipLevel() {
-    const float x = Random::fraction() * 100;
-    if (x < 60) return 1;
-    if (x < 80) return 2;
-    if (x < 90) return 3;
-    if (x < 95) return 4;
-    if (x < 99) return 5;
-    return 6;
+    return vipLevelForRoll(static_cast<double>(Random::fraction()) * 100.0);
 }

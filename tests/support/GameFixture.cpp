@@ -11,6 +11,7 @@
 #include "fish/FishLayer.h"
 #include "game/GameScene.h"
 #include "hall/HallBase.h"
+#include "shop/ShopCredit.h"
 #include "tide/resources/FileUtils.h"
 #include "tide/resources/Image.h"
 #include "tide/resources/SpriteFrame.h"
@@ -71,6 +72,7 @@ void resetGameStatics() {
     StaticFunc::item_index = 0;
     StaticFunc::payGoogle = StaticFunc::payBp = StaticFunc::payMl = StaticFunc::payOpenurl = {};
     StaticFunc::resume();
+    ShopCredit::Pending::reset();
     FishLayer::m_fUpdateFishYuZheng = 0;
     LogoLayer::seedFromClock = true;
     GameClock::useSystemClock();
