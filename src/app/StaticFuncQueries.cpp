@@ -26,15 +26,6 @@ void sendGet(const std::string& server, const char* path,
     tide::HttpClient::getInstance()->send(request);
 }
 
-// The reply body as text, or false when there is no usable reply.
-bool replyBody(tide::HttpResponse* response, std::string* body) {
-    if (!response || !response->isSucceed()) return false;
-    const std::vector<char>* data = response->getResponseData();
-    body->assign(data ? data->begin() : std::vector<char>::const_iterator(),
-                 data ? data->end() : std::vector<char>::const_iterator());
-    return true;
-}
-
 void readEntry(const rapidjson::Document& doc, const char* name, StaticFunc::PayEntry* entry) {
     entry->start = 0;
     entry->url.clear();
@@ -50,6 +41,14 @@ void readEntry(const rapidjson::Document& doc, const char* name, StaticFunc::Pay
 }
 
 }  // namespace
+
+bool StaticFunc::replyBody(tide::HttpResponse* response, std::string* body) {
+    if (!response || !response->isSucceed()) return false;
+    const std::vector<char>* data = response->getResponseData();
+    body->assign(data ? data->begin() : std::vector<char>::const_iterator(),
+                 data ? data->end() : std::vector<char>::const_iterator());
+    return true;
+}
 
 void StaticFunc::checkDenglu() {
     sendGet("game_data_server", "/yuenan/melq/gugeeng/v1.0.0/denglu_flag.php", &onCheckDenglu);

@@ -153,6 +153,8 @@ bool GameScene::init() {
     fishLayer->addChild(nets, FishNets::kNetZ);
     cannonLayer = CannonLayer::create();
     addChild(cannonLayer, 99);
+    initDoubleTime();
+    if (cGameType == 0) init_jishi1();
     scheduleOnce([this](float dt) { OpenTouch(dt); }, kOpenTouchDelay, "OpenTouch");
     return true;
 }
@@ -193,12 +195,16 @@ void GameScene::initMenu() {
     if (_shopButton) _shopButton->setScale(0.8f);
     if (_vipButton) _vipButton->setScale(0.8f);
     _shopGlow = glow(Vec2(w - 30, h - 30), 0.85f, 199);
+    MenuItem* online = nullptr;
     if (cGameType == 0) {
-        if (MenuItem* online = button("chongzhi.png", "chongzhi_d.png", Vec2(w - 30, h - 120), 200,
-                                      [] { StaticFunc::buttonSound(); })) {
-            online->setScale(0.8f);  // the online reward takes it over
+        online = button("chongzhi.png", "chongzhi_d.png", Vec2(w - 30, h - 120), 200,
+                        [this] { AddMoney(nullptr); });
+        if (online) {
+            online->setScale(0.8f);
+            online->setName(kOnlineName);
         }
     }
+    initOnlineWidgets(online);
     _settingsButton = button("menu_item_0.png", "menu_item_0_d.png", Vec2(w, h / 2), 210,
                              [this] { GameSetox(); });
     _fan[0] =
@@ -290,8 +296,10 @@ void GameScene::OpenTouch(float) {
     StaticFunc::playMusic(2);
     registerListeners();
     frameParity = 0;
+    musicSeconds = 0;
     _playing = true;
     schedule([this](float dt) { updateScence(dt); }, 0.01f, "updateScence");
+    schedule([this](float dt) { sche_bgmusic(dt); }, 1.0f, "sche_bgmusic");
 }
 
 void GameScene::registerListeners() {
@@ -319,6 +327,11 @@ void GameScene::registerListeners() {
     _events.add(GameEvents::SUODINGENDSCENE, [this](EventCustom* e) { suodingEndScene(e); });
     _events.add(GameEvents::SUODINGWAITSCENE, [this](EventCustom* e) { suodingWaitScene(e); });
     _events.add(GameEvents::SCENEFRESHVIP, [this](EventCustom* e) { sceneVipEnd(e); });
+    _events.add(GameEvents::SHAKESELF, [this](EventCustom* e) { shakeSelf(e); });
+    _events.add(GameEvents::BOSSMUSIC, [this](EventCustom* e) { beginBossMusic(e); });
+    _events.add(GameEvents::COMMONMUSIC, [this](EventCustom* e) { beginCommonMusic(e); });
+    _events.add(GameEvents::BEGINDOUBLETIME, [this](EventCustom* e) { beginDoubleTime(e); });
+    _events.add(GameEvents::CALDOUBLEGOLD, [this](EventCustom* e) { calDoubleGold(e); });
 }
 
 bool GameScene::onTouchBegan(const Vec2& location) {
@@ -384,7 +397,7 @@ void GameScene::updateScence(float) {
                      10000);
         return;
     }
-    if (lingjiangflag) lingjiangflag = false;
+    if (lingjiangflag) onlineRewardTaken();
     if (holdFire) {
         holdTimer += 1;
         if (holdTimer >= StaticFunc::zidanJiange) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ class Label;
 class LabelAtlas;
 class MenuItem;
 class ParticleSystem;
+class Ref;
+class Scale9Sprite;
 class Scene;
 class Sprite;
 }  // namespace tide
@@ -63,7 +66,33 @@ class GameScene : public tide::Layer {
     void suodingEndScene(tide::EventCustom* event);
     void suodingWaitScene(tide::EventCustom* event);
     void missionHavaDone(tide::EventCustom* event);
+    // Double time, the prize plate and the shake (GameSceneDoubleTime.cpp).
+    void beginDoubleTime(tide::EventCustom* event);
+    void beginDoubleCalTime(float dt);
+    void doubleCalTime(float dt);
+    void endDoubleTime(float dt);
+    void calDoubleGold(tide::EventCustom* event);
     void PlayPanZi(float dt);
+    void CallPanZiOver();
+    void shakeSelf(tide::EventCustom* event);
+    // The prize pool after a double time in a room whose top multiplier is `topMultiplier`.
+    static int settlePool(int pool, int topMultiplier);
+    // Where the plate of a chain catch by `seat` is shown.
+    static tide::Vec2 platePosition(int gameType, int seat, int selfPos, const tide::Size& visible);
+
+    // Music and the online timer (GameSceneClocks.cpp).
+    void sche_bgmusic(float dt);
+    void beginCommonMusic(tide::EventCustom* event);
+    void beginBossMusic(tide::EventCustom* event);
+    void beginMatchMusic();
+    void init_jishi1();
+    void updateJishi(float dt);
+    // Shows clockMinutes:clockSeconds on the countdown label (1) or the duel clock label (2).
+    void initJishiLabel(int which);
+    void AddMoney(tide::Ref* sender);
+    static std::string clockText(int minutes, int seconds);
+    // Builds the online reward pop-up of reward 1..3; the shop's online reward takes it over.
+    static std::function<tide::Node*(int level)> onlineRewardFactory;
     void CheckRobotShoot(int seat);
     int GetRobotIQ() const;
     int RobotCannonShootTo(const tide::Vec2& point, int seat);
@@ -79,18 +108,16 @@ class GameScene : public tide::Layer {
     void changeRank();
     void first_match_reward(float dt);
     void suiji_jiafen();
-    // The clock text of minutes and seconds: "04:59", "01:00".
-    static std::string clockText(int minutes, int seconds);
     static constexpr int kMatchSeconds = 299;
     static constexpr int kWarningSeconds = 60;
     // Entrants when the stored count is unusable.
     static constexpr int kDefaultEntrants = 500;
     AllRobot* getField() const { return _field.get(); }
-    int getMatchSeconds() const { return matchSeconds; }
+    int getMatchSeconds() const { return onlineSeconds; }
     bool isBoardShown() const { return boardShown; }
     tide::MenuItem* getScoreboard() const { return scoreboard; }
     tide::LabelAtlas* getRankLabel() const { return rankLabel; }
-    tide::LabelAtlas* getClockLabel() const { return clockLabel; }
+    tide::LabelAtlas* getClockLabel() const { return jishiLabel; }
     // A match or duel has run out of time: input, the back key and the settings fan are done.
     bool isGameOver() const { return _gameOver; }
 
@@ -144,6 +171,7 @@ class GameScene : public tide::Layer {
     // The names of the settings button and of the quit button in its fan.
     static constexpr const char* kSettingsName = "GameSetox";
     static constexpr const char* kQuitName = "GameQuit";
+    static constexpr const char* kOnlineName = "AddMoney";
     static constexpr float kOpenTouchDelay = 0.5f;
 
     // Per-scene state.
@@ -179,11 +207,32 @@ class GameScene : public tide::Layer {
     int plateAmount = 0;
     int plateFactor = 1;
     int plateSeat = 4;
+    tide::Sprite* plateSprite = nullptr;
+    tide::LabelAtlas* plateLabel = nullptr;
+    // Double time.
+    tide::Scale9Sprite* doubleFrame = nullptr;
+    tide::LabelAtlas* doubleGoldLabel = nullptr;
+    int doubleGold = 0;
+    int doubleCount = -1;
+    // Music and the online timer. In a match onlineSeconds is the match clock's seconds left.
+    int musicSeconds = 0;
+    int onlineSeconds = 0;
+    int clockMinutes = 0;
+    int clockSeconds = 0;
+    int rewardReady = 0;
+    tide::LabelAtlas* jishiLabel = nullptr;      // the right-hand menu's countdown (match clock)
+    tide::LabelAtlas* duelClockLabel = nullptr;  // set by the duel's scoreboard
 
   private:
     void showLeaveBox(Gongxi* box, int z);
     void registerListeners();
     void initMenu();
+    void initDoubleTime();
+    void initOnlineWidgets(tide::MenuItem* onlineButton);
+    void rewardIsReady();
+    void showCountdown();
+    void onlineRewardTaken();
+    bool lastMinuteOfMatch() const;
     // The seats the passes visit: occupied robot seats, then the player.
     std::vector<int> visitedSeats() const;
     // The two collision passes over one measure of the fish.
@@ -201,9 +250,6 @@ class GameScene : public tide::Layer {
 
     // Match state.
     std::unique_ptr<AllRobot> _field;
-    int matchSeconds = 0;
-    int clockMinutes = 0;
-    int clockSeconds = 0;
     int rankTicks = 0;
     bool boardShown = true;
     float boardTimer = 0;
@@ -214,7 +260,6 @@ class GameScene : public tide::Layer {
     tide::LabelAtlas* rankLabel = nullptr;
     tide::Sprite* rankTitleBig = nullptr;
     tide::LabelAtlas* rankLabelBig = nullptr;
-    tide::LabelAtlas* clockLabel = nullptr;
     tide::MenuItem* _shopButton = nullptr;
     tide::Node* _shopGlow = nullptr;
     bool _gameOver = false;
@@ -226,6 +271,8 @@ class GameScene : public tide::Layer {
     tide::MenuItem* _settingsButton = nullptr;
     tide::MenuItem* _fan[4] = {};  // quit, help, music, gift
     bool _fanMoving = false;
+    tide::MenuItem* _onlineButton = nullptr;
+    tide::Sprite* _rewardGlow = nullptr;
     tide::ParticleSystem* coinBurst = nullptr;
     tide::ParticleSystem* explosionA = nullptr;
     tide::ParticleSystem* explosionB = nullptr;

@@ -56,12 +56,6 @@ GameScene::~GameScene() {
     for (auto& label : bs_jfb_n) label = nullptr;
 }
 
-std::string GameScene::clockText(int minutes, int seconds) {
-    char text[16];
-    std::snprintf(text, sizeof(text), seconds < 10 ? "0%d:0%d" : "0%d:%d", minutes, seconds);
-    return text;
-}
-
 void GameScene::init_bisai() {
     const float w = visibleSize.width, h = visibleSize.height;
     if (PlayerPrefs::getInt("ishadmatch") == 0) {
@@ -175,16 +169,15 @@ void GameScene::init_jishi() {
     frame->setPosition(w / 2, h - 20);
     addChild(frame, 100);
     rankTicks = 0;
-    matchSeconds = kMatchSeconds;
-    clockMinutes = matchSeconds / 60;
-    clockSeconds = matchSeconds % 60;
-    clockLabel = LabelAtlas::create(clockText(clockMinutes, clockSeconds), "img/style_num_3.png",
-                                    20, 25, '0');
-    if (clockLabel) {
-        clockLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
-        clockLabel->setPosition(w / 2, h - 20);
-        addChild(clockLabel, 110);
+    onlineSeconds = kMatchSeconds;
+    clockMinutes = onlineSeconds / 60;
+    clockSeconds = onlineSeconds % 60;
+    if (jishiLabel) {
+        jishiLabel->setPosition(w / 2, h - 20);
+        jishiLabel->setScale(1);
+        jishiLabel->setVisible(true);
     }
+    initJishiLabel(1);
     schedule([this](float dt) { updateBossTime(dt); }, 1, "updateBossTime");
 }
 
@@ -226,12 +219,12 @@ void GameScene::updateBossTime(float) {
         }
         chanceTicks += 1;
     }
-    matchSeconds -= 1;
-    clockMinutes = matchSeconds / 60;
-    clockSeconds = matchSeconds % 60;
-    if (clockLabel) clockLabel->setString(clockText(clockMinutes, clockSeconds));
-    if (matchSeconds == kWarningSeconds) showOneMinuteWarning();
-    if (matchSeconds <= 0) endMatch();
+    onlineSeconds -= 1;
+    clockMinutes = onlineSeconds / 60;
+    clockSeconds = onlineSeconds % 60;
+    initJishiLabel(1);
+    if (onlineSeconds == kWarningSeconds) showOneMinuteWarning();
+    if (onlineSeconds <= 0) endMatch();
 }
 
 void GameScene::suiji_jiafen() {
@@ -240,8 +233,7 @@ void GameScene::suiji_jiafen() {
 
 void GameScene::showOneMinuteWarning() {
     // The last minute's music: the rotation of common and boss music holds until the end.
-    musicLock = true;
-    StaticFunc::playMusic(3);
+    beginMatchMusic();
     LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, 90), 1024, 768);
     dim->runAction(Sequence::create(DelayTime::create(2), RemoveSelf::create()));
     addChild(dim, 1100);

@@ -21,6 +21,7 @@ struct HttpClient::Job {
     std::vector<std::string> headers;
     std::vector<char> body;
     long timeoutSeconds = 0;
+    bool followRedirects = true;
 };
 
 struct HttpClient::Result {
@@ -114,6 +115,7 @@ void HttpClient::send(HttpRequest* request) {
         }
     }
     job->post = request->getRequestType() == HttpRequest::Type::POST;
+    job->followRedirects = request->getFollowRedirects();
     job->headers = request->getHeaders();
     job->body = request->getRequestData();
     job->timeoutSeconds = request->getTimeoutSeconds() > 0
@@ -171,7 +173,7 @@ void HttpClient::workerLoop() {
             curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
             curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
             curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+            curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, t->job->followRedirects ? 1L : 0L);
             curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
             curl_easy_setopt(e, CURLOPT_TIMEOUT, t->job->timeoutSeconds);
             curl_easy_setopt(e, CURLOPT_USERAGENT, "Deepshot/0.1");
