@@ -268,5 +268,8 @@ std::string Autoplay::statsLine() {
                   StaticFunc::getInstance()->getFileData("quzer.txt"),
                   static_cast<long long>(p.spent), static_cast<long long>(p.won),
                   static_cast<long long>(p.fishSpawned));
-    return line;
+    std::string stats = line;
+    stats += " purchases=" + std::to_string(p.purchases);
+    stats += " credited=" + std::to_string(p.credited);
+    return stats;
 }

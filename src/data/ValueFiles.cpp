@@ -51,6 +51,11 @@ int ValueFiles::read(const std::string& path, int fallback) {
     return value;
 }
 
+bool ValueFiles::exists(const std::string& path) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _values.count(path) > 0 || ::access(path.c_str(), F_OK) == 0;
+}
+
 void ValueFiles::write(const std::string& path, int value) {
     // Under the lock, so two writers of one file leave the memory and the file agreeing.
     std::lock_guard<std::mutex> lock(_mutex);

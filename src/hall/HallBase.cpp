@@ -18,6 +18,7 @@
 #include "game/GameScene.h"
 #include "game/MatchPlayer.h"
 #include "game/MatchPlayer1.h"
+#include "game/PlayStats.h"
 #include "hall/GameHallLayer1.h"
 #include "hall/HallBisai.h"
 #include "hall/HallDuizhan.h"
@@ -117,19 +118,14 @@ int HallBase::avatarNumber(int stored) {
 }
 
 int HallBase::badgeVipLevel() {
-    static const int kThresholds[6] = {3, 30, 75, 150, 300, 750};
-    int level = 0;
-    if (PlayerPrefs::getInt("player_vip") != 0) {
-        const int total = StaticFunc::getInstance()->getFileData("wflei.txt");
-        while (level < 6 && total >= kThresholds[level]) ++level;
-    }
-    return std::max(1, level);
+    return std::max(1, StaticFunc::calVipLevel());
 }
 
 bool HallBase::init() {
     if (!Layer::init()) return false;
     _size = Director::getInstance()->getVisibleSize();
     _page = 1;
+    PlayStats::noteDiamondsStart(StaticFunc::getInstance()->getFileData("quzopl.txt"));
     initBackground();
     initLamps();
     initTopBar();
@@ -425,6 +421,7 @@ void HallBase::initEvents() {
     _events.add(GameEvents::HALLFRESHNAME, [this](EventCustom* e) { refreshPeople(e); });
     _events.add(GameEvents::HALLGONGGAO, [this](EventCustom*) { gonggao(); });
     _events.add(GameEvents::HALLSCENE, [this](EventCustom* e) { refreshScene(e); });
+    StaticFunc::checkGG();
 
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](EventKeyboard::KeyCode code, Event*) {
@@ -506,6 +503,7 @@ void HallBase::guanyu() {
 void HallBase::openFreeGold() {
     StaticFunc::buttonSound();
     StaticFunc::nowTime = 0;
+    StaticFunc::getTime();
     openPanel("FreeGold");
 }
 
@@ -657,8 +655,11 @@ void HallBase::refreshCoin(EventCustom* event) {
         host->addChild(Gongxi::create(1, text), kPopupZ);
     }
     StaticFunc* files = StaticFunc::getInstance();
-    const int coins = Wallet::addClamped(files->getFileData("quzer.txt"),
-                                         GameEvents::numberFromPayload(event->getUserData()));
+    const int before = files->getFileData("quzer.txt");
+    const int coins =
+        Wallet::addClamped(before, GameEvents::numberFromPayload(event->getUserData()));
+    if (PlayStats::current().coinsStart >= 0)
+        PlayStats::current().credited += static_cast<long long>(coins) - before;
     if (_coinLabel) {
         _coinLabel->setString(std::to_string(coins));
         fitCounter(_coinLabel);
@@ -669,8 +670,10 @@ void HallBase::refreshCoin(EventCustom* event) {
 
 void HallBase::refreshDiamond(EventCustom* event) {
     StaticFunc* files = StaticFunc::getInstance();
-    const int diamonds = Wallet::addClamped(files->getFileData("quzopl.txt"),
-                                            GameEvents::numberFromPayload(event->getUserData()));
+    const int before = files->getFileData("quzopl.txt");
+    const int diamonds =
+        Wallet::addClamped(before, GameEvents::numberFromPayload(event->getUserData()));
+    PlayStats::countDiamonds(before, diamonds);
     if (_diamondLabel) {
         _diamondLabel->setString(std::to_string(diamonds));
         fitCounter(_diamondLabel);

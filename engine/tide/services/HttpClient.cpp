@@ -21,6 +21,7 @@ struct HttpClient::Job {
     std::vector<std::string> headers;
     std::vector<char> body;
     long timeoutSeconds = 0;
+    bool followRedirects = true;
 };
 
 struct HttpClient::Result {
@@ -114,6 +115,7 @@ void HttpClient::send(HttpRequest* request) {
         }
     }
     job->post = request->getRequestType() == HttpRequest::Type::POST;
+    job->followRedirects = request->getFollowRedirects();
     job->headers = request->getHeaders();
     job->body = request->getRequestData();
     job->timeoutSeconds = request->getTimeoutSeconds() > 0
@@ -170,11 +172,13 @@ void HttpClient::workerLoop() {
             curl_easy_setopt(e, CURLOPT_URL, t->job->url.c_str());
             curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
             curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-            // A GET follows up to kMaxRedirects redirects, and from https only to https; a POST
-            // follows none, so its body and headers reach no host but the one it was sent to.
+            // A GET follows up to kMaxRedirects redirects (unless its request says not to), and
+            // from https only to https; a POST follows none, so its body and headers reach no
+            // host but the one it was sent to.
             curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR,
                              startsWith(t->job->url, "https://") ? "https" : "http,https");
-            curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, t->job->post ? 0L : 1L);
+            curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION,
+                             t->job->followRedirects && !t->job->post ? 1L : 0L);
             curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
             curl_easy_setopt(e, CURLOPT_TIMEOUT, t->job->timeoutSeconds);
             curl_easy_setopt(e, CURLOPT_USERAGENT, "Deepshot/0.1");

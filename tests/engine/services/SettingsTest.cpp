@@ -89,3 +89,24 @@ TEST_F(SettingsTest, AMalformedFileIsReportedAndIgnored) {
         EXPECT_EQ(settings->httpTimeoutSeconds(), 10);
     }
 }
+
+TEST_F(SettingsTest, RememberedValuesReachTheFileAndAMalformedFileIsLeftAlone) {
+    deepshot::test::TempDataDir dir;
+    const std::string path = dir.file("settings.json");
+    tide::FileUtils::getInstance()->writeStringToFile(
+        "{\"game_data_server\": \"http://127.0.0.1:9\", \"http_timeout_seconds\": 7}", path);
+    Settings* s = Settings::getInstance();
+    ASSERT_TRUE(s->loadFromFile(path));
+    ASSERT_TRUE(s->remember({{Settings::kWindowWidth, "1280"}, {Settings::kWindowX, "-40"}}));
+    ASSERT_TRUE(s->loadFromFile(path));
+    EXPECT_EQ(s->getInt(Settings::kWindowWidth), 1280);
+    EXPECT_EQ(s->getInt(Settings::kWindowX), -40);
+    EXPECT_EQ(s->baseUrl(Settings::kGameDataServer), "http://127.0.0.1:9");
+    EXPECT_EQ(s->httpTimeoutSeconds(), 7);
+
+    tide::FileUtils::getInstance()->writeStringToFile("{not json", path);
+    EXPECT_FALSE(s->loadFromFile(path));
+    EXPECT_FALSE(s->remember({{Settings::kWindowWidth, "800"}}));
+    EXPECT_EQ(tide::FileUtils::getInstance()->getStringFromFile(path), "{not json");
+    s->reset();
+}
