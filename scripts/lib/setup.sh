@@ -7,6 +7,7 @@ DEEPSHOT_PACKAGES=(
   libcurl4-openssl-dev libsqlite3-dev libzip-dev libpugixml-dev rapidjson-dev libpng-dev
   libcairo2-dev libmp3lame-dev fonts-dejavu-core libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
+  clang libfuzzer-14-dev
 )
 
 deepshot_install_packages() {
