@@ -271,5 +271,6 @@ std::string Autoplay::statsLine() {
     std::string stats = line;
     stats += " purchases=" + std::to_string(p.purchases);
     stats += " credited=" + std::to_string(p.credited);
+    stats += " bonus=" + std::to_string(p.bonus);
     return stats;
 }
