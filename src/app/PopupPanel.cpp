@@ -15,7 +15,8 @@ using namespace tide;
 namespace PopupPanel {
 
 LayerColor* addDimmer(Node* host, int opacity, float scale) {
-    LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, static_cast<uint8_t>(opacity)), 1024, 768);
+    LayerColor* dim =
+        LayerColor::create(Color4B(0, 0, 0, static_cast<uint8_t>(opacity)), 1024, 768);
     dim->setPosition(0, 0);
     dim->setScale(scale);
     host->addChild(dim, -1);

@@ -43,9 +43,11 @@ bool SandboxStore::init(int item) {
     PopupPanel::addDimmer(this, 120);
     PopupPanel::swallowTouches(this);
     Sprite* panel = PopupPanel::addPanel(this, "common_bg_style_3.png");
+    // The buttons must stay apart even where the pack lacks the frame.
+    if (panel->getContentSize().width < 1) panel->setContentSize(Size(600, 400));
     const Size ps = panel->getContentSize();
-    const std::string lines[] = {"TEST PURCHASE", "item " + std::to_string(item) + ": " +
-                                                      ShopCredit::describe(item),
+    const std::string lines[] = {"TEST PURCHASE",
+                                 "item " + std::to_string(item) + ": " + ShopCredit::describe(item),
                                  "Nothing is charged."};
     const float sizes[] = {34, 24, 20};
     for (int i = 0; i < 3; ++i) {

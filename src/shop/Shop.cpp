@@ -119,8 +119,7 @@ void Shop::buildList() {
         const std::string icon = pack.diamonds ? "shop_zuanshi_" : "shop_jinbi_";
         addAt(card, PopupPanel::picture(icon + std::to_string(pack.icon) + ".png"), Vec2(94, 157));
         addAt(card, amountText(pack.baseText), Vec2(94, 72));
-        addAt(card,
-              PopupPanel::picture("shop_yuan_" + std::to_string(pack.pricePicture) + ".png"),
+        addAt(card, PopupPanel::picture("shop_yuan_" + std::to_string(pack.pricePicture) + ".png"),
               Vec2(94, 35));
         addAt(card, PopupPanel::picture("common_gm.png"), Vec2(94, -50));
         if (ShopCredit::bonusOffered(i)) {
@@ -230,9 +229,9 @@ void Shop::onBuyResult(int item) {
     RefPtr<Shop> keep(this);  // a VIP or starter purchase closes the shop in the middle
     if (Node* loading = getChildByTag(kLoadingTag)) loading->removeFromParent();
     const bool pays = ShopCredit::Pending::take(item, this);
-    const bool known = ShopCredit::isPack(item) ? mode <= 2
-                                                 : item == ShopCredit::kVipPack ||
-                                                       item == ShopCredit::kStarterPack;
+    const bool known = ShopCredit::isPack(item)
+                           ? mode <= 2
+                           : item == ShopCredit::kVipPack || item == ShopCredit::kStarterPack;
     if (!pays || !known) {
         tide::log("shop shibai tishi ");
         return;
@@ -251,13 +250,14 @@ void Shop::onBuyResult(int item) {
         return;
     }
     if (item == ShopCredit::kVipPack) {
-        host->addChild(Gongxi::create(1, texts->format("goumai_chenggong2", ShopCredit::kVipPackCoins,
-                                                       ShopCredit::kVipPackDiamonds)),
-                       1000);
+        host->addChild(
+            Gongxi::create(1, texts->format("goumai_chenggong2", ShopCredit::kVipPackCoins,
+                                            ShopCredit::kVipPackDiamonds)),
+            1000);
         ShopCredit::creditVipPack(mode == 5 ? ShopCredit::Into::Scene : ShopCredit::Into::Hall);
     } else {
-        host->addChild(
-            Gongxi::create(1, texts->format("goumai_yiyuan", ShopCredit::kStarterCoins)), 1000);
+        host->addChild(Gongxi::create(1, texts->format("goumai_yiyuan", ShopCredit::kStarterCoins)),
+                       1000);
         ShopCredit::creditStarterPack(destination());
         if (destination() == ShopCredit::Into::Hall) ShopCredit::flyStarterCannons(host);
     }

@@ -26,8 +26,8 @@ class Shop : public tide::Layer {
   public:
     static constexpr int kLoadingTag = 101;
     static constexpr const char* kChooseName = "choosepay";
-    static constexpr float kTouchBand = 230;   // list touches within this of the middle height
-    static constexpr float kTapTravel = 8;     // a buy moves less than this sideways
+    static constexpr float kTouchBand = 230;  // list touches within this of the middle height
+    static constexpr float kTapTravel = 8;    // a buy moves less than this sideways
     static constexpr float kCardScale = 0.95f;
 
     static Shop* create(int mode, bool startAtDiamonds);

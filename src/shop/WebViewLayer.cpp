@@ -171,10 +171,9 @@ void WebViewLayer::creditCoins(long long coins) {
     PlayStats::current().purchases += 1;
     ShopCredit::addCoins(coins, into);
     if (scene) {
-        scene->addChild(
-            Gongxi::create(1, GameData::sharedGameData()->format("goumai_chenggong",
-                                                                 static_cast<int>(coins))),
-            1000);
+        scene->addChild(Gongxi::create(1, GameData::sharedGameData()->format(
+                                              "goumai_chenggong", static_cast<int>(coins))),
+                        1000);
     }
 }
 
