@@ -12,6 +12,50 @@
 
 using namespace tide;
 
+Sprite* buildPopupPanel(Layer* popup, const std::string& picture,
+                        const std::function<Vec2(const Size&)>& closeAt,
+                        std::function<void()> onClose) {
+    Director* director = Director::getInstance();
+    const Size visible = director->getVisibleSize();
+    const Vec2 origin = director->getVisibleOrigin();
+    popup->addChild(LayerColor::create(Color4B(0, 0, 0, 150), 1024, 768));
+
+    Sprite* panel = Sprite::create(picture);
+    if (!panel) panel = Sprite::create();
+    panel->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+    popIn(panel);
+    popup->addChild(panel, 1);
+    if (onClose)
+        addPictureButton(panel, "common_exit.png", closeAt(panel->getContentSize()),
+                         std::move(onClose));
+
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    // A hidden pop-up (a form kept for later) lets touches through.
+    listener->onTouchBegan = [popup](Touch*, Event*) { return popup->isVisible(); };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, popup);
+    return panel;
+}
+
+void popIn(Node* node) {
+    PopupPanel::popIn(node);
+}
+
+Node* addPictureButton(Node* parent, const std::string& normal, const Vec2& position,
+                       std::function<void()> onPress) {
+    std::string pressed = normal;
+    const size_t dot = pressed.rfind(".png");
+    if (dot != std::string::npos) pressed.insert(dot, "_d");
+    auto* item = MenuItemImage::create(normal, pressed, [onPress](Ref*) { onPress(); });
+    if (!item) return nullptr;
+    Menu* menu = Menu::create();
+    menu->setPosition(0, 0);
+    item->setPosition(position);
+    menu->addChild(item);
+    parent->addChild(menu, 10);
+    return item;
+}
+
 namespace PopupPanel {
 
 LayerColor* addDimmer(Node* host, int opacity, float scale) {

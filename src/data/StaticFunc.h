@@ -48,6 +48,8 @@ class StaticFunc {
     // The play statics back to their start values; the play scene calls it when it is set up.
     static void resume();
 
+    // A reply's body as text, or false when there is no usable reply (none, or not 2xx).
+    static bool replyBody(tide::HttpResponse* response, std::string* body);
     // Server queries sent from the start-up, the start screen and the hall.
     static void checkDenglu();
     static void onCheckDenglu(tide::HttpClient* client, tide::HttpResponse* response);

@@ -31,6 +31,17 @@ struct PlayStats {
     int64_t diamondsStart = -1;
     int64_t diamondsSpent = 0;
     int64_t diamondsWon = 0;
+    // Account and server: logins that replaced the progress, accounts created (registered or
+    // random), redemptions credited, newer announcements stored.
+    int64_t logins = 0;
+    int64_t registrations = 0;
+    int64_t redeemed = 0;
+    int64_t announcements = 0;
+    // Matches whose results were paid, the last one's rank (0 none) and the coins matches paid
+    // outside catches (first-match reward, rank reward, wheel).
+    int64_t matches = 0;
+    int64_t matchRank = 0;
+    int64_t matchCoins = 0;
 
     static PlayStats& current();
     static void reset();
