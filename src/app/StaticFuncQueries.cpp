@@ -8,6 +8,7 @@
 #include "account/AccountReplies.h"
 #include "app/GameEvents.h"
 #include "data/PlayerPrefs.h"
+#include "app/GameClock.h"
 #include "data/StaticFunc.h"
 #include "tide/base/Json.h"
 #include "tide/base/Log.h"
@@ -15,6 +16,7 @@
 #include "tide/services/HttpClient.h"
 #include "tide/services/HttpRequest.h"
 #include "tide/services/HttpResponse.h"
+#include "tide/services/Settings.h"
 
 namespace {
 
@@ -88,6 +90,15 @@ bool StaticFunc::applyPayConfig(const std::string& body) {
 
 void StaticFunc::getTime() {
     sendGet("game_data_server", "/yuenan/melq/gugeeng/v1.0.0/time.php", &onHttpComplete);
+}
+
+void StaticFunc::requestRewardTime() {
+    if (tide::Settings::getInstance()->baseUrl(tide::Settings::kGameDataServer).empty()) {
+        nowTime = GameClock::now();
+        return;
+    }
+    nowTime = 0;
+    getTime();
 }
 
 void StaticFunc::onHttpComplete(tide::HttpClient*, tide::HttpResponse* response) {

@@ -402,14 +402,14 @@ void HallBase::firstShow() {
         HallPanels::openUnasked(this, {"InitPlayer", 0, 0});
         return;
     }
-    const int days = PlayerPrefs::getInt("LoginDays");
+    const int days = std::max(0, PlayerPrefs::getInt("LoginDays"));
     if (days == 0) {
         HallPanels::openUnasked(this, {"LoginReward", 1, 0});
         return;
     }
     int now = GameClock::now();
     if (StaticFunc::nowTime > 9999) now = StaticFunc::nowTime;
-    if (PlayerPrefs::getInt("prevTime") < now)
+    if (GameClock::duePassed(PlayerPrefs::getInt("prevTime"), now))
         HallPanels::openUnasked(this, {"LoginReward", days % 7 + 1, 0});
 }
 
@@ -502,8 +502,7 @@ void HallBase::guanyu() {
 
 void HallBase::openFreeGold() {
     StaticFunc::buttonSound();
-    StaticFunc::nowTime = 0;
-    StaticFunc::getTime();
+    StaticFunc::requestRewardTime();
     openPanel("FreeGold");
 }
 

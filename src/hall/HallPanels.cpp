@@ -2,6 +2,7 @@
 
 #include "data/GameData.h"
 #include "shop/Gongxi.h"
+#include "shop/LoginReward.h"
 #include "shop/Shop.h"
 #include "tide/base/Log.h"
 #include "tide/scene/Node.h"
@@ -35,8 +36,12 @@ void open(tide::Node* host, const Request& request) {
                    kZOrder);
 }
 
-void openUnasked(tide::Node*, const Request& request) {
+void openUnasked(tide::Node* host, const Request& request) {
     last() = request;
+    if (request.panel == "LoginReward") {
+        if (host) host->addChild(LoginReward::create(request.mode), kZOrder);
+        return;
+    }
     tide::log("panel %s (mode %d, %d) is not in this build yet", request.panel.c_str(),
               request.mode, request.flag);
 }

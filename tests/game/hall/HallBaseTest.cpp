@@ -232,6 +232,10 @@ TEST_F(HallTest, FirstShowChoosesProfileOrDailyReward) {
         {1, 9, 1000000, 0, "", 0},
         {1, 9, 1000000, 1000001, "LoginReward", 3},
         {1, 9, 1000000, 9999, "", 0},
+        // Due more than two days ahead: the clock was set back after the claim, so it is due.
+        {1, 2, 1000000 + 172800, 0, "", 0},
+        {1, 2, 1000000 + 172801, 0, "LoginReward", 3},
+        {1, -4, 1000000 + 86400, 0, "LoginReward", 1},  // a negative day count is 0
     };
     for (const Case& c : cases) {
         PlayerPrefs::setInt("firstdjuese", c.profile);
