@@ -6,9 +6,9 @@
 #include <string>
 
 #include "account/AccountReplies.h"
+#include "app/GameClock.h"
 #include "app/GameEvents.h"
 #include "data/PlayerPrefs.h"
-#include "app/GameClock.h"
 #include "data/StaticFunc.h"
 #include "tide/base/Json.h"
 #include "tide/base/Log.h"

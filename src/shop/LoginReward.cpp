@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "app/DigitLabel.h"
 #include "app/GameClock.h"
 #include "app/GameEvents.h"
-#include "app/DigitLabel.h"
 #include "app/PopupPanel.h"
 #include "data/GameData.h"
 #include "data/PlayerPrefs.h"
@@ -26,8 +26,7 @@ namespace {
 constexpr int kNoServerTime = 9999;
 
 LabelAtlas* cardNumber(int value, const Vec2& anchor, const Vec2& at, float scale) {
-    LabelAtlas* label =
-        digitLabel(std::to_string(value), "img/style_num_4.png", 24, 37);
+    LabelAtlas* label = digitLabel(std::to_string(value), "img/style_num_4.png", 24, 37);
     if (!label) return nullptr;
     label->setAnchorPoint(anchor);
     label->setPosition(at);
@@ -85,8 +84,8 @@ bool LoginReward::init(int day) {
         }
         card->runAction(returnAction(i));
     }
-    _claim = PopupPanel::button("common_lq.png", "common_lq_d.png",
-                                [this] { addYubi(nullptr); }, "common_lq_h.png");
+    _claim = PopupPanel::button(
+        "common_lq.png", "common_lq_d.png", [this] { addYubi(nullptr); }, "common_lq_h.png");
     _claim->setName("claim");
     PopupPanel::addButton(panel, _claim, Vec2(ps.width * 0.5f, ps.height * 0.14f), 100);
     StaticFunc::requestRewardTime();

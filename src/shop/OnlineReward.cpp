@@ -42,12 +42,12 @@ bool OnlineReward::init(int level) {
         Sprite* card = PopupPanel::picture("zaixianlj_" + std::to_string(i) + ".png");
         card->setPosition(ps.width * 0.5f + i * 260 - 520 + 20, ps.height * 0.58f);
         panel->addChild(card, 100);
-        MenuItemSprite* claim = PopupPanel::button("common_lq.png", "common_lq_d.png",
-                                                   [this] { buyYuBi(); }, "common_lq_h.png");
+        MenuItemSprite* claim = PopupPanel::button(
+            "common_lq.png", "common_lq_d.png", [this] { buyYuBi(); }, "common_lq_h.png");
         claim->setName(i == rewardLevel ? "claim" : "claim_locked");
         claim->setEnabled(i == rewardLevel);
-        PopupPanel::addButton(panel, claim, Vec2(ps.width * 0.5f + i * 260 - 520, ps.height * 0.15f),
-                              100);
+        PopupPanel::addButton(panel, claim,
+                              Vec2(ps.width * 0.5f + i * 260 - 520, ps.height * 0.15f), 100);
         _claims.push_back(claim);
     }
     return true;

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "app/DigitLabel.h"
 #include "app/GameEvents.h"
 #include "app/Loading.h"
-#include "app/DigitLabel.h"
 #include "app/PopupPanel.h"
 #include "data/GameData.h"
 #include "data/PlayerPrefs.h"
