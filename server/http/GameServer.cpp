@@ -117,7 +117,7 @@ void GameServer::install(httplib::Server& server) {
     server.set_payload_max_length(_options.maxBodyBytes);
     server.set_read_timeout(_options.timeoutSeconds);
     server.set_write_timeout(_options.timeoutSeconds);
-    server.set_keep_alive_timeout(_options.timeoutSeconds);
+    server.set_keep_alive_timeout(_options.keepAliveSeconds);
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;
         if (res.status == 413) {

@@ -25,7 +25,10 @@ struct ServerOptions {
     int64_t lockSeconds = 900;
 
     size_t maxBodyBytes = 8 * 1024;
+    // Reading a request and writing a reply.
     int timeoutSeconds = 5;
+    // How long an idle kept-alive connection stays open; a stop waits for it, so it is short.
+    int keepAliveSeconds = 2;
 };
 
 }  // namespace deepshot::server
