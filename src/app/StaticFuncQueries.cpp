@@ -1,11 +1,17 @@
-// The small server queries of the start-up: the feature switch and the payment configuration.
+// The small server queries: the feature switch and the payment configuration of the start-up,
+// the server time and the announcement of the hall.
 #include <rapidjson/document.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "account/AccountReplies.h"
+#include "app/GameEvents.h"
+#include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
+#include "tide/base/Json.h"
 #include "tide/base/Log.h"
+#include "tide/core/Director.h"
 #include "tide/services/HttpClient.h"
 #include "tide/services/HttpRequest.h"
 #include "tide/services/HttpResponse.h"
@@ -19,15 +25,6 @@ void sendGet(const std::string& server, const char* path,
     request->setRequestType(tide::HttpRequest::Type::GET);
     request->setResponseCallback(handler);
     tide::HttpClient::getInstance()->send(request);
-}
-
-// The reply body as text, or false when there is no usable reply.
-bool replyBody(tide::HttpResponse* response, std::string* body) {
-    if (!response || !response->isSucceed()) return false;
-    const std::vector<char>* data = response->getResponseData();
-    body->assign(data ? data->begin() : std::vector<char>::const_iterator(),
-                 data ? data->end() : std::vector<char>::const_iterator());
-    return true;
 }
 
 void readEntry(const rapidjson::Document& doc, const char* name, StaticFunc::PayEntry* entry) {
@@ -46,6 +43,14 @@ void readEntry(const rapidjson::Document& doc, const char* name, StaticFunc::Pay
 
 }  // namespace
 
+bool StaticFunc::replyBody(tide::HttpResponse* response, std::string* body) {
+    if (!response || !response->isSucceed()) return false;
+    const std::vector<char>* data = response->getResponseData();
+    body->assign(data ? data->begin() : std::vector<char>::const_iterator(),
+                 data ? data->end() : std::vector<char>::const_iterator());
+    return true;
+}
+
 void StaticFunc::checkDenglu() {
     sendGet("game_data_server", "/yuenan/melq/gugeeng/v1.0.0/denglu_flag.php", &onCheckDenglu);
 }
@@ -53,7 +58,7 @@ void StaticFunc::checkDenglu() {
 void StaticFunc::onCheckDenglu(tide::HttpClient*, tide::HttpResponse* response) {
     std::string body;
     if (!replyBody(response, &body)) return;
-    tide::log("myStr : %s", body.c_str());
+    tide::log("myStr : %s", tide::printable(body).c_str());
     dengluFlag = std::strtol(body.c_str(), nullptr, 10) != 1;
 }
 
@@ -64,20 +69,61 @@ void StaticFunc::getconfig() {
 void StaticFunc::onHttpCompleteConfig(tide::HttpClient*, tide::HttpResponse* response) {
     std::string body;
     if (!replyBody(response, &body)) return;
-    tide::log("myStr : %s", body.c_str());
+    tide::log("myStr : %s", tide::printable(body).c_str());
     applyPayConfig(body);
 }
 
 bool StaticFunc::applyPayConfig(const std::string& body) {
     rapidjson::Document doc;
-    doc.Parse(body.c_str(), body.size());
-    if (doc.HasParseError() || !doc.IsObject()) return false;
+    if (!tide::parseJson(doc, body) || !doc.IsObject()) return false;
     readEntry(doc, "google", &payGoogle);
     readEntry(doc, "bp", &payBp);
     readEntry(doc, "ml", &payMl);
     readEntry(doc, "openurl", &payOpenurl);
-    tide::log("googleurl : %s", payGoogle.url.c_str());
-    tide::log("mlurl : %s", payMl.url.c_str());
-    tide::log("bpurl : %s", payBp.url.c_str());
+    tide::log("googleurl : %s", tide::printable(payGoogle.url).c_str());
+    tide::log("mlurl : %s", tide::printable(payMl.url).c_str());
+    tide::log("bpurl : %s", tide::printable(payBp.url).c_str());
     return true;
+}
+
+void StaticFunc::getTime() {
+    sendGet("game_data_server", "/yuenan/melq/gugeeng/v1.0.0/time.php", &onHttpComplete);
+}
+
+void StaticFunc::onHttpComplete(tide::HttpClient*, tide::HttpResponse* response) {
+    std::string body;
+    int seconds = 0;
+    if (!replyBody(response, &body)) return;
+    if (!AccountReplies::readServerTime(body, &seconds)) {
+        tide::log("time reply is not a number of seconds, the clock stays as it was");
+        return;
+    }
+    nowTime = seconds;
+}
+
+void StaticFunc::checkGG() {
+    sendGet("game_data_server", "/yuenan/melq/gugeeng/v1.0.0/gonggao.php", &onGGComplete);
+}
+
+void StaticFunc::onGGComplete(tide::HttpClient*, tide::HttpResponse* response) {
+    std::string body;
+    if (!replyBody(response, &body)) return;
+    applyAnnouncement(body);
+}
+
+void StaticFunc::applyAnnouncement(const std::string& body) {
+    const AccountReplies::Announcement reply = AccountReplies::readAnnouncement(body);
+    if (reply.endsGame) {
+        // The server's way to stop an old game: leave through the normal exit, so that every
+        // value file and the preferences reach the disk.
+        tide::log("announcement: the server ends this game");
+        tide::Director::getInstance()->end();
+        return;
+    }
+    if (reply.version <= PlayerPrefs::getInt("gonggao_version")) return;
+    PlayerPrefs::setInt("gonggao_version", reply.version);
+    PlayerPrefs::setString("gg_title", reply.title);
+    PlayerPrefs::setString("gg_content", reply.content);
+    PlayerPrefs::flush();
+    GameEvents::dispatch(GameEvents::HALLGONGGAO);
 }

@@ -9,6 +9,7 @@
 #include "app/Random.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
+#include "data/Wallet.h"
 #include "game/CannonLayer.h"
 #include "game/GameScene.h"
 #include "hall/HallBase.h"
@@ -37,10 +38,6 @@ const int FishCatch::fishValues[kRates] = {2,  2,   2,   2,   3, 3, 4,  4,  5,  
 
 namespace {
 
-int noVipLevel() {
-    return 0;
-}
-
 constexpr const char* kPool = "double_chi.txt";
 constexpr const char* kCoins = "quzer.txt";
 
@@ -61,8 +58,7 @@ std::string roomKey(const char* format) {
 }
 
 // The low-coin help's threshold by room and VIP level; 0 means no help.
-int lowCoinThreshold() {
-    const int room = HallBase::RoomType;
+int lowCoinThreshold(int room, int vipLevel) {
     if (room == 0) return 1;
     int needed = 5;
     if (room == 1) {
@@ -74,16 +70,42 @@ int lowCoinThreshold() {
     } else if (room <= 7) {
         needed = 4;
     }
-    return FishCatch::vipLevel() >= needed ? 2 : 0;
+    return vipLevel >= needed ? 2 : 0;
 }
 
 float clampedRate(const float* table, int index) {
     return index >= 0 && index < FishCatch::kRates ? table[index] : 0.0f;
 }
 
+bool singleRoom(int mode) {
+    return mode != 1 && mode != 2;
+}
+
+// The double-time fish: the prize pool scales its chance, and the beginner and low-coin rules
+// may replace it.
+float doubleTimeFishChance(const CatchInputs& in, float t) {
+    const float h = in.highestCannon;
+    const int n = in.doubleTimesInRoom;
+    if (in.pool < 35 * h || n > 5) {
+        t = 0;
+    } else if (in.pool > 1600 * h) {
+        t *= 5;
+    } else if (in.pool > 800 * h) {
+        t *= 4;
+    } else if (in.pool > 400 * h) {
+        t *= 3;
+    } else if (in.pool > 200 * h) {
+        t *= 2;
+    }
+    if (in.firstNovice && in.coins <= 3999 && in.room == 0) return 50;
+    const int b = lowCoinThreshold(in.room, in.vipLevel);
+    if (b > 0 && n < b && in.coins < 35 * h) return 30;
+    return t;
+}
+
 }  // namespace
 
-int (*FishCatch::vipLevel)() = &noVipLevel;
+int (*FishCatch::vipLevel)() = &StaticFunc::calVipLevel;
 float (*FishCatch::chanceSource)(int, int, int, float, int, float) = &FishCatch::catchChance;
 
 int FishCatch::rateIndex(int kind) {
@@ -92,76 +114,83 @@ int FishCatch::rateIndex(int kind) {
     return kind - 10;
 }
 
-float FishCatch::catchChance(int kind, int spawnKind, int seat, float cannonValue, int period,
-                             float drawn) {
-    const int i = rateIndex(spawnKind);
+float FishCatch::chanceFor(const CatchInputs& in, float (*freshDraw)()) {
+    const int i = rateIndex(in.spawnKind);
     float t = 0;
-    const int mode = GameScene::cGameType;
-    const int row = HallBase::bs_moshi;
-    (void)row;  // the four rows of the mode table are the same
-    if (mode == 1 || mode == 2) {
-        if (seat != 4) return clampedRate(modeRates, i);
-        if (GameScene::is_success_load) {
-            t = clampedRate(GameScene::is_jiafen ? GameScene::gailv_jia : GameScene::gailv_jian, i);
-        } else {
-            t = clampedRate(modeRates, i);
-        }
+    if (!singleRoom(in.mode)) {
+        // The four rows of the mode table are the same.
+        if (in.seat != 4) return clampedRate(modeRates, i);
+        t = clampedRate(in.serverRates ? in.serverRates : modeRates, i);
     } else {
-        const int p = period < 1 ? 1 : (period > 3 ? 3 : period);
+        const int p = in.period < 1 ? 1 : (in.period > 3 ? 3 : in.period);
         t = clampedRate(periodRates[p - 1], i);
-        if (kind == 51) {
-            const int n = PlayerPrefs::getInt(roomKey("shuangbei_times_%d"));
-            const float pool = static_cast<float>(files()->getFileData(kPool));
-            files()->setFileData(kPool, static_cast<int>(pool + cannonValue));
-            const float h = highestCannonValue();
-            if (pool < 35 * h || n > 5) {
-                t = 0;
-            } else if (pool > 1600 * h) {
-                t *= 5;
-            } else if (pool > 800 * h) {
-                t *= 4;
-            } else if (pool > 400 * h) {
-                t *= 3;
-            } else if (pool > 200 * h) {
-                t *= 2;
-            }
-            const int coins = files()->getFileData(kCoins);
-            if (PlayerPrefs::getInt("firstxinshou") == 1 && coins <= 3999 &&
-                HallBase::RoomType == 0) {
-                t = 50;
-            } else {
-                const int b = lowCoinThreshold();
-                if (b > 0 && n < b && coins < 35 * h) t = 30;
-            }
-            tide::log("jiangchi : %d ----- tmp: %f", static_cast<int>(pool),
-                      static_cast<double>(t));
-        } else if (StaticFunc::isDoubleTime) {
-            const float pool = static_cast<float>(files()->getFileData(kPool));
-            files()->setFileData(kPool, static_cast<int>(pool + cannonValue));
-            t = kind <= 14 ? 60.0f : t * 2.5f;
-            tide::log("jiang chi : %d -----tmpGailv: %f ---- tmp: %f", static_cast<int>(pool),
-                      static_cast<double>(drawn), static_cast<double>(t));
-        } else if (StaticFunc::isXinshouTime) {
+        if (in.kind == 51) {
+            t = doubleTimeFishChance(in, t);
+        } else if (in.doubleTime) {
+            t = in.kind <= 14 ? 60.0f : t * 2.5f;
+        } else if (in.novice) {
             t *= 1.8f;
         }
     }
-    if (seat == 4 && files()->getFileData(kCoins) > 80000000) {
-        if (cannonValue < 5000 || Random::fraction() * 100 < 70) t *= 0.5f;
+    if (in.seat == 4 && in.coins > 80000000) {
+        if (in.cannonValue < 5000 || freshDraw() * 100 < 70) t *= 0.5f;
+    }
+    return t;
+}
+
+CatchInputs FishCatch::currentInputs(int kind, int spawnKind, int seat, float cannonValue,
+                                     int period) {
+    CatchInputs in;
+    in.mode = GameScene::cGameType;
+    in.period = period;
+    in.kind = kind;
+    in.spawnKind = spawnKind;
+    in.seat = seat;
+    in.cannonValue = cannonValue;
+    in.doubleTime = StaticFunc::isDoubleTime;
+    in.novice = StaticFunc::isXinshouTime;
+    in.coins = files()->getFileData(kCoins);
+    if (GameScene::is_success_load)
+        in.serverRates = GameScene::is_jiafen ? GameScene::gailv_jia : GameScene::gailv_jian;
+    if (singleRoom(in.mode) && kind == 51) {
+        in.pool = static_cast<float>(files()->getFileData(kPool));
+        in.doubleTimesInRoom = PlayerPrefs::getInt(roomKey("shuangbei_times_%d"));
+        in.firstNovice = PlayerPrefs::getInt("firstxinshou") == 1;
+        in.room = HallBase::RoomType;
+        in.vipLevel = vipLevel();
+        in.highestCannon = highestCannonValue();
+    } else if (singleRoom(in.mode) && in.doubleTime) {
+        in.pool = static_cast<float>(files()->getFileData(kPool));
+    }
+    return in;
+}
+
+float FishCatch::catchChance(int kind, int spawnKind, int seat, float cannonValue, int period,
+                             float drawn) {
+    const CatchInputs in = currentInputs(kind, spawnKind, seat, cannonValue, period);
+    // In a single room the double-time fish, and every fish during double time, feed the pool.
+    const bool feedsPool = singleRoom(in.mode) && (kind == 51 || in.doubleTime);
+    if (feedsPool) Wallet::addToFile(kPool, static_cast<long long>(cannonValue));
+    const float t = chanceFor(in);
+    if (singleRoom(in.mode) && kind == 51) {
+        tide::log("jiangchi : %d ----- tmp: %f", static_cast<int>(in.pool), static_cast<double>(t));
+    } else if (feedsPool) {
+        tide::log("jiang chi : %d -----tmpGailv: %f ---- tmp: %f", static_cast<int>(in.pool),
+                  static_cast<double>(drawn), static_cast<double>(t));
     }
     return t;
 }
 
 bool FishCatch::ifCatchJ(int kind, int spawnKind, int seat, float cannonValue, int period) {
-    const float r = Random::fraction() * 100;
-    const float t = chanceSource(kind, spawnKind, seat, cannonValue, period, r);
-    return t > r;
+    return attempt(
+        [&](float r) { return chanceSource(kind, spawnKind, seat, cannonValue, period, r); });
 }
 
 void FishCatch::onCaught(int kind, int spawnKind, float cannonValue) {
     const int i = rateIndex(spawnKind);
     if (StaticFunc::isDoubleTime && kind != 51) {
         const int d = static_cast<int>(cannonValue * (i >= 0 && i < kRates ? fishValues[i] : 0));
-        files()->setFileData(kPool, files()->getFileData(kPool) - d);
+        Wallet::addToFile(kPool, -static_cast<long long>(d));
         GameEvents::dispatchNumber(GameEvents::CALDOUBLEGOLD, d);
     } else if (!StaticFunc::isDoubleTime && kind == 51) {
         GameEvents::dispatch(GameEvents::BEGINDOUBLETIME);

@@ -11,19 +11,43 @@ using namespace tide;
 
 namespace FishReward {
 
-int payoutFor(int kind, int cannonValue, int* bonusValue) {
+namespace {
+
+// The table value of a kind; 525 and 520 mark the two bosses.
+int tableValue(int kind) {
     const int i = FishCatch::rateIndex(kind);
-    const int v = i >= 0 && i < FishCatch::kRates ? FishCatch::fishValues[i] : 0;
-    if (v == 520) {
-        *bonusValue = static_cast<int>(Random::fraction() * 250 + 250);
+    return i >= 0 && i < FishCatch::kRates ? FishCatch::fishValues[i] : 0;
+}
+
+constexpr int kOddBossMarker = 520;
+constexpr int kEvenBossMarker = 525;
+
+}  // namespace
+
+int payoutFor(int kind, int cannonValue, int* bonusValue) {
+    const int v = tableValue(kind);
+    if (v == kOddBossMarker) {
+        *bonusValue = static_cast<int>(Random::fraction() * kBonusSpan + kBonusBase);
         return *bonusValue * cannonValue;
     }
-    if (v == 525) {
-        *bonusValue = 250;
-        return 250 * cannonValue;
+    if (v == kEvenBossMarker) {
+        *bonusValue = kEvenBossBonus;
+        return kEvenBossBonus * cannonValue;
     }
     if (kind == 51) return 0;
     return v * cannonValue;
+}
+
+PayoutUnits payoutUnits(int kind) {
+    const int v = tableValue(kind);
+    if (v == kOddBossMarker) {
+        // Every bonus of the span is equally likely; only the very top draws (r rounded up to
+        // 1.0, 64 in 2^31) reach the end of the span itself.
+        return {kBonusBase, kBonusBase + kBonusSpan, kBonusBase + (kBonusSpan - 1) / 2.0};
+    }
+    if (v == kEvenBossMarker) return {kEvenBossBonus, kEvenBossBonus, kEvenBossBonus};
+    if (kind == 51) return {};
+    return {v, v, static_cast<double>(v)};
 }
 
 int coinCount(int spawnKind, bool bossDying) {

@@ -19,6 +19,21 @@ namespace FishReward {
 // draw or fix their bonus (250 to 500, or 250) into `bonusValue`; the double-time fish pays 0.
 int payoutFor(int kind, int cannonValue, int* bonusValue);
 
+// The odd boss's bonus: the integer part of (r x kBonusSpan + kBonusBase) for a random fraction r.
+constexpr int kBonusBase = 250;
+constexpr int kBonusSpan = 250;
+// The even boss's fixed bonus.
+constexpr int kEvenBossBonus = 250;
+
+// What a catch of `kind` pays in cannon units: `low` to `high`, `mean` on average (one value for
+// every kind but the odd boss).
+struct PayoutUnits {
+    int low = 0;
+    int high = 0;
+    double mean = 0;
+};
+PayoutUnits payoutUnits(int kind);
+
 struct CoinStart {
     tide::Vec2 position;
     int coinKind;

@@ -1,7 +1,6 @@
 #include "hall/HallBase.h"
 
 #include <algorithm>
-#include <climits>
 #include <ctime>
 #include <string>
 
@@ -14,10 +13,12 @@
 #include "data/GameData.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
+#include "data/Wallet.h"
 #include "game/CannonLayer.h"
 #include "game/GameScene.h"
 #include "game/MatchPlayer.h"
 #include "game/MatchPlayer1.h"
+#include "game/PlayStats.h"
 #include "hall/GameHallLayer1.h"
 #include "hall/HallBisai.h"
 #include "hall/HallDuizhan.h"
@@ -86,12 +87,6 @@ Menu* menuAt(Node* parent, const Vec2& at, int z, int tag = -1) {
     return menu;
 }
 
-// Balances are ints in the value files; a delta that would overflow one stops at its limit.
-int addClamped(int balance, long long delta) {
-    const long long sum = static_cast<long long>(balance) + delta;
-    return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, sum)));
-}
-
 void fitCounter(LabelAtlas* label) {
     // Long balances shrink to keep their panel's width.
     const float width = 36.0f * static_cast<float>(label->getString().size());
@@ -123,19 +118,14 @@ int HallBase::avatarNumber(int stored) {
 }
 
 int HallBase::badgeVipLevel() {
-    static const int kThresholds[6] = {3, 30, 75, 150, 300, 750};
-    int level = 0;
-    if (PlayerPrefs::getInt("player_vip") != 0) {
-        const int total = StaticFunc::getInstance()->getFileData("wflei.txt");
-        while (level < 6 && total >= kThresholds[level]) ++level;
-    }
-    return std::max(1, level);
+    return std::max(1, StaticFunc::calVipLevel());
 }
 
 bool HallBase::init() {
     if (!Layer::init()) return false;
     _size = Director::getInstance()->getVisibleSize();
     _page = 1;
+    PlayStats::noteDiamondsStart(StaticFunc::getInstance()->getFileData("quzopl.txt"));
     initBackground();
     initLamps();
     initTopBar();
@@ -431,6 +421,7 @@ void HallBase::initEvents() {
     _events.add(GameEvents::HALLFRESHNAME, [this](EventCustom* e) { refreshPeople(e); });
     _events.add(GameEvents::HALLGONGGAO, [this](EventCustom*) { gonggao(); });
     _events.add(GameEvents::HALLSCENE, [this](EventCustom* e) { refreshScene(e); });
+    StaticFunc::checkGG();
 
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](EventKeyboard::KeyCode code, Event*) {
@@ -512,6 +503,7 @@ void HallBase::guanyu() {
 void HallBase::openFreeGold() {
     StaticFunc::buttonSound();
     StaticFunc::nowTime = 0;
+    StaticFunc::getTime();
     openPanel("FreeGold");
 }
 
@@ -663,8 +655,11 @@ void HallBase::refreshCoin(EventCustom* event) {
         host->addChild(Gongxi::create(1, text), kPopupZ);
     }
     StaticFunc* files = StaticFunc::getInstance();
-    const int coins = addClamped(files->getFileData("quzer.txt"),
-                                 GameEvents::numberFromPayload(event->getUserData()));
+    const int before = files->getFileData("quzer.txt");
+    const int coins =
+        Wallet::addClamped(before, GameEvents::numberFromPayload(event->getUserData()));
+    if (PlayStats::current().coinsStart >= 0)
+        PlayStats::current().credited += static_cast<long long>(coins) - before;
     if (_coinLabel) {
         _coinLabel->setString(std::to_string(coins));
         fitCounter(_coinLabel);
@@ -675,8 +670,10 @@ void HallBase::refreshCoin(EventCustom* event) {
 
 void HallBase::refreshDiamond(EventCustom* event) {
     StaticFunc* files = StaticFunc::getInstance();
-    const int diamonds = addClamped(files->getFileData("quzopl.txt"),
-                                    GameEvents::numberFromPayload(event->getUserData()));
+    const int before = files->getFileData("quzopl.txt");
+    const int diamonds =
+        Wallet::addClamped(before, GameEvents::numberFromPayload(event->getUserData()));
+    PlayStats::countDiamonds(before, diamonds);
     if (_diamondLabel) {
         _diamondLabel->setString(std::to_string(diamonds));
         fitCounter(_diamondLabel);

@@ -5,9 +5,13 @@
 #include <string>
 #include <thread>
 
+#include "app/GameEvents.h"
+#include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
 #include "support/GameFixture.h"
 #include "support/LoopbackHttpServer.h"
+#include "tide/core/EventDispatcher.h"
+#include "tide/core/EventListenerCustom.h"
 #include "tide/services/HttpClient.h"
 #include "tide/services/Settings.h"
 
@@ -28,6 +32,18 @@ class ServerQueriesTest : public GameTest {
             driver.step();
         }
         ASSERT_EQ(tide::HttpClient::getInstance()->pendingRequests(), 0u);
+    }
+
+    // Serves `path` with the status and body that `reply` points at when a request comes.
+    struct Reply {
+        int status;
+        std::string body;
+    };
+    void serve(const char* path, std::atomic<const Reply*>* reply) {
+        server.server().Get(path, [reply](const httplib::Request&, httplib::Response& res) {
+            res.status = reply->load()->status;
+            res.set_content(reply->load()->body, "text/plain");
+        });
     }
 
     deepshot::test::LoopbackHttpServer server;
@@ -80,8 +96,10 @@ TEST_F(ServerQueriesTest, PaymentConfigurationFillsTheProviders) {
 
 TEST_F(ServerQueriesTest, UnusableConfigurationChangesNothing) {
     StaticFunc::payBp = {1, "https://kept.example"};
-    for (const char* body : {"", "not json", "[1,2]", "{\"bp\":"}) {
-        EXPECT_FALSE(StaticFunc::applyPayConfig(body)) << body;
+    const std::string flood = "{\"google\":" + std::string(1000000, '[');
+    for (const std::string& body : {std::string(""), std::string("not json"), std::string("[1,2]"),
+                                    std::string("{\"bp\":"), flood}) {
+        EXPECT_FALSE(StaticFunc::applyPayConfig(body)) << body.substr(0, 20);
         EXPECT_EQ(StaticFunc::payBp.start, 1);
         EXPECT_EQ(StaticFunc::payBp.url, "https://kept.example");
     }
@@ -89,6 +107,62 @@ TEST_F(ServerQueriesTest, UnusableConfigurationChangesNothing) {
     EXPECT_TRUE(StaticFunc::applyPayConfig(R"({"bp":{"start":"1","url":7}})"));
     EXPECT_EQ(StaticFunc::payBp.start, 0);
     EXPECT_EQ(StaticFunc::payBp.url, "");
+}
+
+TEST_F(ServerQueriesTest, TimeReplySetsTheServerClockOnlyWhenItIsAWholeInt) {
+    std::atomic<const Reply*> reply{nullptr};
+    serve("/yuenan/melq/gugeeng/v1.0.0/time.php", &reply);
+    const Reply cases[] = {
+        {200, "1735000000"}, {200, "abc"}, {200, "99999999999"}, {500, "1800000000"}, {200, ""}};
+    for (const Reply& c : cases) {
+        reply = &c;
+        StaticFunc::nowTime = 1700000000;
+        StaticFunc::getTime();
+        waitForReplies();
+        EXPECT_EQ(StaticFunc::nowTime, c.body == "1735000000" ? 1735000000 : 1700000000)
+            << c.status << " " << c.body;
+    }
+    const Reply zero{200, "0"};
+    reply = &zero;
+    StaticFunc::getTime();
+    waitForReplies();
+    EXPECT_LE(StaticFunc::nowTime, 9999) << "0 is no server time: the device clock is used";
+}
+
+TEST_F(ServerQueriesTest, OnlyANewerAnnouncementIsStoredAndAnnounced) {
+    std::atomic<const Reply*> reply{nullptr};
+    serve("/yuenan/melq/gugeeng/v1.0.0/gonggao.php", &reply);
+    int announced = 0;
+    auto* listener = director()->getEventDispatcher()->addCustomEventListener(
+        GameEvents::HALLGONGGAO, [&announced](tide::EventCustom*) { ++announced; });
+    const Reply news{200, "Big catch-Bosses swim#at noon-3"};
+    reply = &news;
+    for (int stored : {2, 3}) {
+        PlayerPrefs::setInt("gonggao_version", stored);
+        PlayerPrefs::setString("gg_title", "old");
+        StaticFunc::checkGG();
+        waitForReplies();
+    }
+    EXPECT_EQ(announced, 1) << "stored 2: announced; stored 3: nothing";
+    EXPECT_EQ(PlayerPrefs::getInt("gonggao_version"), 3);
+    EXPECT_EQ(PlayerPrefs::getString("gg_title"), "old") << "the second reply changed nothing";
+
+    PlayerPrefs::setInt("gonggao_version", 2);
+    StaticFunc::checkGG();
+    waitForReplies();
+    EXPECT_EQ(PlayerPrefs::getString("gg_title"), "Big catch");
+    EXPECT_EQ(PlayerPrefs::getString("gg_content"), "Bosses swim#at noon");
+
+    const Reply failed{500, "Later-news-9"}, endsGame{200, "a-b-9-x-y"};
+    for (const Reply* r : {&failed, &endsGame}) {
+        reply = r;
+        StaticFunc::checkGG();
+        waitForReplies();
+    }
+    EXPECT_EQ(PlayerPrefs::getInt("gonggao_version"), 3);
+    EXPECT_EQ(announced, 2);
+    EXPECT_TRUE(director()->isEnding()) << "a fifth field ends the game";
+    director()->getEventDispatcher()->removeEventListener(listener);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -102,6 +103,18 @@ TEST_F(CatchChanceTest, TheDoubleTimeFishFollowsThePrizePool) {
     }
 }
 
+TEST_F(CatchChanceTest, ThePrizePoolStopsAtItsLimits) {
+    setFile("double_chi.txt", INT_MAX - 3);
+    FishCatch::catchChance(51, 25, 4, 10, 2);
+    EXPECT_EQ(file("double_chi.txt"), INT_MAX);
+    StaticFunc::isDoubleTime = true;
+    FishCatch::catchChance(5, 5, 4, 10, 2);
+    EXPECT_EQ(file("double_chi.txt"), INT_MAX) << "a double-time attempt feeds it too";
+    setFile("double_chi.txt", INT_MIN + 100);
+    FishCatch::onCaught(10, 10, 50);
+    EXPECT_EQ(file("double_chi.txt"), INT_MIN) << "a double-time catch takes 300 from it";
+}
+
 TEST_F(CatchChanceTest, LowCoinHelpNeedsTheRoomsVipLevel) {
     HallBase::RoomType = 4;
     setFile("double_chi.txt", 0);
@@ -111,7 +124,7 @@ TEST_F(CatchChanceTest, LowCoinHelpNeedsTheRoomsVipLevel) {
     EXPECT_EQ(FishCatch::catchChance(51, 25, 4, 10, 2), 30);
     FishCatch::vipLevel = [] { return 2; };
     EXPECT_EQ(FishCatch::catchChance(51, 25, 4, 10, 2), 0);
-    FishCatch::vipLevel = [] { return 0; };
+    FishCatch::vipLevel = &StaticFunc::calVipLevel;
 }
 
 TEST_F(CatchChanceTest, WealthDampingOfTheBigCannonIsADraw) {

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <string>
+
 #include "app/AppDelegate.h"
 #include "app/Autoplay.h"
+#include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
 #include "fish/FishArchive.h"
 #include "game/GameScene.h"
@@ -51,6 +56,34 @@ TEST_F(EconomyTest, LongAutoplayRunLosesNoCoin) {
     ASSERT_GE(stats.coinsStart, 0);
     EXPECT_EQ(coins, stats.coinsStart - stats.spent + stats.won + stats.bonus)
         << Autoplay::statsLine() << " bonus=" << stats.bonus;
+}
+
+// A value file holding more than an int reads as the largest int; play from there must neither
+// wrap into a debt on the first catch nor leave the range.
+TEST_F(EconomyTest, AWalletReadAtTheIntLimitStaysThereThroughPlay) {
+    PlayerPrefs::setInt("firstdenglu", 1);
+    PlayerPrefs::flush();
+    ASSERT_TRUE(
+        tide::FileUtils::getInstance()->writeStringToFile("99999999999", data.file("quzer.txt")));
+    StaticFunc::getInstance()->reloadValueFiles();
+    CommandLineOptions options;
+    options.autoplay = true;
+    options.seed = 5;
+    AppDelegate app(options);
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    int lowest = INT_MAX;
+    for (int frame = 0; frame < 60 * 45; ++frame) {
+        driver.step();
+        lowest = std::min(lowest, StaticFunc::getInstance()->getFileData("quzer.txt"));
+    }
+    const PlayStats& stats = PlayStats::current();
+    EXPECT_GT(stats.catches, 5) << Autoplay::statsLine();
+    EXPECT_EQ(stats.coinsStart, INT_MAX);
+    EXPECT_GE(lowest, INT_MAX - stats.spent) << "the balance never wrapped";
+    const int coins = StaticFunc::getInstance()->getFileData("quzer.txt");
+    EXPECT_GT(coins, 0);
+    EXPECT_GE(coins, INT_MAX - stats.spent);
+    EXPECT_NE(Autoplay::statsLine().find("coins_end=" + std::to_string(coins)), std::string::npos);
 }
 
 }  // namespace

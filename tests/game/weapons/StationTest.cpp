@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "PlayFixture.h"
@@ -80,6 +81,36 @@ TEST_F(StationTest, MinusWrapsToTheHighestUnlockedAndPlusUnlocksOrWraps) {
     EXPECT_EQ(layer->getCannon()->kind, 3);
 }
 
+// Quick entry skips the cannon floor: a room whose lowest multipliers are still locked. Plus
+// unlocks exactly the multiplier it charges for, and neither button leaves the room's range.
+TEST_F(StationTest, ARoomEnteredBelowItsFloorUnlocksWhatItPricesAndKeepsItsRange) {
+    HallBase::RoomType = 4;
+    HallBase::sceneLowPao = 5;  // indices 4..9
+    HallBase::sceneHighPao = 10;
+    setFile("gameMaxPao.txt", 1);  // only index 0 unlocked
+    CannonLayer* layer = station();
+    ASSERT_EQ(CannonLayer::_type, 5);
+
+    layer->switchCannonBy(true);  // index 6: level 5, 20 diamonds
+    EXPECT_EQ(CannonLayer::_type, 4) << "locked: the room's lowest, not the hall's";
+    EXPECT_EQ(file("gameMaxPao.txt"), 1);
+    layer->switchCannonBy(false);
+    EXPECT_EQ(CannonLayer::_type, 4) << "minus never drops below the room";
+
+    setFile("gamePlayerlv.txt", 9);
+    setFile("quzopl.txt", 100);
+    layer->switchCannonBy(true);  // index 5: level 4, 15 diamonds
+    EXPECT_EQ(CannonLayer::_type, 5);
+    EXPECT_EQ(CannonLayer::cNowMaxPao, 5);
+    EXPECT_EQ(file("gameMaxPao.txt"), 6) << "the multiplier paid for is the one unlocked";
+    EXPECT_EQ(file("quzopl.txt"), 85);
+    for (int i = 0; i < 12; ++i) {
+        layer->switchCannonBy(i % 3 != 0);
+        EXPECT_GE(CannonLayer::_type, 4);
+        EXPECT_LE(CannonLayer::_type, 9);
+    }
+}
+
 TEST_F(StationTest, ShotsArePaidRefusedWithoutCoinsAndLimitedInFlight) {
     CannonLayer* layer = station();
     CannonLayer::_type = 5;  // multiplier 10
@@ -105,11 +136,36 @@ TEST_F(StationTest, ShotsArePaidRefusedWithoutCoinsAndLimitedInFlight) {
     EXPECT_EQ(layer->lockTarget, 3);
 }
 
+// The station aims its cannon for each touch; a touch on the pivot or the muzzle keeps the aim
+// and every shot leaves the barrel, so the bullets in flight never pile up to the limit.
+TEST_F(StationTest, TouchesOnTheMuzzleNeverJamTheCannon) {
+    CannonLayer* layer = station();
+    const float middle = director()->getVisibleSize().width / 2;
+    layer->aimAt(Vec2(middle + 100, 150), false);  // 45 degrees right
+    EXPECT_NEAR(layer->cannonAngle, 45.0f, 0.01f);
+    layer->aimAt(Vec2(middle, 50), false);  // the pivot itself
+    EXPECT_NEAR(layer->cannonAngle, 45.0f, 0.01f);
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_EQ(layer->shootTo(Vec2(middle, 60), -1), 1);
+        layer->getWeapon()->updateWeapon(0);
+        for (int frame = 0; frame < 40; ++frame) {
+            auto& bullets = layer->getWeapon()->seatBullets[4];
+            for (size_t b = 0; b < bullets.size(); ++b) {
+                // Off the screen: a stand-in for the wall and collision passes ending it.
+                if (bullets[b]->getPositionY() > 600)
+                    layer->getWeapon()->end(static_cast<int>(b), 0, 4);
+            }
+            layer->getWeapon()->updateWeapon(0);
+        }
+    }
+    EXPECT_LT(layer->getWeapon()->bulletsInFlight(4), 5u);
+}
+
 TEST_F(StationTest, SkillCannonsChooseTheBulletAndChargeOnHitOnly) {
+    setFile("typeFanWei.txt", 5);  // the levels are read when the station is built
+    setFile("typeJiGuang.txt", 2);
     CannonLayer* layer = station();
     CannonLayer::_type = 5;
-    setFile("typeFanWei.txt", 5);
-    setFile("typeJiGuang.txt", 2);
     layer->areaCannonActive = true;
     layer->shootTo(Vec2(500, 300), -1);
     layer->areaCannonActive = false;
@@ -214,6 +270,58 @@ TEST_F(StationTest, WalletAddressesRobotSeatsAndEndsTheBeginnerPeriod) {
     CannonLayer::GameCoinRefresh(1, false, false, 5);
     EXPECT_EQ(file("quzer.txt"), 4500);
     EXPECT_FALSE(StaticFunc::isXinshouTime) << "holding 4500 coins ends the beginner period";
+}
+
+TEST_F(StationTest, EveryWalletOperationStopsAtTheIntLimits) {
+    setFile("gameMaxPao.txt", 9);
+    station();
+    // The player's coins and diamonds, both ways.
+    setFile("quzer.txt", INT_MAX - 10);
+    CannonLayer::GameCoinRefresh(500, false, false, 4);
+    EXPECT_EQ(file("quzer.txt"), INT_MAX);
+    setFile("quzer.txt", INT_MIN + 10);
+    CannonLayer::GameCoinRefresh(-500, false, false, 4);
+    EXPECT_EQ(file("quzer.txt"), INT_MIN);
+    setFile("quzopl.txt", INT_MAX - 1);
+    CannonLayer::GameCoinZuanshi(5, 4);
+    EXPECT_EQ(file("quzopl.txt"), INT_MAX);
+    setFile("quzopl.txt", INT_MIN + 1);
+    CannonLayer::GameCoinZuanshi(-5, 4);
+    EXPECT_EQ(file("quzopl.txt"), INT_MIN);
+
+    // The robots' wallets.
+    CannonLayer::RobotMoney[1] = INT_MAX - 3;
+    CannonLayer::GameCoinRefresh(INT_MAX, false, false, 1);
+    EXPECT_EQ(CannonLayer::RobotMoney[1], INT_MAX);
+    CannonLayer::RobotMoney[1] = INT_MIN + 3;
+    CannonLayer::GameCoinRefresh(-100, false, false, 1);
+    EXPECT_EQ(CannonLayer::RobotMoney[1], INT_MIN);
+    CannonLayer::RobotDiamond[3] = INT_MAX;
+    CannonLayer::GameCoinZuanshi(1, 3);
+    EXPECT_EQ(CannonLayer::RobotDiamond[3], INT_MAX);
+    CannonLayer::RobotDiamond[3] = INT_MIN;
+    CannonLayer::GameCoinZuanshi(-1, 3);
+    EXPECT_EQ(CannonLayer::RobotDiamond[3], INT_MIN);
+
+    // Experience at its top, and a spend of INT_MIN coins turned into experience.
+    setFile("quzer.txt", 0);
+    setFile("gameExp.txt", INT_MAX - 5);
+    GameEvents::dispatchNumber(GameEvents::refreshExp, 100);
+    EXPECT_EQ(file("gameExp.txt"), INT_MAX);
+    setFile("gameExp.txt", 0);
+    CannonLayer::GameLv = 1;
+    CannonLayer::GameCoinRefresh(INT_MIN, true, false, 4);
+    EXPECT_EQ(file("gameExp.txt"), INT_MAX) << "minus INT_MIN does not wrap to a loss";
+
+    // A level-up bonus paid onto a full wallet.
+    setFile("quzer.txt", INT_MAX - 20);
+    setFile("quzopl.txt", INT_MAX - 2);
+    setFile("gameExp.txt", 0);
+    CannonLayer::GameLv = 1;
+    GameEvents::dispatchNumber(GameEvents::refreshExp, 100);
+    EXPECT_EQ(CannonLayer::GameLv, 2);
+    EXPECT_EQ(file("quzer.txt"), INT_MAX);
+    EXPECT_EQ(file("quzopl.txt"), INT_MAX);
 }
 
 }  // namespace
