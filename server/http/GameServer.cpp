@@ -118,6 +118,9 @@ void GameServer::install(httplib::Server& server) {
     server.set_read_timeout(_options.timeoutSeconds);
     server.set_write_timeout(_options.timeoutSeconds);
     server.set_keep_alive_timeout(_options.keepAliveSeconds);
+    server.set_keep_alive_max_count(100);
+    // Replies go out in more than one write; waiting to coalesce them costs a delayed ACK each.
+    server.set_tcp_nodelay(true);
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;
         if (res.status == 413) {
