@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include <mutex>
 #include <string>
 
 #include "account/AccountReplies.h"
@@ -10,6 +11,7 @@
 #include "game/GameScene.h"
 #include "server/accounts/PasswordHasher.h"
 #include "server/content/CatchTables.h"
+#include "server/store/SqliteStore.h"
 #include "support/InProcessGameServer.h"
 #include "support/TestStores.h"
 
@@ -298,6 +300,37 @@ TEST_F(GameServerTest, BadRequestsGetClearRepliesAndTheServerGoesOn) {
         if (t.status == 405) EXPECT_TRUE(r->has_header("Allow")) << t.what;
     }
     EXPECT_EQ(server->get(kGameData + "/time.php"), std::to_string(server->now()));
+}
+
+// A database that fails under the server: the request gets a 500 and nothing of the failure,
+// the log line names the request only, and the next request is served.
+class FailingSwitchStore : public SqliteStore {
+  public:
+    using SqliteStore::SqliteStore;
+    std::optional<int> switchValue(const std::string&) override {
+        throw StoreError("sqlite: disk I/O error\nDETAIL: value 'secret12'");
+    }
+};
+
+TEST(GameServerStoreFailureTest, AFailingStoreIsA500AndTheServerGoesOn) {
+    deepshot::test::TempDataDir dir;
+    FailingSwitchStore store(dir.file("server.sqlite"));
+    ServerOptions options = InProcessGameServer::cheap();
+    std::vector<std::string> errors;
+    std::mutex mutex;
+    options.errorLog = [&](const std::string& line) {
+        std::lock_guard<std::mutex> lock(mutex);
+        errors.push_back(line);
+    };
+    InProcessGameServer server(store, options);
+    auto r = server.client().Get((kGameData + "/denglu_flag.php?userpwd=hunter22").c_str());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 500);
+    EXPECT_EQ(r->body, "server error\n");
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(errors, std::vector<std::string>{"GET /yuenan/melq/gugeeng/v1.0.0/denglu_flag.php "
+                                               "failed: sqlite: disk I/O error"});
+    EXPECT_EQ(server.get(kGameData + "/time.php"), std::to_string(server.now()));
 }
 
 // Both stores: what the database holds is a hash, never the password, and text with quotes is
