@@ -3,13 +3,13 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
+#include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "balance/Balance.h"
 #include "tide/backend/ApplicationRunner.h"
 #include "tide/base/AutoreleasePool.h"
 #include "tide/base/Log.h"
@@ -17,20 +17,13 @@
 #include "tide/services/AudioEngine.h"
 #include "tide/services/Settings.h"
 
-namespace {
-
-// The asset pack ships in an `assets` folder beside the program.
-std::string defaultAssetsDir(const char* argv0) {
-    std::error_code error;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) exe = std::filesystem::absolute(argv0, error);
-    return (exe.parent_path() / "assets").string();
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     const std::string program = argc > 0 && argv[0] ? argv[0] : "deepshot";
+    if (argc > 1 && std::string(argv[1]) == "--balance") {
+        return Balance::main(program + " --balance",
+                             {CommandLine::programPath(argv[0]), "--balance"},
+                             std::vector<std::string>(argv + 2, argv + argc));
+    }
     CommandLineResult parsed = CommandLine::parse(argc, argv);
     if (!parsed.ok) {
         std::fprintf(stderr, "deepshot: %s\nTry '%s --help' for the options.\n",
@@ -44,8 +37,8 @@ int main(int argc, char** argv) {
     }
 
     tide::FileUtils* files = tide::FileUtils::getInstance();
-    std::string assets =
-        options.assetsDir.empty() ? defaultAssetsDir(program.c_str()) : options.assetsDir;
+    std::string assets = options.assetsDir.empty() ? CommandLine::defaultAssetsDir(program.c_str())
+                                                   : options.assetsDir;
     if (!files->isDirectoryExist(assets))
         tide::log("deepshot: no asset pack at %s; pictures and sounds will be missing",
                   assets.c_str());

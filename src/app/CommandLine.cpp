@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -170,6 +172,17 @@ CommandLineResult parse(const std::vector<std::string>& args) {
     return result;
 }
 
+std::string programPath(const char* argv0) {
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) exe = std::filesystem::absolute(argv0 ? argv0 : "", error);
+    return exe.string();
+}
+
+std::string defaultAssetsDir(const char* argv0) {
+    return (std::filesystem::path(programPath(argv0)).parent_path() / "assets").string();
+}
+
 std::string usage(const std::string& programName) {
     return "Usage: " + programName +
            " [options]\n"
@@ -193,6 +206,8 @@ std::string usage(const std::string& programName) {
            "  --mute              play no sound\n"
            "  --set KEY=VALUE     override a setting for this run\n"
            "  --help              show this help and exit\n"
+           "  --balance ...       run the balance lab instead of the game (first option;\n"
+           "                      deepshot --balance --help lists its options)\n"
            "\n"
            "Controls: the mouse is the finger; Escape or Backspace is the back key.\n";
 }

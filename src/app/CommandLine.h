@@ -44,4 +44,9 @@ CommandLineResult parse(int argc, const char* const* argv);
 CommandLineResult parse(const std::vector<std::string>& args);  // without the program name
 std::string usage(const std::string& programName);
 
+// The asset pack ships in an `assets` folder beside the program.
+std::string defaultAssetsDir(const char* argv0);
+// The running program's own path, to start more of it.
+std::string programPath(const char* argv0);
+
 }  // namespace CommandLine
