@@ -171,7 +171,7 @@ bool BalanceReport::plot(const std::string& path, std::string* error) const {
             std::snprintf(amount, sizeof(amount), "%.1f +- %.1f %%", r.value * 100,
                           r.halfWidth * 100);
             cairo_set_source_rgb(cr, 0.05, 0.25, 0.55);
-            label(cr, centre, byRoom.y(r.value + r.halfWidth) - 8, amount, 11, true);
+            label(cr, centre, byRoom.y(r.value / 2), amount, 12, true);
         }
         if (std::none_of(play.begin(), play.end(),
                          [room](const PlayLab::RoomReturn& r) { return r.room == room; })) {

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <typeinfo>
 
 #include "account/GameBegin.h"
 #include "app/LoadRes1.h"
@@ -24,7 +25,9 @@
 #include "data/StaticFunc.h"
 #include "data/Wallet.h"
 #include "fish/Fish.h"
+#include "fish/FishCatch.h"
 #include "fish/FishLayer.h"
+#include "fish/FishReward.h"
 #include "game/CannonLayer.h"
 #include "game/GameScene.h"
 #include "game/PlayStats.h"
@@ -34,6 +37,7 @@
 #include "tide/core/Director.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/resources/FileUtils.h"
+#include "tide/scene/MenuItem.h"
 #include "tide/scene/Scene.h"
 #include "tide/services/AudioEngine.h"
 
@@ -57,20 +61,46 @@ bool stepUntilLayer(HeadlessDriver& driver, int maxFrames) {
     return driver.stepUntil([] { return dynamic_cast<Layer*>(rootLayer()) != nullptr; }, maxFrames);
 }
 
-bool onScreen(Fish* fish) {
+// Where the scene's buttons are: a player aims at fish, not at the shop or the settings.
+std::vector<Rect> buttonAreas(Node* root) {
+    std::vector<Rect> areas;
+    std::vector<Node*> stack{root};
+    while (!stack.empty()) {
+        Node* node = stack.back();
+        stack.pop_back();
+        if (dynamic_cast<MenuItem*>(node)) {
+            const Size s = node->getContentSize();
+            const Vec2 a = node->convertToWorldSpace(Vec2(0, 0));
+            const Vec2 b = node->convertToWorldSpace(Vec2(s.width, s.height));
+            const float pad = 24;
+            areas.push_back(Rect(std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad,
+                                 std::abs(b.x - a.x) + 2 * pad, std::abs(b.y - a.y) + 2 * pad));
+        }
+        for (Node* child : node->getChildren()) stack.push_back(child);
+    }
+    return areas;
+}
+
+bool aimable(Fish* fish, const std::vector<Rect>& buttons) {
     if (!fish || fish->dead) return false;
     const Size v = Director::getInstance()->getVisibleSize();
     const Vec2 p = fish->getCollisionPoint();
-    return p.x > 20 && p.y > 120 && p.x < v.width - 20 && p.y < v.height - 20;
+    if (!(p.x > 20 && p.y > 120 && p.x < v.width - 20 && p.y < v.height - 20)) return false;
+    for (const Rect& r : buttons) {
+        if (r.containsPoint(p)) return false;
+    }
+    return true;
 }
 
 // Holds the finger on one fish and follows it while it lives on the screen (at most two
 // seconds), lifts it for a moment and takes another fish, as a player holding fire does.
 class Shooter {
   public:
+    explicit Shooter(GameScene* scene) : _buttons(buttonAreas(scene)) {}
+
     void step(GameScene* scene) {
         EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-        const bool alive = _target && targetInList(scene) && onScreen(_target);
+        const bool alive = _target && targetInList(scene) && aimable(_target, _buttons);
         if (_holding && alive && _heldFrames < 120) {
             ++_heldFrames;
             _at = _target->getCollisionPoint();
@@ -83,7 +113,7 @@ class Shooter {
             _target = nullptr;
             return;
         }
-        _target = choose(scene);
+        _target = choose(scene, _buttons);
         if (!_target) return;
         _at = _target->getCollisionPoint();
         events->handleTouchBegan(kTouchId, _at);
@@ -96,15 +126,16 @@ class Shooter {
         const auto& list = scene->getFishLayer()->fishList;
         return std::find(list.begin(), list.end(), _target) != list.end();
     }
-    static Fish* choose(GameScene* scene) {
+    static Fish* choose(GameScene* scene, const std::vector<Rect>& buttons) {
         std::vector<Fish*> live;
         for (Fish* f : scene->getFishLayer()->fishList) {
-            if (onScreen(f)) live.push_back(f);
+            if (aimable(f, buttons)) live.push_back(f);
         }
         if (live.empty()) return nullptr;
         return live[static_cast<size_t>(Random::uniform01() * static_cast<float>(live.size()))];
     }
 
+    std::vector<Rect> _buttons;
     Fish* _target = nullptr;  // only used while it is in the fish list
     bool _holding = false;
     int _heldFrames = 0;
@@ -115,6 +146,24 @@ std::string freshDataDir() {
     char pattern[] = "/tmp/deepshot-balance-XXXXXX";
     const char* made = mkdtemp(pattern);
     return made ? std::string(made) + "/" : std::string();
+}
+
+// The player's catch attempts and their worth, counted on the game's own chance.
+struct Touches {
+    long long count = 0;
+    double worth = 0;
+};
+Touches& touches() {
+    static Touches t;
+    return t;
+}
+float countedChance(int kind, int spawnKind, int seat, float cannonValue, int period, float drawn) {
+    const float t = FishCatch::catchChance(kind, spawnKind, seat, cannonValue, period, drawn);
+    if (seat == 4) {
+        touches().count += 1;
+        touches().worth += t / 100.0 * FishReward::payoutUnits(kind).mean * cannonValue;
+    }
+    return t;
 }
 
 JobResult failed(const JobSpec& spec, const std::string& why) {
@@ -178,13 +227,22 @@ JobResult runJob(const JobSpec& spec, const std::string& assetsDir) {
     values->setFileData("quzer.txt", wallet);
     PlayStats::reset();
 
-    Shooter shooter;
+    FishCatch::chanceSource = &countedChance;
+    touches() = Touches{};
+    Touches lastTouches;
+    Shooter shooter(scene);
     const long long frames = std::llround(spec.seconds * kFramesPerSecond);
     const long long batchFrames =
         std::max<long long>(1, std::llround(spec.batchSeconds * kFramesPerSecond));
     PlayStats last;
     for (long long frame = 1; frame <= frames; ++frame) {
-        if (rootLayer() != scene) return failed(spec, "the room closed during play");
+        if (rootLayer() != scene) {
+            FishCatch::chanceSource = &FishCatch::catchChance;
+            Node* now = rootLayer();
+            return failed(spec, "the room closed during play at game second " +
+                                    std::to_string(frame / kFramesPerSecond) + " (now " +
+                                    (now ? typeid(*now).name() : std::string("no scene")) + ")");
+        }
         if (values->getFileData("quzer.txt") < 2 * result.cannonValue) {
             Wallet::addToFile("quzer.txt", wallet);
             result.topUps += wallet;
@@ -194,13 +252,17 @@ JobResult runJob(const JobSpec& spec, const std::string& assetsDir) {
         if (frame % batchFrames == 0 || frame == frames) {
             const PlayStats& now = PlayStats::current();
             result.batches.push_back({now.spent - last.spent, now.won - last.won,
-                                      now.shots - last.shots, now.catches - last.catches});
+                                      now.shots - last.shots, now.catches - last.catches,
+                                      touches().count - lastTouches.count,
+                                      touches().worth - lastTouches.worth});
             last = now;
+            lastTouches = touches();
         }
     }
     result.bonus = PlayStats::current().bonus;
     result.doubleTimes = PlayerPrefs::getInt("shuangbei_times_" + std::to_string(spec.room));
     result.ok = true;
+    FishCatch::chanceSource = &FishCatch::catchChance;
     director->reset();
     return result;
 }
@@ -211,7 +273,8 @@ std::string encode(const JobResult& r) {
         << r.spec.batchSeconds << ' ' << (r.ok ? 1 : 0) << ' ' << r.bonus << ' ' << r.topUps << ' '
         << r.doubleTimes << ' ' << r.cannonValue << ' ' << r.batches.size();
     for (const Batch& b : r.batches)
-        out << ' ' << b.spent << ' ' << b.won << ' ' << b.shots << ' ' << b.catches;
+        out << ' ' << b.spent << ' ' << b.won << ' ' << b.shots << ' ' << b.catches << ' '
+            << b.touches << ' ' << b.expected;
     if (!r.ok) out << " error " << r.error;
     return out.str();
 }
@@ -228,7 +291,8 @@ bool decode(const std::string& line, JobResult* r) {
     if (count > 1000000) return false;
     r->batches.assign(count, Batch{});
     for (Batch& b : r->batches) {
-        if (!(in >> b.spent >> b.won >> b.shots >> b.catches)) return false;
+        if (!(in >> b.spent >> b.won >> b.shots >> b.catches >> b.touches >> b.expected))
+            return false;
     }
     r->ok = ok == 1;
     if (!r->ok) {
@@ -404,7 +468,10 @@ RoomReturn summarise(int room, const std::vector<JobResult>& results) {
         r.won += b.won;
         r.shots += b.shots;
         r.catches += b.catches;
+        r.touches += b.touches;
+        r.expected += b.expected;
     }
+    if (r.spent > 0) r.expected /= static_cast<double>(r.spent);
     r.batches = static_cast<int>(batches.size());
     ratioInterval(batches, &r.value, &r.halfWidth);
     return r;

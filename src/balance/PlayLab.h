@@ -27,6 +27,8 @@ struct Batch {
     long long won = 0;
     long long shots = 0;
     long long catches = 0;
+    long long touches = 0;  // catch attempts of the player's shots (fish touched)
+    double expected = 0;    // what those attempts were worth: chance x mean payout, in coins
 };
 
 struct JobResult {
@@ -69,6 +71,8 @@ struct RoomReturn {
     long long won = 0;
     long long shots = 0;
     long long catches = 0;
+    long long touches = 0;
+    double expected = 0;  // the worth of the fish touched, over the cost (chance x payout)
     long long bonus = 0;
     long long doubleTimes = 0;
     int batches = 0;

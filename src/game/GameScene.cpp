@@ -13,6 +13,7 @@
 #include "fish/FishLayer.h"
 #include "fish/FishNets.h"
 #include "game/CannonLayer.h"
+#include "game/Paytable.h"
 #include "game/PlayStats.h"
 #include "hall/HallBase.h"
 #include "shop/Gongxi.h"
@@ -191,6 +192,13 @@ void GameScene::initMenu() {
             online->setScale(0.8f);  // the online reward takes it over
         }
     }
+    if (MenuItem* paytable =
+            button("paytable.png", "paytable_d.png", Vec2(w - 95, h - 120), 200, [this] {
+                StaticFunc::buttonSound();
+                togglePaytable();
+            })) {
+        paytable->setName(kPaytableName);
+    }
     _settingsButton = button("menu_item_0.png", "menu_item_0_d.png", Vec2(w, h / 2), 210,
                              [this] { GameSetox(); });
     _fan[0] =
@@ -212,6 +220,10 @@ void GameScene::initMenu() {
     }
     if (_settingsButton) _settingsButton->setName(kSettingsName);
     if (_fan[0]) _fan[0]->setName(kQuitName);
+}
+
+void GameScene::togglePaytable() {
+    Paytable::toggle(this, cGameType, HallBase::RoomType, CannonLayer::cBeiShu[CannonLayer::_type]);
 }
 
 Vec2 GameScene::fanOffset(int i) {
@@ -290,6 +302,12 @@ void GameScene::registerListeners() {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](EventKeyboard::KeyCode code, Event*) {
+        if (code == EventKeyboard::KeyCode::KEY_P) {
+            togglePaytable();
+            return;
+        }
+        // The back key closes the paytable before it asks about leaving.
+        if (code == EventKeyboard::KeyCode::KEY_BACK && Paytable::close(this)) return;
         if (code != EventKeyboard::KeyCode::KEY_BACK || HallBase::exitIsCun) return;
         HallBase::exitIsCun = true;
         StaticFunc::buttonSound();

@@ -51,6 +51,8 @@ class GameScene : public tide::Layer {
     void GameQuit();
     void GameSetox();
     void GameSet();
+    // Opens or closes the paytable at the multiplier in hand (its button and the P key).
+    void togglePaytable();
     void sceneVipEnd(tide::EventCustom* event);
     void removeTouch(tide::EventCustom* event);
     void suodingEndScene(tide::EventCustom* event);
@@ -105,6 +107,7 @@ class GameScene : public tide::Layer {
     // The names of the settings button and of the quit button in its fan.
     static constexpr const char* kSettingsName = "GameSetox";
     static constexpr const char* kQuitName = "GameQuit";
+    static constexpr const char* kPaytableName = "Paytable";
     static constexpr float kOpenTouchDelay = 0.5f;
 
     // Per-scene state.

@@ -19,6 +19,7 @@ class EventKeyboard : public Event {
         KEY_RIGHT_ARROW = 27,
         KEY_UP_ARROW = 28,
         KEY_DOWN_ARROW = 29,
+        KEY_P = 80,
     };
 
     EventKeyboard(KeyCode code, bool pressed)

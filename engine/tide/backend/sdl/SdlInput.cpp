@@ -94,6 +94,14 @@ bool SdlInput::handle(const SDL_Event& event, const Size& windowSize) {
                     return true;
                 }
             }
+            if (sym == SDLK_p && !ui::EditBox::getFocused()) {
+                if (event.key.repeat) return true;
+                if (event.type == SDL_KEYDOWN)
+                    dispatcher()->handleKeyPressed(EventKeyboard::KeyCode::KEY_P);
+                else
+                    dispatcher()->handleKeyReleased(EventKeyboard::KeyCode::KEY_P);
+                return true;
+            }
             if (!isBackKey(sym)) return false;
             // A held key repeats; the back key acts once per press.
             if (event.key.repeat) return true;
