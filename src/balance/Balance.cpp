@@ -154,12 +154,12 @@ int main(const std::string& program, const std::vector<std::string>& self,
     if (o.assetsDir.empty()) o.assetsDir = CommandLine::defaultAssetsDir(self.front().c_str());
 
     if (o.playJob) {
-        PlayLab::JobSpec spec;
-        spec.room = o.jobRoom;
-        spec.seed = o.jobSeed;
-        spec.seconds = o.jobSeconds;
-        spec.batchSeconds = o.batchSeconds;
-        const PlayLab::JobResult result = PlayLab::runJob(spec, o.assetsDir);
+        PlayLab::JobPlan plan;
+        plan.room = o.jobRoom;
+        plan.seed = o.jobSeed;
+        plan.seconds = o.jobSeconds;
+        plan.batchSeconds = o.batchSeconds;
+        const PlayLab::JobResult result = PlayLab::runJob(plan, o.assetsDir);
         std::printf("\n%s\n", PlayLab::encode(result).c_str());
         std::fflush(stdout);
         return result.ok ? 0 : 1;
@@ -185,20 +185,20 @@ int main(const std::string& program, const std::vector<std::string>& self,
     if (o.playHours > 0) {
         const long cores = sysconf(_SC_NPROCESSORS_ONLN);
         const int jobs = o.jobs > 0 ? o.jobs : static_cast<int>(cores > 0 ? cores : 1);
-        const std::vector<PlayLab::JobSpec> specs =
+        const std::vector<PlayLab::JobPlan> plans =
             PlayLab::planJobs(report.rooms, o.playHours, jobs, o.seed, o.batchSeconds);
-        std::fprintf(stderr, "play: %zu jobs of %.0f game s, %d at a time\n", specs.size(),
-                     specs.empty() ? 0.0 : specs.front().seconds, jobs);
+        std::fprintf(stderr, "play: %zu jobs of %.0f game s, %d at a time\n", plans.size(),
+                     plans.empty() ? 0.0 : plans.front().seconds, jobs);
         std::vector<std::string> command = self;
         command.push_back("--assets");
         command.push_back(o.assetsDir);
         const std::vector<PlayLab::JobResult> results = PlayLab::runParallel(
-            specs, jobs, command,
+            plans, jobs, command,
             [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
         for (const PlayLab::JobResult& r : results) {
             if (!r.ok) {
                 std::fprintf(stderr, "%s: a play job in room %d failed: %s\n", program.c_str(),
-                             r.spec.room, r.error.c_str());
+                             r.plan.room, r.error.c_str());
                 status = 1;
             }
         }

@@ -166,20 +166,20 @@ float countedChance(int kind, int spawnKind, int seat, float cannonValue, int pe
     return t;
 }
 
-JobResult failed(const JobSpec& spec, const std::string& why) {
+JobResult failed(const JobPlan& plan, const std::string& why) {
     JobResult result;
-    result.spec = spec;
+    result.plan = plan;
     result.error = why;
     return result;
 }
 
 }  // namespace
 
-JobResult runJob(const JobSpec& spec, const std::string& assetsDir) {
-    if (spec.room < 1 || spec.room > 12)
-        return failed(spec, "no single room " + std::to_string(spec.room));
+JobResult runJob(const JobPlan& plan, const std::string& assetsDir) {
+    if (plan.room < 1 || plan.room > 12)
+        return failed(plan, "no single room " + std::to_string(plan.room));
     const std::string dataDir = freshDataDir();
-    if (dataDir.empty()) return failed(spec, "no temporary data directory");
+    if (dataDir.empty()) return failed(plan, "no temporary data directory");
     struct Cleanup {
         std::string dir;
         ~Cleanup() {
@@ -193,7 +193,7 @@ JobResult runJob(const JobSpec& spec, const std::string& assetsDir) {
     files->addSearchPath(assetsDir, true);
     files->setWritablePath(dataDir);
     AudioEngine::start(AudioEngine::Backend::Silent);
-    Random::seed(static_cast<long>(spec.seed));
+    Random::seed(static_cast<long>(plan.seed));
     LogoLayer::seedFromClock = false;
 
     HeadlessDriver driver;
@@ -202,26 +202,26 @@ JobResult runJob(const JobSpec& spec, const std::string& assetsDir) {
                                       ResolutionPolicy::FIXED_WIDTH);
     director->runWithScene(LogoLayer::createScene());
     if (!stepUntilLayer<GameBegin>(driver, 60 * 60))
-        return failed(spec,
+        return failed(plan,
                       "the start screen never came (is the asset pack at " + assetsDir + "?)");
 
     // A fresh player with every multiplier unlocked, entering the room through its loading
     // screen, with a wallet of a hundred shots of the room's highest cannon.
     StaticFunc* values = StaticFunc::getInstance();
     values->setFileData("gameMaxPao.txt", 20);
-    HallBase::chooseSingleRoom(spec.room - 1);
+    HallBase::chooseSingleRoom(plan.room - 1);
     GameScene::cGameType = 0;
     director->replaceScene(LoadRes1::createScene());
-    if (!stepUntilLayer<GameScene>(driver, 60 * 60)) return failed(spec, "the room never opened");
+    if (!stepUntilLayer<GameScene>(driver, 60 * 60)) return failed(plan, "the room never opened");
     auto* scene = dynamic_cast<GameScene*>(rootLayer());
     if (!driver.stepUntil([scene] { return scene->isPlaying(); }, 600))
-        return failed(spec, "the room never started play");
+        return failed(plan, "the room never started play");
 
     CannonLayer* station = scene->getCannonLayer();
     const int highest = HallBase::sceneHighPao - 1;
     for (int i = 0; i < 25 && CannonLayer::_type != highest; ++i) station->switchCannonBy(true);
     JobResult result;
-    result.spec = spec;
+    result.plan = plan;
     result.cannonValue = CannonLayer::cBeiShu[CannonLayer::_type];
     const int wallet = std::max(2000, 100 * result.cannonValue);
     values->setFileData("quzer.txt", wallet);
@@ -231,15 +231,15 @@ JobResult runJob(const JobSpec& spec, const std::string& assetsDir) {
     touches() = Touches{};
     Touches lastTouches;
     Shooter shooter(scene);
-    const long long frames = std::llround(spec.seconds * kFramesPerSecond);
+    const long long frames = std::llround(plan.seconds * kFramesPerSecond);
     const long long batchFrames =
-        std::max<long long>(1, std::llround(spec.batchSeconds * kFramesPerSecond));
+        std::max<long long>(1, std::llround(plan.batchSeconds * kFramesPerSecond));
     PlayStats last;
     for (long long frame = 1; frame <= frames; ++frame) {
         if (rootLayer() != scene) {
             FishCatch::chanceSource = &FishCatch::catchChance;
             Node* now = rootLayer();
-            return failed(spec, "the room closed during play at game second " +
+            return failed(plan, "the room closed during play at game second " +
                                     std::to_string(frame / kFramesPerSecond) + " (now " +
                                     (now ? typeid(*now).name() : std::string("no scene")) + ")");
         }
@@ -260,7 +260,7 @@ JobResult runJob(const JobSpec& spec, const std::string& assetsDir) {
         }
     }
     result.bonus = PlayStats::current().bonus;
-    result.doubleTimes = PlayerPrefs::getInt("shuangbei_times_" + std::to_string(spec.room));
+    result.doubleTimes = PlayerPrefs::getInt("shuangbei_times_" + std::to_string(plan.room));
     result.ok = true;
     FishCatch::chanceSource = &FishCatch::catchChance;
     director->reset();
@@ -269,8 +269,8 @@ JobResult runJob(const JobSpec& spec, const std::string& assetsDir) {
 
 std::string encode(const JobResult& r) {
     std::ostringstream out;
-    out << "job " << r.spec.room << ' ' << r.spec.seed << ' ' << r.spec.seconds << ' '
-        << r.spec.batchSeconds << ' ' << (r.ok ? 1 : 0) << ' ' << r.bonus << ' ' << r.topUps << ' '
+    out << "job " << r.plan.room << ' ' << r.plan.seed << ' ' << r.plan.seconds << ' '
+        << r.plan.batchSeconds << ' ' << (r.ok ? 1 : 0) << ' ' << r.bonus << ' ' << r.topUps << ' '
         << r.doubleTimes << ' ' << r.cannonValue << ' ' << r.batches.size();
     for (const Batch& b : r.batches)
         out << ' ' << b.spent << ' ' << b.won << ' ' << b.shots << ' ' << b.catches << ' '
@@ -285,7 +285,7 @@ bool decode(const std::string& line, JobResult* r) {
     int ok = 0;
     size_t count = 0;
     if (!(in >> tag) || tag != "job") return false;
-    if (!(in >> r->spec.room >> r->spec.seed >> r->spec.seconds >> r->spec.batchSeconds >> ok >>
+    if (!(in >> r->plan.room >> r->plan.seed >> r->plan.seconds >> r->plan.batchSeconds >> ok >>
           r->bonus >> r->topUps >> r->doubleTimes >> r->cannonValue >> count))
         return false;
     if (count > 1000000) return false;
@@ -303,10 +303,10 @@ bool decode(const std::string& line, JobResult* r) {
     return true;
 }
 
-std::vector<JobSpec> planJobs(const std::vector<int>& rooms, double hours, int jobs, uint64_t seed,
+std::vector<JobPlan> planJobs(const std::vector<int>& rooms, double hours, int jobs, uint64_t seed,
                               double batchSeconds) {
-    std::vector<JobSpec> specs;
-    if (rooms.empty() || hours <= 0) return specs;
+    std::vector<JobPlan> plans;
+    if (rooms.empty() || hours <= 0) return plans;
     const double total = hours * 3600;
     // Enough pieces per room to keep every worker busy, none shorter than two batches.
     const int perRoom = std::max(1, (std::max(1, jobs) + static_cast<int>(rooms.size()) - 1) /
@@ -315,15 +315,15 @@ std::vector<JobSpec> planJobs(const std::vector<int>& rooms, double hours, int j
     uint64_t next = seed;
     for (int room : rooms) {
         for (int i = 0; i < pieces; ++i) {
-            JobSpec spec;
-            spec.room = room;
-            spec.seed = next++ * 7919 + 17;
-            spec.seconds = total / pieces;
-            spec.batchSeconds = batchSeconds;
-            specs.push_back(spec);
+            JobPlan plan;
+            plan.room = room;
+            plan.seed = next++ * 7919 + 17;
+            plan.seconds = total / pieces;
+            plan.batchSeconds = batchSeconds;
+            plans.push_back(plan);
         }
     }
-    return specs;
+    return plans;
 }
 
 namespace {
@@ -335,11 +335,11 @@ struct Child {
     size_t index = 0;
 };
 
-bool startChild(const std::vector<std::string>& command, const JobSpec& spec, Child* child) {
+bool startChild(const std::vector<std::string>& command, const JobPlan& plan, Child* child) {
     std::vector<std::string> args = command;
     for (const std::string& a :
-         {std::string("--play-job"), std::to_string(spec.room), std::to_string(spec.seed),
-          std::to_string(spec.seconds), std::to_string(spec.batchSeconds)})
+         {std::string("--play-job"), std::to_string(plan.room), std::to_string(plan.seed),
+          std::to_string(plan.seconds), std::to_string(plan.batchSeconds)})
         args.push_back(a);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -367,22 +367,22 @@ bool startChild(const std::vector<std::string>& command, const JobSpec& spec, Ch
 
 }  // namespace
 
-std::vector<JobResult> runParallel(const std::vector<JobSpec>& specs, int parallel,
+std::vector<JobResult> runParallel(const std::vector<JobPlan>& plans, int parallel,
                                    const std::vector<std::string>& command,
                                    const std::function<void(const std::string&)>& progress) {
-    std::vector<JobResult> results(specs.size());
+    std::vector<JobResult> results(plans.size());
     std::vector<Child> running;
     size_t next = 0, done = 0;
     const auto start = std::chrono::steady_clock::now();
     double secondsDone = 0, secondsAll = 0;
-    for (const JobSpec& s : specs) secondsAll += s.seconds;
+    for (const JobPlan& s : plans) secondsAll += s.seconds;
     parallel = std::max(1, parallel);
-    while (done < specs.size()) {
-        while (next < specs.size() && static_cast<int>(running.size()) < parallel) {
+    while (done < plans.size()) {
+        while (next < plans.size() && static_cast<int>(running.size()) < parallel) {
             Child child;
             child.index = next;
-            if (!startChild(command, specs[next], &child)) {
-                results[next] = failed(specs[next], "could not start a job process");
+            if (!startChild(command, plans[next], &child)) {
+                results[next] = failed(plans[next], "could not start a job process");
                 ++done;
             } else {
                 running.push_back(child);
@@ -408,12 +408,12 @@ std::vector<JobResult> runParallel(const std::vector<JobSpec>& specs, int parall
             JobResult& r = results[c.index];
             const size_t at = c.text.rfind("job ");
             if (at == std::string::npos || !decode(c.text.substr(at), &r)) {
-                r = failed(specs[c.index], "the job process ended without a result (status " +
+                r = failed(plans[c.index], "the job process ended without a result (status " +
                                                std::to_string(status) + ")");
             }
-            r.spec = specs[c.index];
+            r.plan = plans[c.index];
             ++done;
-            secondsDone += specs[c.index].seconds;
+            secondsDone += plans[c.index].seconds;
             const double elapsed =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             const double left =
@@ -421,7 +421,7 @@ std::vector<JobResult> runParallel(const std::vector<JobSpec>& specs, int parall
             char line[200];
             std::snprintf(line, sizeof(line),
                           "job %zu/%zu done: room %d, %.0f game s, %s; about %.0f s left", done,
-                          specs.size(), r.spec.room, r.spec.seconds, r.ok ? "ok" : r.error.c_str(),
+                          plans.size(), r.plan.room, r.plan.seconds, r.ok ? "ok" : r.error.c_str(),
                           left);
             progress(line);
             running.erase(running.begin() + static_cast<long>(i));
@@ -456,11 +456,11 @@ RoomReturn summarise(int room, const std::vector<JobResult>& results) {
     r.room = room;
     std::vector<Batch> batches;
     for (const JobResult& job : results) {
-        if (!job.ok || job.spec.room != room) continue;
+        if (!job.ok || job.plan.room != room) continue;
         batches.insert(batches.end(), job.batches.begin(), job.batches.end());
         r.bonus += job.bonus;
         r.doubleTimes += job.doubleTimes;
-        r.hours += job.spec.seconds / 3600;
+        r.hours += job.plan.seconds / 3600;
         r.cannonValue = job.cannonValue;
     }
     for (const Batch& b : batches) {

@@ -15,7 +15,7 @@
 // (the engine and the game's statics are process-wide); jobs run in parallel child processes.
 namespace PlayLab {
 
-struct JobSpec {
+struct JobPlan {
     int room = 1;  // 1..12
     uint64_t seed = 1;
     double seconds = 600;       // game time in the room
@@ -32,7 +32,7 @@ struct Batch {
 };
 
 struct JobResult {
-    JobSpec spec;
+    JobPlan plan;
     bool ok = false;
     std::string error;
     std::vector<Batch> batches;
@@ -44,7 +44,7 @@ struct JobResult {
 
 // Runs one job in this process with the asset pack at `assetsDir`. The process's engine and game
 // state are used up afterwards.
-JobResult runJob(const JobSpec& spec, const std::string& assetsDir);
+JobResult runJob(const JobPlan& plan, const std::string& assetsDir);
 
 // One line of text each way between a job's process and the lab.
 std::string encode(const JobResult& result);
@@ -52,12 +52,12 @@ bool decode(const std::string& line, JobResult* result);
 
 // The jobs of `rooms` for `hours` of game time each, cut into at most `jobs`-sized pieces so every
 // worker has work, seeds derived from `seed`.
-std::vector<JobSpec> planJobs(const std::vector<int>& rooms, double hours, int jobs, uint64_t seed,
+std::vector<JobPlan> planJobs(const std::vector<int>& rooms, double hours, int jobs, uint64_t seed,
                               double batchSeconds);
 
 // Runs every job in a child process `command` + "--play-job ROOM SEED SECONDS BATCH", at most
 // `parallel` at a time; `progress` hears of each finished job.
-std::vector<JobResult> runParallel(const std::vector<JobSpec>& specs, int parallel,
+std::vector<JobResult> runParallel(const std::vector<JobPlan>& plans, int parallel,
                                    const std::vector<std::string>& command,
                                    const std::function<void(const std::string&)>& progress);
 

@@ -13,12 +13,12 @@
 namespace {
 
 TEST(PlayLabTest, AJobPlaysTheRoomAndCountsWhatTheWalletCharged) {
-    PlayLab::JobSpec spec;
-    spec.room = 3;
-    spec.seed = 4;
-    spec.seconds = 40;
-    spec.batchSeconds = 10;
-    const PlayLab::JobResult r = PlayLab::runJob(spec, DEEPSHOT_ASSETS_DIR);
+    PlayLab::JobPlan plan;
+    plan.room = 3;
+    plan.seed = 4;
+    plan.seconds = 40;
+    plan.batchSeconds = 10;
+    const PlayLab::JobResult r = PlayLab::runJob(plan, DEEPSHOT_ASSETS_DIR);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.cannonValue, 100) << "the third room's highest cannon";
     ASSERT_EQ(r.batches.size(), 4u);
@@ -36,16 +36,16 @@ TEST(PlayLabTest, AJobPlaysTheRoomAndCountsWhatTheWalletCharged) {
 }
 
 TEST(PlayLabTest, AJobOutsideTheRoomsFailsAndSaysWhy) {
-    PlayLab::JobSpec spec;
-    spec.room = 13;
-    const PlayLab::JobResult r = PlayLab::runJob(spec, DEEPSHOT_ASSETS_DIR);
+    PlayLab::JobPlan plan;
+    plan.room = 13;
+    const PlayLab::JobResult r = PlayLab::runJob(plan, DEEPSHOT_ASSETS_DIR);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("13"), std::string::npos);
 }
 
 TEST(PlayLabTest, ResultsTravelAsOneLine) {
     PlayLab::JobResult r;
-    r.spec = {12, 99, 1440, 300};
+    r.plan = {12, 99, 1440, 300};
     r.ok = true;
     r.bonus = 450;
     r.topUps = 500000;
@@ -54,8 +54,8 @@ TEST(PlayLabTest, ResultsTravelAsOneLine) {
     r.batches = {{100, 90, 1, 2}, {5000000, 6000000, 1000, 120}};
     PlayLab::JobResult back;
     ASSERT_TRUE(PlayLab::decode(PlayLab::encode(r), &back));
-    EXPECT_EQ(back.spec.room, 12);
-    EXPECT_EQ(back.spec.seed, 99u);
+    EXPECT_EQ(back.plan.room, 12);
+    EXPECT_EQ(back.plan.seed, 99u);
     EXPECT_TRUE(back.ok);
     EXPECT_EQ(back.topUps, 500000);
     EXPECT_EQ(back.doubleTimes, 2);
@@ -64,7 +64,7 @@ TEST(PlayLabTest, ResultsTravelAsOneLine) {
     EXPECT_EQ(back.batches[1].catches, 120);
 
     PlayLab::JobResult failed;
-    failed.spec.room = 2;
+    failed.plan.room = 2;
     failed.error = "the room never opened";
     ASSERT_TRUE(PlayLab::decode(PlayLab::encode(failed), &back));
     EXPECT_FALSE(back.ok);
@@ -75,11 +75,11 @@ TEST(PlayLabTest, ResultsTravelAsOneLine) {
 }
 
 TEST(PlayLabTest, JobsShareTheHoursOfEveryRoom) {
-    const std::vector<PlayLab::JobSpec> wide = PlayLab::planJobs({1, 3, 12}, 2, 15, 1, 300);
+    const std::vector<PlayLab::JobPlan> wide = PlayLab::planJobs({1, 3, 12}, 2, 15, 1, 300);
     ASSERT_EQ(wide.size(), 15u);
     std::set<unsigned long long> seeds;
     double roomThree = 0;
-    for (const PlayLab::JobSpec& s : wide) {
+    for (const PlayLab::JobPlan& s : wide) {
         seeds.insert(s.seed);
         if (s.room == 3) roomThree += s.seconds;
     }
