@@ -42,10 +42,10 @@ void popIn(Node* node) {
 }
 
 Node* addPictureButton(Node* parent, const std::string& normal, const Vec2& position,
-                       std::function<void()> onPress) {
+                       std::function<void()> onPress, bool pressedLook) {
     std::string pressed = normal;
     const size_t dot = pressed.rfind(".png");
-    if (dot != std::string::npos) pressed.insert(dot, "_d");
+    if (pressedLook && dot != std::string::npos) pressed.insert(dot, "_d");
     auto* item = MenuItemImage::create(normal, pressed, [onPress](Ref*) { onPress(); });
     if (!item) return nullptr;
     Menu* menu = Menu::create();

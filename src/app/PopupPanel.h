@@ -25,6 +25,8 @@ tide::Sprite* buildPopupPanel(tide::Layer* popup, const std::string& picture,
 void popIn(tide::Node* node);
 
 // A picture button in a menu of its own on `parent` at `position`, z 10; null without the
-// picture. The pressed picture is the normal one's name with "_d" before ".png".
+// picture. The pressed picture is the normal one's name with "_d" before ".png", or the normal
+// one for a button drawn without a pressed look.
 tide::Node* addPictureButton(tide::Node* parent, const std::string& normal,
-                             const tide::Vec2& position, std::function<void()> onPress);
+                             const tide::Vec2& position, std::function<void()> onPress,
+                             bool pressedLook = true);

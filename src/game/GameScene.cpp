@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "account/Gonggao.h"
+#include "account/RightGG.h"
+#include "account/RightGY.h"
 #include "app/GameClock.h"
 #include "app/GameEvents.h"
 #include "app/LoadRes2.h"
@@ -140,6 +143,7 @@ bool GameScene::init() {
     explosionB = stoppedEffect(this, "baoza02.plist", 1000);
 
     fishLayer = FishLayer::create();
+    fishLayer->noticeFactory = [](int kind) -> Node* { return Gonggao::create(kind); };
     addChild(fishLayer, 10);
     nets = FishNets::create();
     fishLayer->addChild(nets, FishNets::kNetZ);
@@ -196,18 +200,14 @@ void GameScene::initMenu() {
                              [this] { GameSetox(); });
     _fan[0] =
         button("menu_item_4.png", "menu_item_4_d.png", Vec2(w, h / 2), 209, [this] { GameQuit(); });
-    _fan[1] = button("menu_item_1.png", "menu_item_1_d.png", Vec2(w, h / 2), 208, [this] {
-        StaticFunc::buttonSound();
-        GameSetox();
-    });
+    _fan[1] =
+        button("menu_item_1.png", "menu_item_1_d.png", Vec2(w, h / 2), 208, [this] { GameHelp(); });
     const bool music = StaticFunc::canPlayMusic;
     _fan[2] = button(music ? "menu_item_2.png" : "menu_item_2d.png",
                      music ? "menu_item_2_d.png" : "menu_item_2d_d.png", Vec2(w, h / 2), 207,
                      [this] { GameSet(); });
-    _fan[3] = button("menu_item_3.png", "menu_item_3_d.png", Vec2(w, h / 2), 206, [this] {
-        StaticFunc::buttonSound();
-        GameSetox();
-    });
+    _fan[3] = button("menu_item_3.png", "menu_item_3_d.png", Vec2(w, h / 2), 206,
+                     [this] { GameLipin(); });
     for (MenuItem* item : _fan) {
         if (item) item->setVisible(false);
     }
@@ -219,6 +219,18 @@ Vec2 GameScene::fanOffset(int i) {
     static const float angles[4] = {18, 66, 114, 162};
     const float a = (angles[i] + 180) * 3.14159265f / 180;
     return Vec2(80 * std::sin(a), 80 * std::cos(a));
+}
+
+void GameScene::GameHelp() {
+    StaticFunc::buttonSound();
+    GameSetox();
+    addChild(RightGG::create(), 1000);
+}
+
+void GameScene::GameLipin() {
+    StaticFunc::buttonSound();
+    GameSetox();
+    addChild(RightGY::create(), 1000);
 }
 
 void GameScene::GameSetox() {

@@ -51,6 +51,9 @@ class GameScene : public tide::Layer {
     void GameQuit();
     void GameSetox();
     void GameSet();
+    // The fan's help and gift items: the fan closes, the announcement or the service panel opens.
+    void GameHelp();
+    void GameLipin();
     void sceneVipEnd(tide::EventCustom* event);
     void removeTouch(tide::EventCustom* event);
     void suodingEndScene(tide::EventCustom* event);

@@ -178,7 +178,7 @@ TEST_F(HallTest, SoundItemTogglesMusicForTheProcess) {
     EXPECT_TRUE(audio()->isMusicPlaying());
 }
 
-TEST_F(HallTest, FeatureButtonsNameTheirPanelAndSayItIsComing) {
+TEST_F(HallTest, FeatureButtonsOpenTheirPanelOrSayItIsComing) {
     HallBase* hall = openHall();
     hall->shop();
     EXPECT_EQ(HallPanels::lastRequest().panel, "Shop");
@@ -193,25 +193,29 @@ TEST_F(HallTest, FeatureButtonsNameTheirPanelAndSayItIsComing) {
         void (HallBase::*press)();
         const char* panel;
         int mode;
+        bool built;
     };
     const Case cases[] = {
-        {&HallBase::jineng, "UnlockWeapon", 0},
-        {&HallBase::unlock, "UnLockLayer", 1},
-        {&HallBase::vip, "Shop", 4},
-        {&HallBase::yiyuan, "Shop", 6},
-        {&HallBase::duihuama, "RightDHM", 1},
-        {&HallBase::gonggao, "RightGG", 0},
-        {&HallBase::guanyu, "RightGY", 0},
-        {&HallBase::openBag, "Bag", 0},
-        {&HallBase::openVipPower, "VIPPower", 0},
-        {&HallBase::openFreeGold, "FreeGold", 0},
+        {&HallBase::jineng, "UnlockWeapon", 0, false},
+        {&HallBase::unlock, "UnLockLayer", 1, false},
+        {&HallBase::vip, "Shop", 4, false},
+        {&HallBase::yiyuan, "Shop", 6, false},
+        {&HallBase::duihuama, "RightDHM", 1, false},
+        {&HallBase::gonggao, "RightGG", 0, true},
+        {&HallBase::guanyu, "RightGY", 0, true},
+        {&HallBase::openBag, "Bag", 0, false},
+        {&HallBase::openVipPower, "VIPPower", 0, false},
+        {&HallBase::openFreeGold, "FreeGold", 0, false},
     };
     for (const Case& c : cases) {
+        const size_t before = popups().size();
+        const size_t children = hall->getChildrenCount();
         (hall->*c.press)();
         EXPECT_EQ(HallPanels::lastRequest().panel, c.panel);
         EXPECT_EQ(HallPanels::lastRequest().mode, c.mode) << c.panel;
+        EXPECT_EQ(popups().size(), before + (c.built ? 0 : 1)) << c.panel;
+        EXPECT_EQ(hall->getChildrenCount(), children + 1) << c.panel;
     }
-    EXPECT_EQ(popups().size(), 2u + std::size(cases));
 }
 
 TEST_F(HallTest, FirstShowChoosesProfileOrDailyReward) {
