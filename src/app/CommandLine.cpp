@@ -104,6 +104,8 @@ CommandLineResult parse(const std::vector<std::string>& args) {
             flag = &o.fullscreen;
         else if (name == "--mute")
             flag = &o.mute;
+        else if (name == "--verbose")
+            flag = &o.verbose;
         else if (name == "--help" || name == "-h")
             flag = &o.help;
         if (flag) {
@@ -158,6 +160,7 @@ CommandLineResult parse(const std::vector<std::string>& args) {
             if (!parseWindowSize(value, o.windowWidth, o.windowHeight))
                 return failure("--window needs WIDTHxHEIGHT with sides from 1 to " +
                                std::to_string(kMaxWindowSide) + ", not '" + value + "'");
+            o.windowGiven = true;
         } else if (name == "--set") {
             size_t split = value.find('=');
             if (split == std::string::npos || split == 0)
@@ -182,7 +185,7 @@ std::string usage(const std::string& programName) {
            "  --seconds S         stop after S seconds of game time\n"
            "  --screenshot FILE   save the last frame drawn as a PNG picture\n"
            "  --autoplay          let a built-in player tap through the game\n"
-           "  --stats             print how many frames ran and their average time\n"
+           "  --stats             print the play figures and the frame times when the run ends\n"
            "  --seed N            seed the game's random numbers\n"
            "  --data-dir DIR      keep the player's data in DIR\n"
            "                      (default $XDG_DATA_HOME/deepshot/)\n"
@@ -192,6 +195,8 @@ std::string usage(const std::string& programName) {
            "  --fullscreen        fill the screen\n"
            "  --mute              play no sound\n"
            "  --set KEY=VALUE     override a setting for this run\n"
+           "  --verbose           print the log on standard error too (it always goes to\n"
+           "                      $XDG_STATE_HOME/deepshot/deepshot.log)\n"
            "  --help              show this help and exit\n"
            "\n"
            "Controls: the mouse is the finger; Escape or Backspace is the back key.\n";

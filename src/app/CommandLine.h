@@ -20,8 +20,10 @@ struct CommandLineOptions {
     std::string assetsDir;
     int windowWidth = 1024;
     int windowHeight = 576;
+    bool windowGiven = false;  // --window was on the command line
     bool fullscreen = false;
     bool mute = false;
+    bool verbose = false;  // the log on standard error too, not only in its file
     std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE, in order
     bool help = false;
 

@@ -64,12 +64,14 @@ void dealRecord(MyStruct& r, int mode, int tier) {
                 if (tier == 0) {
                     r.bet = mode == 2 ? pick(8000, 8500) : pick(8300, 7800);
                 } else {
-                    r.bet = mode == 2 ? bet(static_cast<int>(rnd() * 4.99f + 12)) : pick(7000, 6500);
+                    r.bet =
+                        mode == 2 ? bet(static_cast<int>(rnd() * 4.99f + 12)) : pick(7000, 6500);
                 }
             } else {
                 r.shotsPerTick = static_cast<int>(rnd() * 6 + 1);
                 if (mode == 2) {
-                    r.bet = bet(static_cast<int>(tier == 2 ? rnd() * 6.99f + 8 : rnd() * 5.99f + 6));
+                    r.bet =
+                        bet(static_cast<int>(tier == 2 ? rnd() * 6.99f + 8 : rnd() * 5.99f + 6));
                 } else {
                     r.bet =
                         bet(static_cast<int>(tier == 2 ? rnd() * 11.99f + 6 : rnd() * 10.99f + 5));
@@ -89,8 +91,10 @@ void AllRobot::initplayer(int count, int mode, const std::string& playerName) {
     ticks = 0;
     myrank = 0;
     shanshan = 0;
-    const float spans[kWindows][2] = {{50, 50}, {50, 100}, {50, 150}, {30, 200}, {30, 230}, {30, 260}};
-    for (int i = 0; i < kWindows; ++i) marks[i] = static_cast<int>(rnd() * spans[i][0] + spans[i][1]);
+    const float spans[kWindows][2] = {{50, 50},  {50, 100}, {50, 150},
+                                      {30, 200}, {30, 230}, {30, 260}};
+    for (int i = 0; i < kWindows; ++i)
+        marks[i] = static_cast<int>(rnd() * spans[i][0] + spans[i][1]);
     if (count < 0) count = 0;
     const int a = static_cast<int>(count * 0.1);
     const int b = static_cast<int>(a + count * 0.2);

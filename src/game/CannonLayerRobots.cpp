@@ -35,13 +35,6 @@ int clampIndex(int index) {
     return std::min(19, std::max(0, index));
 }
 
-// A per-level value of a skill cannon ("fwp" area, "jgp" laser; level 0..4).
-int skillValue(const char* prefix, const char* what, int level) {
-    char key[32];
-    std::snprintf(key, sizeof(key), "%s_%s_%d", prefix, what, std::min(4, std::max(0, level)) + 1);
-    return GameData::sharedGameData()->intFromKey(key);
-}
-
 // A robot's starting coins in match room `room` for the draw r (0..99).
 int matchRobotCoins(int room, int r) {
     struct Band {
@@ -49,15 +42,14 @@ int matchRobotCoins(int room, int r) {
         float span;
         float base;
     };
-    static const Band k90[] = {{1, 10000, 40000}, {9, 15000, 30000}, {19, 15000, 20000},
+    static const Band k90[] = {{1, 10000, 40000},  {9, 15000, 30000}, {19, 15000, 20000},
                                {39, 10000, 10000}, {79, 7000, 3000},  {99, 2000, 1000}};
-    static const Band k91[] = {{1, 20000, 180000}, {9, 30000, 150000}, {19, 35000, 120000},
+    static const Band k91[] = {{1, 20000, 180000},  {9, 30000, 150000}, {19, 35000, 120000},
                                {49, 50000, 100000}, {79, 50000, 70000}, {99, 50000, 50000}};
     static const Band k92[] = {
         {19, 90000, 410000}, {49, 90000, 320000}, {79, 90000, 280000}, {99, 80000, 200000}};
-    static const Band k93[] = {{1, 7000000, 3000000}, {6, 2000000, 1000000},
-                               {19, 2000000, 800000}, {49, 1000000, 700000},
-                               {79, 400000, 600000},  {99, 300000, 500000}};
+    static const Band k93[] = {{1, 7000000, 3000000}, {6, 2000000, 1000000}, {19, 2000000, 800000},
+                               {49, 1000000, 700000}, {79, 400000, 600000},  {99, 300000, 500000}};
     const Band* bands = k90;
     size_t n = std::size(k90);
     if (room == 91) bands = k91, n = std::size(k91);
@@ -133,15 +125,15 @@ float CannonLayer::refillDelay(int gameType, int iq) {
     }
 }
 
-int CannonLayer::robotShotCost(const RobotSeat& seat, int* kind) {
+int CannonLayer::robotShotCost(const RobotSeat& seat, int* kind) const {
     const int multiplier = cBeiShu[clampIndex(seat.cannonIndex)];
     if (seat.areaUp) {
         *kind = seat.areaLevel + 20;
-        return multiplier * skillValue("fwp", "yb", seat.areaLevel);
+        return multiplier * _skillLevels.fwpYb[std::min(4, std::max(0, seat.areaLevel))];
     }
     if (seat.laserUp) {
         *kind = seat.laserLevel + 25;
-        return multiplier * skillValue("jgp", "yb", seat.laserLevel);
+        return multiplier * _skillLevels.jgpYb[std::min(4, std::max(0, seat.laserLevel))];
     }
     *kind = seat.vipUp ? 30 : clampIndex(seat.cannonIndex);
     return multiplier;
@@ -248,22 +240,24 @@ void CannonLayer::initRobot(int seat, bool isPlayer) {
     addChild(panel, 99);
     const Size ps = panel->getContentSize();
     const int* record = robotRecordForSeat(seat);
-    const bool vip = isPlayer ? PlayerPrefs::getInt("player_vip") == 1 : GameScene::bRobotVip[seat] != 0;
+    const bool vip =
+        isPlayer ? PlayerPrefs::getInt("player_vip") == 1 : GameScene::bRobotVip[seat] != 0;
     Sprite* avatar = ShotKinds::pictureOrEmpty(
         avatarFrame(isPlayer ? PlayerPrefs::getInt("player_touxiang") : record[1], vip));
     avatar->setPosition(odd ? ps.width - 40 : 40, ps.height / 2);
     avatar->setScale(0.6f);
     panel->addChild(avatar);
     const int vipLevel = isPlayer ? StaticFunc::calVipLevel() : GameScene::bRobotVip[seat];
-    Sprite* badge = ShotKinds::pictureOrEmpty("vip_logo_" + std::to_string(std::max(1, vipLevel)) +
-                                              ".png");
+    Sprite* badge =
+        ShotKinds::pictureOrEmpty("vip_logo_" + std::to_string(std::max(1, vipLevel)) + ".png");
     const Size as = avatar->getContentSize();
     badge->setPosition(as.width * (odd ? 0.25f : 0.75f), as.height * 0.3f);
     badge->setScale(0.7f);
     badge->setVisible(isPlayer ? vip : vipLevel != 0);
     avatar->addChild(badge);
     const float textX = odd ? 60 : 125;
-    const std::string name = isPlayer ? PlayerPrefs::getString("player_name") : robotName(record[2]);
+    const std::string name =
+        isPlayer ? PlayerPrefs::getString("player_name") : robotName(record[2]);
     if (Label* label = Label::createWithSystemFont(name, HallBase::wordKind, 15)) {
         label->setPosition(textX, 45);
         panel->addChild(label);
@@ -275,7 +269,8 @@ void CannonLayer::initRobot(int seat, bool isPlayer) {
         if (isPlayer) counter->setVisible(false);
     }
     if (isPlayer) {
-        if (LabelAtlas* own = seatCounter(StaticFunc::getInstance()->getFileData("quzer.txt"), 0.4f)) {
+        if (LabelAtlas* own =
+                seatCounter(StaticFunc::getInstance()->getFileData("quzer.txt"), 0.4f)) {
             own->setPosition(textX, 24);
             panel->addChild(own);
             GameCoinLabel[4] = own;
@@ -302,9 +297,10 @@ void CannonLayer::initRobotDZ(int which) {
     const Size visible = Director::getInstance()->getVisibleSize();
     const bool opponent = which == 1;
     const float y = opponent ? visible.height - 30 : 30;
-    const bool vip = opponent ? GameScene::bRobotVip[0] != 0 : PlayerPrefs::getInt("player_vip") == 1;
-    Sprite* avatar = ShotKinds::pictureOrEmpty(avatarFrame(
-        opponent ? HallBase::robot1[1] : PlayerPrefs::getInt("player_touxiang"), vip));
+    const bool vip =
+        opponent ? GameScene::bRobotVip[0] != 0 : PlayerPrefs::getInt("player_vip") == 1;
+    Sprite* avatar = ShotKinds::pictureOrEmpty(
+        avatarFrame(opponent ? HallBase::robot1[1] : PlayerPrefs::getInt("player_touxiang"), vip));
     avatar->setPosition(80, opponent ? visible.height - 18 : 80);
     avatar->setScale(0.6f);
     addChild(avatar, 100);
@@ -410,7 +406,8 @@ void CannonLayer::changeRobotEx(char seat, bool on, int which) {
 
 void CannonLayer::preAddMoney(char seat) {
     if (seat < 0 || seat > 3) return;
-    const float delay = refillDelay(GameScene::cGameType, GameScene::cRobotIQ[static_cast<int>(seat)]);
+    const float delay =
+        refillDelay(GameScene::cGameType, GameScene::cRobotIQ[static_cast<int>(seat)]);
     if (delay <= 0) return;
     scheduleOnce([this, seat](float) { AddRobotMoney(seat); }, delay,
                  "AddRobotMoney" + std::to_string(static_cast<int>(seat)));

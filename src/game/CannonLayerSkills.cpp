@@ -28,9 +28,8 @@
 
 using namespace tide;
 
-const char* const CannonLayer::kSkillNames[kSkills] = {"menuDingping", "menuJiasu",
-                                                       "menuSuoding",  "menuFanWei",
-                                                       "menuJiGuang",  "menuVipPao"};
+const char* const CannonLayer::kSkillNames[kSkills] = {"menuDingping", "menuJiasu",   "menuSuoding",
+                                                       "menuFanWei",   "menuJiGuang", "menuVipPao"};
 
 namespace {
 
@@ -136,8 +135,8 @@ void CannonLayer::buildSkills() {
     placeSkillMenus();
 
     MenuItem* freeze = _skillButtons[kFreeze];
-    _freezeCounter = LabelAtlas::create(std::to_string(_freezeAllowance), "img/style_num_8.png",
-                                        35, 53, '0');
+    _freezeCounter =
+        LabelAtlas::create(std::to_string(_freezeAllowance), "img/style_num_8.png", 35, 53, '0');
     if (_freezeCounter) {
         _freezeCounter->setPosition(35, 37);
         _freezeCounter->setScale(0.5f);
@@ -336,8 +335,8 @@ void CannonLayer::menuVipPao(Ref*) {
     if (!playerIsVip()) {
         auto* notice = Gongxi::create(2, GameData::sharedGameData()->stringFromKey("bushi_vip"));
         Node* panel = notice->getChildByTag(Gongxi::kBackgroundTag);
-        auto* confirm = MenuItemImage::create(
-            "common_queren.png", "common_queren_d.png", [this, notice](Ref*) {
+        auto* confirm =
+            MenuItemImage::create("common_queren.png", "common_queren_d.png", [this, notice](Ref*) {
                 StaticFunc::buttonSound();
                 if (auto* scene = dynamic_cast<GameScene*>(getParent())) scene->openShop(5, 1000);
                 notice->removeFromParent();
@@ -388,7 +387,8 @@ void CannonLayer::advanceSkillCannon(Skill skill, bool* flag) {
         if (static_cast<float>(t.coolTicks) > t.coolInterval) {
             t.coolTicks = 0;
             t.progress += 1;
-            if (_skillTimers[skill]) _skillTimers[skill]->setPercentage(static_cast<float>(t.progress));
+            if (_skillTimers[skill])
+                _skillTimers[skill]->setPercentage(static_cast<float>(t.progress));
             if (t.progress >= 100) {
                 t.progress = 0;
                 t.cooling = false;

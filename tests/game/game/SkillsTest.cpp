@@ -86,8 +86,8 @@ class SkillsTest : public PlayTest {
 using S = CannonLayer::Skill;
 using Press = void (CannonLayer::*)(tide::Ref*);
 const Press kPress[CannonLayer::kSkills] = {&CannonLayer::menuDingping, &CannonLayer::menuJiasu,
-                                             &CannonLayer::menuSuoding,  &CannonLayer::menuFanWei,
-                                             &CannonLayer::menuJiGuang,  &CannonLayer::menuVipPao};
+                                            &CannonLayer::menuSuoding,  &CannonLayer::menuFanWei,
+                                            &CannonLayer::menuJiGuang,  &CannonLayer::menuVipPao};
 
 TEST_F(SkillsTest, TheGatePaysTenDiamondsOrShowsWhyNot) {
     struct Case {
