@@ -24,9 +24,11 @@ Sprite* buildPopupPanel(Layer* popup, const std::string& picture,
     panel->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
     popIn(panel);
     popup->addChild(panel, 1);
-    if (onClose)
-        addPictureButton(panel, "common_exit.png", closeAt(panel->getContentSize()),
-                         std::move(onClose));
+    if (onClose) {
+        if (Node* close = addPictureButton(panel, "common_exit.png",
+                                           closeAt(panel->getContentSize()), std::move(onClose)))
+            close->setName("close");
+    }
 
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);

@@ -226,6 +226,8 @@ void GameScene::initMenu() {
     }
     if (_settingsButton) _settingsButton->setName(kSettingsName);
     if (_fan[0]) _fan[0]->setName(kQuitName);
+    if (_fan[1]) _fan[1]->setName(kHelpName);
+    if (_fan[3]) _fan[3]->setName(kGiftName);
 }
 
 Vec2 GameScene::fanOffset(int i) {

@@ -174,6 +174,8 @@ class GameScene : public tide::Layer {
     // The names of the settings button and of the quit button in its fan.
     static constexpr const char* kSettingsName = "GameSetox";
     static constexpr const char* kQuitName = "GameQuit";
+    static constexpr const char* kHelpName = "GameHelp";
+    static constexpr const char* kGiftName = "GameLipin";
     static constexpr const char* kOnlineName = "AddMoney";
     static constexpr float kOpenTouchDelay = 0.5f;
 
