@@ -45,6 +45,9 @@ bool Gongxi::init(int kind_, const std::string& text) {
     if (!Layer::init()) return false;
     visibleSize = Director::getInstance()->getVisibleSize();
     kind = kind_;
+    // The layer covers the screen; it grows from and shrinks to the screen's centre, where the
+    // panel stands, instead of its bottom-left corner.
+    setAnchorPoint(Vec2(0.5f, 0.5f));
     setScale(0.1f);
     runAction(Sequence::create(ScaleTo::create(0.2f, 1.05f), ScaleTo::create(0.1f, 1.0f)));
     closeTicks = 2;
