@@ -1,5 +1,7 @@
 #include "app/PopupPanel.h"
 
+#include "app/InputGuards.h"
+
 #include "tide/actions/ActionInterval.h"
 #include "tide/core/Director.h"
 #include "tide/core/EventDispatcher.h"
@@ -24,6 +26,7 @@ Sprite* buildPopupPanel(Layer* popup, const std::string& picture,
     panel->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
     popIn(panel);
     popup->addChild(panel, 1);
+    takeBackKey(popup, onClose);
     if (onClose)
         addPictureButton(panel, "common_exit.png", closeAt(panel->getContentSize()),
                          std::move(onClose));

@@ -1,7 +1,9 @@
 #include "shop/Gongxi.h"
 
 #include <cmath>
+#include <functional>
 
+#include "app/InputGuards.h"
 #include "data/StaticFunc.h"
 #include "hall/HallBase.h"
 #include "tide/actions/ActionInstant.h"
@@ -59,6 +61,9 @@ bool Gongxi::init(int kind_, const std::string& text) {
     listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                           this);
+    // The back key closes what a tap closes; a box that only its caller's buttons close keeps
+    // the key from the screen behind all the same.
+    takeBackKey(this, closesByTap(kind) ? std::function<void()>([this] { exit(); }) : nullptr);
 
     Sprite* background = Sprite::create("common_bg_style_3.png");
     if (!background) background = Sprite::create();
