@@ -480,6 +480,10 @@ void CannonLayer::updateCannonLayer(float dt) {
 }
 
 void CannonLayer::Match_exit() {
+    if (_leaving) return;
+    _leaving = true;
+    // A timer or button of this station may call it: the station outlives its own removal.
+    RefPtr<CannonLayer> keep(this);
     StaticFunc::buttonSound();
     if (Node* scene = getParent()) {
         scene->stopAllActions();

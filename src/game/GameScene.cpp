@@ -12,10 +12,12 @@
 #include "fish/Fish.h"
 #include "fish/FishLayer.h"
 #include "fish/FishNets.h"
+#include "game/AllRobot.h"
 #include "game/CannonLayer.h"
 #include "game/PlayStats.h"
 #include "hall/HallBase.h"
 #include "shop/Gongxi.h"
+#include "shop/Shop.h"
 #include "tide/actions/ActionEase.h"
 #include "tide/actions/ActionInstant.h"
 #include "tide/actions/ActionInterval.h"
@@ -94,6 +96,9 @@ bool GameScene::init() {
     if (!Layer::init()) return false;
     tide::log("start game 1");
     HallBase::exitIsCun = false;
+    // A match broken in an earlier scene must not end this one.
+    isduankai = false;
+    _gameOver = false;
     StaticFunc::resume();
     roomNumber = HallBase::RoomType;
     if (PlayStats::current().coinsStart < 0) {
@@ -127,6 +132,10 @@ bool GameScene::init() {
         }
     }
     initMenu();
+    if (cGameType == 1) {
+        init_bisai();
+        init_jishi();
+    }
     lockFiring = false;
     lockTimer = 0;
     holdTimer = 0;
@@ -145,6 +154,8 @@ bool GameScene::init() {
     fishLayer->addChild(nets, FishNets::kNetZ);
     cannonLayer = CannonLayer::create();
     addChild(cannonLayer, 99);
+    initDoubleTime();
+    if (cGameType == 0) init_jishi1();
     scheduleOnce([this](float dt) { OpenTouch(dt); }, kOpenTouchDelay, "OpenTouch");
     return true;
 }
@@ -173,25 +184,28 @@ void GameScene::initMenu() {
     _vipButton =
         button("hall_menu_item4.png", "hall_menu_item4_d.png", Vec2(w - 100, h - 30), 200, [this] {
             StaticFunc::buttonSound();
-            openShop(5, 1012);
+            openShop(kVipOfferPage, 1012);
         });
     _vipGlow = glow(Vec2(w - 100, h - 30), 0.85f, 199);
     if (PlayerPrefs::getInt("player_vip") == 1) sceneVipEnd(nullptr);
-    if (MenuItem* shop = button("hall_menu_item1.png", "hall_menu_item1_d.png",
-                                Vec2(w - 30, h - 30), 200, [this] {
-                                    StaticFunc::buttonSound();
-                                    openShop(0, 1012);
-                                })) {
-        shop->setScale(0.8f);
-    }
+    _shopButton =
+        button("hall_menu_item1.png", "hall_menu_item1_d.png", Vec2(w - 30, h - 30), 200, [this] {
+            StaticFunc::buttonSound();
+            openShop(0, 1012);
+        });
+    if (_shopButton) _shopButton->setScale(0.8f);
     if (_vipButton) _vipButton->setScale(0.8f);
-    glow(Vec2(w - 30, h - 30), 0.85f, 199);
+    _shopGlow = glow(Vec2(w - 30, h - 30), 0.85f, 199);
+    MenuItem* online = nullptr;
     if (cGameType == 0) {
-        if (MenuItem* online = button("chongzhi.png", "chongzhi_d.png", Vec2(w - 30, h - 120), 200,
-                                      [] { StaticFunc::buttonSound(); })) {
-            online->setScale(0.8f);  // the online reward takes it over
+        online = button("chongzhi.png", "chongzhi_d.png", Vec2(w - 30, h - 120), 200,
+                        [this] { AddMoney(nullptr); });
+        if (online) {
+            online->setScale(0.8f);
+            online->setName(kOnlineName);
         }
     }
+    initOnlineWidgets(online);
     _settingsButton = button("menu_item_0.png", "menu_item_0_d.png", Vec2(w, h / 2), 210,
                              [this] { GameSetox(); });
     _fan[0] =
@@ -223,7 +237,7 @@ Vec2 GameScene::fanOffset(int i) {
 
 void GameScene::GameSetox() {
     StaticFunc::buttonSound();
-    if (!_fan[0] || _fanMoving) return;
+    if (!_fan[0] || _fanMoving || _gameOver) return;
     const bool open = !_fan[0]->isVisible();
     _fanMoving = true;
     if (_settingsButton) _settingsButton->setEnabled(false);
@@ -283,15 +297,17 @@ void GameScene::OpenTouch(float) {
     StaticFunc::playMusic(2);
     registerListeners();
     frameParity = 0;
+    musicSeconds = 0;
     _playing = true;
     schedule([this](float dt) { updateScence(dt); }, 0.01f, "updateScence");
+    schedule([this](float dt) { sche_bgmusic(dt); }, 1.0f, "sche_bgmusic");
 }
 
 void GameScene::registerListeners() {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](EventKeyboard::KeyCode code, Event*) {
-        if (code != EventKeyboard::KeyCode::KEY_BACK || HallBase::exitIsCun) return;
+        if (code != EventKeyboard::KeyCode::KEY_BACK || HallBase::exitIsCun || _gameOver) return;
         HallBase::exitIsCun = true;
         StaticFunc::buttonSound();
         showLeaveBox(Gongxi::create(3, GameData::sharedGameData()->stringFromKey("fisheries_exit")),
@@ -312,6 +328,11 @@ void GameScene::registerListeners() {
     _events.add(GameEvents::SUODINGENDSCENE, [this](EventCustom* e) { suodingEndScene(e); });
     _events.add(GameEvents::SUODINGWAITSCENE, [this](EventCustom* e) { suodingWaitScene(e); });
     _events.add(GameEvents::SCENEFRESHVIP, [this](EventCustom* e) { sceneVipEnd(e); });
+    _events.add(GameEvents::SHAKESELF, [this](EventCustom* e) { shakeSelf(e); });
+    _events.add(GameEvents::BOSSMUSIC, [this](EventCustom* e) { beginBossMusic(e); });
+    _events.add(GameEvents::COMMONMUSIC, [this](EventCustom* e) { beginCommonMusic(e); });
+    _events.add(GameEvents::BEGINDOUBLETIME, [this](EventCustom* e) { beginDoubleTime(e); });
+    _events.add(GameEvents::CALDOUBLEGOLD, [this](EventCustom* e) { calDoubleGold(e); });
 }
 
 bool GameScene::onTouchBegan(const Vec2& location) {
@@ -361,10 +382,10 @@ void GameScene::cannonAimAt(const Vec2& point, int fired) {
     cannonLayer->aimAt(point, fired != 0);
 }
 
-void GameScene::openShop(int, int z) {
+void GameScene::openShop(int page, int z) {
     if (getChildByTag(kShopTag)) return;
-    // The shop itself comes with the shop's own screens; until then a notice stands in its place.
-    addChild(Gongxi::create(3, "Shop#Coins and diamonds are on sale soon"), z, kShopTag);
+    addChild(page == kVipOfferPage ? Shop::create(5, false) : Shop::create(2, page == 1), z,
+             kShopTag);
 }
 
 void GameScene::updateScence(float) {
@@ -377,7 +398,7 @@ void GameScene::updateScence(float) {
                      10000);
         return;
     }
-    if (lingjiangflag) lingjiangflag = false;
+    if (lingjiangflag) onlineRewardTaken();
     if (holdFire) {
         holdTimer += 1;
         if (holdTimer >= StaticFunc::zidanJiange) {
@@ -427,17 +448,21 @@ void GameScene::updateScence(float) {
 }
 
 void GameScene::updateTouchLayer(float) {
-    // Robots, matches and duels drive their seats from here; a single room only keeps the tap
-    // cadence.
+    // The robots of a match drive their seats from here; every way to play keeps the tap cadence.
     robotStep += 1;
-    if (robotStep % 2 == 0 && !fireReady) {
-        tapSteps += 1;
-        if (tapSteps >= tapStepsNeeded) fireReady = true;
+    if (cGameType == 1) driveMatchRobots();
+    if (robotStep % 2 == 0) {
+        if (cGameType == 1) fireMatchRobots();
+        if (!fireReady) {
+            tapSteps += 1;
+            if (tapSteps >= tapStepsNeeded) fireReady = true;
+        }
     }
 }
 
 void GameScene::CheckRobotShoot(int seat) {
-    if (seat < 0 || seat > 3) return;
+    if (seat < 0 || seat > 3 || !fishLayer) return;
+    if (cannonLayer && cannonLayer->robotSeat(seat).paused) return;
     fishLayer->robotTargets[seat] = nullptr;
     if (fishLayer->fishLiveNums() <= 0) return;
     Fish* best = nullptr;
@@ -491,7 +516,7 @@ void GameScene::missionHavaDone(EventCustom* event) {
 }
 
 void GameScene::GameQuit() {
-    if (HallBase::exitIsCun) return;
+    if (HallBase::exitIsCun || _gameOver) return;
     HallBase::exitIsCun = true;
     if (_fan[0] && _fan[0]->isVisible()) GameSetox();
     const char* key = cGameType == 1 ? "bs_exit" : "fisheries_exit";

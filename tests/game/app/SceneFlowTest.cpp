@@ -15,6 +15,7 @@
 #include "game/MatchPlayer.h"
 #include "game/MatchPlayer1.h"
 #include "hall/HallBase.h"
+#include "hall/HallBisai.h"
 #include "shop/Gongxi.h"
 #include "support/GameFixture.h"
 #include "tide/core/EventDispatcher.h"
@@ -118,12 +119,14 @@ TEST_F(SceneFlowTest, SingleRoomRoundTripCarriesTheFishTideTimer) {
 
 TEST_F(SceneFlowTest, LeavingAMatchKeepsTheFishTideTimer) {
     PlayerPrefs::setInt("time_fish_block", 12);
+    StaticFunc::getInstance()->setFileData("quzer.txt", 50000);
+    StaticFunc::getInstance()->setFileData("gamePlayerlv.txt", 20);
     start<HallBase>(HallBase::createScene(1));
-    runningLayer<HallBase>(director())->enterMatchRoom(1);
+    runningLayer<HallBase>(director())->getMatchPage()->enterRoom(1);
     EXPECT_EQ(HallBase::RoomType, 91);
     EXPECT_EQ(HallBase::bs_moshi, 2);
     ASSERT_TRUE(reaches<MatchPlayer>(2));
-    ASSERT_TRUE(reaches<GameScene>(90));
+    ASSERT_TRUE(reaches<GameScene>(60 * 25));
     FishLayer::m_fUpdateFishYuZheng = 77;
     runningLayer<GameScene>(director())->queding();
     ASSERT_TRUE(reaches<HallBase>(60 * 4));
@@ -137,7 +140,7 @@ TEST_F(SceneFlowTest, DuelLobbyLeadsToThePlayScene) {
     EXPECT_EQ(HallBase::RoomType, 62);
     EXPECT_EQ(HallBase::player_pos, 0);
     ASSERT_TRUE(reaches<MatchPlayer1>(2));
-    EXPECT_TRUE(reaches<GameScene>(90));
+    EXPECT_TRUE(reaches<GameScene>(60 * 10));
 }
 
 TEST_F(SceneFlowTest, SuspendedMatchEndsOnTheNextFrame) {

@@ -161,7 +161,8 @@ TEST_F(PlaySceneTest, ChainCatchByABulletShowsThePlateButNotByAnAreaNet) {
     driver.step();
     EXPECT_TRUE(a->dead && b->dead && c->dead);
     EXPECT_FALSE(plain->dead);
-    EXPECT_EQ(scene->plateAmount, a->payout * 3);
+    EXPECT_EQ(scene->plateAmount, a->payout);
+    EXPECT_EQ(scene->plateFactor, 3);
     EXPECT_TRUE(scene->isScheduled("PlayPanZi"));
 
     scene->plateAmount = 0;
