@@ -112,6 +112,8 @@ Menu* addButton(Node* parent, MenuItemSprite* item, const Vec2& at, int z) {
 }
 
 MenuItemSprite* addClose(Node* panel, float dx, float dy, std::function<void()> action) {
+    // The back key closes the pop-up as its close button does, before the screen behind hears it.
+    takeBackKey(panel, action);
     MenuItemSprite* close = button("common_exit.png", "common_exit_d.png", std::move(action));
     close->setName("close");
     const Size s = panel->getContentSize();
@@ -137,6 +139,8 @@ void swallowTouches(Node* layer) {
     listener->onTouchBegan = [](Touch*, Event*) { return true; };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                           layer);
+    // Nor does the back key reach the screen below (a close button of the pop-up hears it first).
+    takeBackKey(layer, nullptr);
 }
 
 }  // namespace PopupPanel

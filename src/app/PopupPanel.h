@@ -53,13 +53,15 @@ tide::MenuItemSprite* button(const std::string& normal, const std::string& press
 // `item` in a menu of its own at `at` on `parent`.
 tide::Menu* addButton(tide::Node* parent, tide::MenuItemSprite* item, const tide::Vec2& at,
                       int z = 0);
-// The close button "common_exit.png" at (panel width - dx, panel height - dy), z 100.
+// The close button "common_exit.png" at (panel width - dx, panel height - dy), z 100; the back
+// key runs `action` too while the panel is shown.
 tide::MenuItemSprite* addClose(tide::Node* panel, float dx, float dy, std::function<void()> action);
 // The panel's title picture at (panel width / 2, panel height), z 100.
 void addTitle(tide::Node* panel, const std::string& name);
 // A character-map number: `text` in `font` (glyphs w x h from '0').
 tide::LabelAtlas* digits(const std::string& text, const std::string& font, int w, int h);
-// A one-by-one listener on `layer` that claims and swallows every touch.
+// A one-by-one listener on `layer` that claims and swallows every touch; the back key stops there
+// too.
 void swallowTouches(tide::Node* layer);
 
 }  // namespace PopupPanel
