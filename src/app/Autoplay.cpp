@@ -128,9 +128,9 @@ Fish* chooseTarget(GameScene* scene) {
 
 void play(GameScene* scene, AutoplayState& s) {
     if (!scene->isPlaying()) return;
-    // The shop (or its stand-in) opened because the coins ran out: close it with a tap.
+    // The shop opened because the coins ran out: its close button.
     if (Node* shop = scene->getChildByTag(GameScene::kShopTag)) {
-        if (s.framesOnScreen % 20 == 0) press(worldCentre(shop));
+        if (s.framesOnScreen % 20 == 0 && !tapItem(shop, "close")) shop->removeFromParent();
         return;
     }
     if (Node* box = scene->getChildByTag(GameScene::kLeaveBoxTag)) {

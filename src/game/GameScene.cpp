@@ -20,6 +20,7 @@
 #include "game/PlayStats.h"
 #include "hall/HallBase.h"
 #include "shop/Gongxi.h"
+#include "shop/Shop.h"
 #include "tide/actions/ActionEase.h"
 #include "tide/actions/ActionInstant.h"
 #include "tide/actions/ActionInterval.h"
@@ -187,7 +188,7 @@ void GameScene::initMenu() {
     _vipButton =
         button("hall_menu_item4.png", "hall_menu_item4_d.png", Vec2(w - 100, h - 30), 200, [this] {
             StaticFunc::buttonSound();
-            openShop(5, 1012);
+            openShop(kVipOfferPage, 1012);
         });
     _vipGlow = glow(Vec2(w - 100, h - 30), 0.85f, 199);
     if (PlayerPrefs::getInt("player_vip") == 1) sceneVipEnd(nullptr);
@@ -395,10 +396,10 @@ void GameScene::cannonAimAt(const Vec2& point, int fired) {
     cannonLayer->aimAt(point, fired != 0);
 }
 
-void GameScene::openShop(int, int z) {
+void GameScene::openShop(int page, int z) {
     if (getChildByTag(kShopTag)) return;
-    // The shop itself comes with the shop's own screens; until then a notice stands in its place.
-    addChild(Gongxi::create(3, "Shop#Coins and diamonds are on sale soon"), z, kShopTag);
+    addChild(page == kVipOfferPage ? Shop::create(5, false) : Shop::create(2, page == 1), z,
+             kShopTag);
 }
 
 void GameScene::updateScence(float) {

@@ -49,8 +49,10 @@ class GameScene : public tide::Layer {
 
     int cannonShootTo(const tide::Vec2& point, int target);
     void cannonAimAt(const tide::Vec2& point, int fired);
-    // The shop on a page (0 coins, 1 diamonds); one at a time (tag 888).
+    // The shop on a page (0 coins, 1 diamonds) or the VIP offer (kVipOfferPage); one at a time
+    // (tag 888).
     void openShop(int page, int z);
+    static constexpr int kVipOfferPage = 5;
 
     bool onTouchBegan(const tide::Vec2& location);
     void onTouchMoved(const tide::Vec2& location);

@@ -8,6 +8,7 @@
 #include "account/RightGY.h"
 #include "data/GameData.h"
 #include "shop/Gongxi.h"
+#include "shop/Shop.h"
 #include "tide/base/Log.h"
 #include "tide/scene/Node.h"
 
@@ -25,9 +26,10 @@ using Builder = std::function<tide::Node*(const Request&)>;
 // The panels of this build, by name.
 const std::map<std::string, Builder>& builders() {
     static const std::map<std::string, Builder> table = {
-        {"InitPlayer", [](const Request&) { return InitPlayer::create(); }},
-        {"RightGG", [](const Request&) { return RightGG::create(); }},
-        {"RightGY", [](const Request&) { return RightGY::create(); }},
+        {"InitPlayer", [](const Request&) -> tide::Node* { return InitPlayer::create(); }},
+        {"RightGG", [](const Request&) -> tide::Node* { return RightGG::create(); }},
+        {"RightGY", [](const Request&) -> tide::Node* { return RightGY::create(); }},
+        {"Shop", [](const Request& r) -> tide::Node* { return Shop::create(r.mode, r.flag != 0); }},
     };
     return table;
 }

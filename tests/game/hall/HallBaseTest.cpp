@@ -7,6 +7,7 @@
 #include "data/StaticFunc.h"
 #include "hall/HallBisai.h"
 #include "hall/HallDuizhan.h"
+#include "shop/Shop.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/resources/SpriteFrameCache.h"
 #include "tide/scene/Label.h"
@@ -184,8 +185,10 @@ TEST_F(HallTest, FeatureButtonsOpenTheirPanelOrSayItIsComing) {
     EXPECT_EQ(HallPanels::lastRequest().panel, "Shop");
     EXPECT_EQ(HallPanels::lastRequest().mode, 6) << "the first visit offers the starter pack";
     EXPECT_EQ(PlayerPrefs::getInt("yiyuangoumai1"), 1);
-    ASSERT_EQ(popups().size(), 1u);
-    EXPECT_EQ(popups()[0]->getKind(), 2);
+    std::vector<Shop*> shops;
+    deepshot::test::collect(hall, &shops);
+    ASSERT_EQ(shops.size(), 1u);
+    EXPECT_EQ(shops[0]->getMode(), 6);
     hall->shop();
     EXPECT_EQ(HallPanels::lastRequest().mode, 1);
 
@@ -193,28 +196,25 @@ TEST_F(HallTest, FeatureButtonsOpenTheirPanelOrSayItIsComing) {
         void (HallBase::*press)();
         const char* panel;
         int mode;
-        bool built;
     };
     const Case cases[] = {
-        {&HallBase::jineng, "UnlockWeapon", 0, false},
-        {&HallBase::unlock, "UnLockLayer", 1, false},
-        {&HallBase::vip, "Shop", 4, false},
-        {&HallBase::yiyuan, "Shop", 6, false},
-        {&HallBase::duihuama, "RightDHM", 1, false},
-        {&HallBase::gonggao, "RightGG", 0, true},
-        {&HallBase::guanyu, "RightGY", 0, true},
-        {&HallBase::openBag, "Bag", 0, false},
-        {&HallBase::openVipPower, "VIPPower", 0, false},
-        {&HallBase::openFreeGold, "FreeGold", 0, false},
+        {&HallBase::jineng, "UnlockWeapon", 0},
+        {&HallBase::unlock, "UnLockLayer", 1},
+        {&HallBase::vip, "Shop", 4},
+        {&HallBase::yiyuan, "Shop", 6},
+        {&HallBase::duihuama, "RightDHM", 1},
+        {&HallBase::gonggao, "RightGG", 0},
+        {&HallBase::guanyu, "RightGY", 0},
+        {&HallBase::openBag, "Bag", 0},
+        {&HallBase::openVipPower, "VIPPower", 0},
+        {&HallBase::openFreeGold, "FreeGold", 0},
     };
     for (const Case& c : cases) {
-        const size_t before = popups().size();
-        const size_t children = hall->getChildrenCount();
+        const size_t before = hall->getChildren().size();
         (hall->*c.press)();
         EXPECT_EQ(HallPanels::lastRequest().panel, c.panel);
         EXPECT_EQ(HallPanels::lastRequest().mode, c.mode) << c.panel;
-        EXPECT_EQ(popups().size(), before + (c.built ? 0 : 1)) << c.panel;
-        EXPECT_EQ(hall->getChildrenCount(), children + 1) << c.panel;
+        EXPECT_EQ(hall->getChildren().size(), before + 1) << c.panel << ": its panel or a notice";
     }
 }
 
