@@ -1,5 +1,6 @@
 // deepshot: reads the command line, prepares files, settings and sound, then runs the game in a
 // window or headless.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -61,6 +62,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The balances, the user id and the device number are the player's alone: everything the
+    // game creates (the preferences store and its journal, the log) is for its owner only.
+    ::umask(077);
     // The terminal stays quiet: the log goes to its file, and to stderr only when asked.
     const std::string logPath = logFilePath();
     if (!logPath.empty() && tide::openLogFile(logPath)) tide::setLogToStderr(options.verbose);
@@ -79,6 +83,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "deepshot: %s\n", lockError.c_str());
         return 1;
     }
+    // Only once the directory is ours: another copy's writes in flight are not stale.
+    files->removeStaleTemporaries(files->getWritablePath());
 
     tide::Settings* settings = tide::Settings::getInstance();
     settings->loadDefault();

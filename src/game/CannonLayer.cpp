@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/GameEvents.h"
+#include "app/InputGuards.h"
 #include "app/LoadRes2.h"
 #include "data/GameData.h"
 #include "data/PlayerPrefs.h"
@@ -152,6 +153,7 @@ void CannonLayer::buildPlayerPanel() {
     Sprite* panel = ShotKinds::pictureOrEmpty("bs_txfont.png");
     panel->setPosition(130, visible.height - 50);
     addChild(panel, 100);
+    claimTouchesOn(panel);
     const Size ps = panel->getContentSize();
     const bool vip = PlayerPrefs::getInt("player_vip") == 1;
     int face = PlayerPrefs::getInt("player_touxiang");
@@ -326,8 +328,11 @@ void CannonLayer::switchCannonBy(bool plus) {
             const int needDiamonds = GameData::sharedGameData()->intFromKey(key);
             if (files()->getFileData("gamePlayerlv.txt") >= needLevel &&
                 files()->getFileData(kDiamonds) >= needDiamonds) {
-                cNowMaxPao = files()->getFileData("gameMaxPao.txt");
-                files()->setFileData("gameMaxPao.txt", cNowMaxPao + 1);
+                // The multiplier priced is the one unlocked, also past a gap that a quick entry
+                // into a higher room leaves below the room's range.
+                cNowMaxPao = _type;
+                if (files()->getFileData("gameMaxPao.txt") < _type + 1)
+                    files()->setFileData("gameMaxPao.txt", _type + 1);
                 GameCoinZuanshi(-needDiamonds, 4);
                 PlayStats::current().unlocks += 1;
             } else {
@@ -337,7 +342,8 @@ void CannonLayer::switchCannonBy(bool plus) {
     } else {
         _type -= 1;
         if (_type < low) _type = high;
-        if (_type > cNowMaxPao) _type = cNowMaxPao;
+        // Down to the highest unlocked one, but never out of the room's range.
+        if (_type > cNowMaxPao) _type = std::max(cNowMaxPao, low);
     }
     if (_type < 0) _type = 0;
     if (_type > 19) _type = 19;
@@ -474,6 +480,10 @@ void CannonLayer::updateCannonLayer(float dt) {
 }
 
 void CannonLayer::Match_exit() {
+    if (_leaving) return;
+    _leaving = true;
+    // A timer or button of this station may call it: the station outlives its own removal.
+    RefPtr<CannonLayer> keep(this);
     StaticFunc::buttonSound();
     if (Node* scene = getParent()) {
         scene->stopAllActions();

@@ -47,6 +47,8 @@ class PlayTest : public GameTest {
         }
         messages["gamehall_zuanshi_low"] = tide::Value("Not enough diamonds");
         messages["bushi_vip"] = tide::Value("VIP only");
+        messages["LingState0One"] = tide::Value("Not ready yet");
+        messages["hall_coming_soon"] = tide::Value("Coming soon");
         messages["fisheries_exit"] = tide::Value("Leave the room?");
         tide::writePlistFile(messages, deepshot::test::testAssetsDir() + "gameinfo.plist");
         GameData::purge();

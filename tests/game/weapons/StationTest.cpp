@@ -81,6 +81,36 @@ TEST_F(StationTest, MinusWrapsToTheHighestUnlockedAndPlusUnlocksOrWraps) {
     EXPECT_EQ(layer->getCannon()->kind, 3);
 }
 
+// Quick entry skips the cannon floor: a room whose lowest multipliers are still locked. Plus
+// unlocks exactly the multiplier it charges for, and neither button leaves the room's range.
+TEST_F(StationTest, ARoomEnteredBelowItsFloorUnlocksWhatItPricesAndKeepsItsRange) {
+    HallBase::RoomType = 4;
+    HallBase::sceneLowPao = 5;  // indices 4..9
+    HallBase::sceneHighPao = 10;
+    setFile("gameMaxPao.txt", 1);  // only index 0 unlocked
+    CannonLayer* layer = station();
+    ASSERT_EQ(CannonLayer::_type, 5);
+
+    layer->switchCannonBy(true);  // index 6: level 5, 20 diamonds
+    EXPECT_EQ(CannonLayer::_type, 4) << "locked: the room's lowest, not the hall's";
+    EXPECT_EQ(file("gameMaxPao.txt"), 1);
+    layer->switchCannonBy(false);
+    EXPECT_EQ(CannonLayer::_type, 4) << "minus never drops below the room";
+
+    setFile("gamePlayerlv.txt", 9);
+    setFile("quzopl.txt", 100);
+    layer->switchCannonBy(true);  // index 5: level 4, 15 diamonds
+    EXPECT_EQ(CannonLayer::_type, 5);
+    EXPECT_EQ(CannonLayer::cNowMaxPao, 5);
+    EXPECT_EQ(file("gameMaxPao.txt"), 6) << "the multiplier paid for is the one unlocked";
+    EXPECT_EQ(file("quzopl.txt"), 85);
+    for (int i = 0; i < 12; ++i) {
+        layer->switchCannonBy(i % 3 != 0);
+        EXPECT_GE(CannonLayer::_type, 4);
+        EXPECT_LE(CannonLayer::_type, 9);
+    }
+}
+
 TEST_F(StationTest, ShotsArePaidRefusedWithoutCoinsAndLimitedInFlight) {
     CannonLayer* layer = station();
     CannonLayer::_type = 5;  // multiplier 10
