@@ -1,14 +1,18 @@
 // deepshot: reads the command line, prepares files, settings and sound, then runs the game in a
 // window or headless.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/InstanceLock.h"
 #include "balance/Balance.h"
 #include "tide/backend/ApplicationRunner.h"
 #include "tide/base/AutoreleasePool.h"
@@ -16,6 +20,19 @@
 #include "tide/resources/FileUtils.h"
 #include "tide/services/AudioEngine.h"
 #include "tide/services/Settings.h"
+
+namespace {
+
+// The log of the last few runs: $XDG_STATE_HOME/deepshot/deepshot.log (~/.local/state/...).
+std::string logFilePath() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && *state == '/') return std::string(state) + "/deepshot/deepshot.log";
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/') return std::string(home) + "/.local/state/deepshot/deepshot.log";
+    return std::string();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::string program = argc > 0 && argv[0] ? argv[0] : "deepshot";
@@ -36,14 +53,29 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The balances, the user id and the device number are the player's alone: everything the
+    // game creates (the preferences store and its journal, the log) is for its owner only.
+    ::umask(077);
+    // The terminal stays quiet: the log goes to its file, and to stderr only when asked.
+    const std::string logPath = logFilePath();
+    if (!logPath.empty() && tide::openLogFile(logPath)) tide::setLogToStderr(options.verbose);
+
     tide::FileUtils* files = tide::FileUtils::getInstance();
     std::string assets = options.assetsDir.empty() ? CommandLine::defaultAssetsDir(program.c_str())
                                                    : options.assetsDir;
     if (!files->isDirectoryExist(assets))
-        tide::log("deepshot: no asset pack at %s; pictures and sounds will be missing",
-                  assets.c_str());
+        tide::logError("deepshot: no asset pack at %s; pictures and sounds will be missing",
+                       assets.c_str());
     files->addSearchPath(assets, true);
     if (!options.dataDir.empty()) files->setWritablePath(options.dataDir);
+    int holder = 0;
+    std::string lockError;
+    if (!InstanceLock::acquire(files->getWritablePath(), &holder, &lockError)) {
+        std::fprintf(stderr, "deepshot: %s\n", lockError.c_str());
+        return 1;
+    }
+    // Only once the directory is ours: another copy's writes in flight are not stale.
+    files->removeStaleTemporaries(files->getWritablePath());
 
     tide::Settings* settings = tide::Settings::getInstance();
     settings->loadDefault();
@@ -63,6 +95,21 @@ int main(int argc, char** argv) {
     config.windowWidth = options.windowWidth;
     config.windowHeight = options.windowHeight;
     config.fullscreen = options.fullscreen;
+    // A window opens as the last one closed, unless the command line says otherwise.
+    if (!options.headless) {
+        config.rememberWindow = true;
+        config.pauseOnFocusLoss = settings->getBool(tide::Settings::kPauseOnFocusLoss, true);
+        const int w = settings->getInt(tide::Settings::kWindowWidth, 0);
+        const int h = settings->getInt(tide::Settings::kWindowHeight, 0);
+        if (!options.windowGiven && w > 0 && h > 0 && w <= 16384 && h <= 16384) {
+            config.windowWidth = w;
+            config.windowHeight = h;
+            if (settings->getString(tide::Settings::kWindowX) != "") {
+                config.windowX = settings->getInt(tide::Settings::kWindowX, 0);
+                config.windowY = settings->getInt(tide::Settings::kWindowY, 0);
+            }
+        }
+    }
     config.stats = options.stats;
 
     // The pool every frame drains, alive for the whole run.
@@ -71,5 +118,8 @@ int main(int argc, char** argv) {
     int status = tide::ApplicationRunner::run(app, config);
     if (options.stats) std::printf("%s\n", Autoplay::statsLine().c_str());
     tide::AudioEngine::end();
+    if (status != 0 && !logPath.empty() && !options.verbose)
+        std::fprintf(stderr, "deepshot: the log of this run is in %s\n", logPath.c_str());
+    tide::closeLogFile();
     return status;
 }

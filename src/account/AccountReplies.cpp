@@ -2,6 +2,9 @@
 
 #include <cctype>
 #include <climits>
+#include <cstring>
+
+#include "tide/base/Json.h"
 
 namespace AccountReplies {
 
@@ -71,6 +74,81 @@ Announcement readAnnouncement(const std::string& body) {
     for (char c : version) digits = digits && std::isdigit(static_cast<unsigned char>(c));
     result.version = digits ? std::stoi(version) : 0;
     return result;
+}
+
+bool LoginField::isValueFile() const {
+    const size_t n = std::strlen(target);
+    return n > 4 && std::strcmp(target + n - 4, ".txt") == 0;
+}
+
+const std::vector<LoginField>& loginFields() {
+    static const std::vector<LoginField> fields = {
+        {"gamemoney", "quzer.txt", 0, INT_MAX},
+        {"gamezuanshi", "quzopl.txt", 0, INT_MAX},
+        {"playerlevel", "gamePlayerlv.txt", 1, INT_MAX},
+        {"playerexp", "gameExp.txt", 0, INT_MAX},
+        {"leijichongzhi", "wflei.txt", 0, INT_MAX},
+        {"typejiguang", "typeJiGuang.txt", 1, 5},
+        {"typefanwei", "typeFanWei.txt", 1, 5},
+        {"gameMaxPao", "gameMaxPao.txt", 1, 20},
+        {"prevtime", "prevTime", 0, INT_MAX},
+        {"logindays", "LoginDays", 0, INT_MAX},
+        {"unlockRoomNum", "unlockRoomNum", 1, 12},
+        {"yiyuangoumai", "yiyuangoumai", 0, 1},
+        {"player_vip", "player_vip", 0, 1},
+    };
+    return fields;
+}
+
+LoginReply readLoginReply(const std::string& body) {
+    LoginReply reply;
+    if (body.size() <= 10) {
+        int code = 0;
+        const bool number = readWholeInt(body, &code);
+        reply.errorKey = number && code == 1   ? "dl_tishi_1"
+                         : number && code == 2 ? "dl_tishi_2"
+                                               : "dl_tishi_3";
+        return reply;
+    }
+    rapidjson::Document doc;
+    if (!tide::parseJson(doc, body) || !doc.IsObject()) {
+        reply.errorKey = "dl_tishi_3";
+        return reply;
+    }
+    reply.loggedIn = true;
+    for (const LoginField& field : loginFields()) {
+        auto member = doc.FindMember(field.json);
+        if (member == doc.MemberEnd() || !member->value.IsInt()) continue;
+        const int value = member->value.GetInt();
+        if (value < field.min || value > field.max) continue;
+        reply.values.emplace_back(&field, value);
+    }
+    return reply;
+}
+
+bool readRandomAccount(const std::string& body, std::string* id, std::string* password) {
+    if (body.size() < 11) return false;
+    rapidjson::Document doc;
+    if (!tide::parseJson(doc, body) || !doc.IsObject()) return false;
+    auto user = doc.FindMember("user_id");
+    auto secret = doc.FindMember("user_id1");
+    if (user == doc.MemberEnd() || secret == doc.MemberEnd()) return false;
+    if (!user->value.IsString() || !secret->value.IsString()) return false;
+    if (user->value.GetStringLength() == 0 || secret->value.GetStringLength() == 0) return false;
+    id->assign(user->value.GetString(), user->value.GetStringLength());
+    password->assign(secret->value.GetString(), secret->value.GetStringLength());
+    return true;
+}
+
+std::string registrationErrorKey(const std::string& body) {
+    int code = -1;
+    if (!readWholeInt(body, &code)) return "zc_tishi_3";
+    if (code == 0) return "";
+    return code == 1 ? "zc_tishi_2" : "zc_tishi_3";
+}
+
+bool readRedeemResult(const std::string& body, int* result) {
+    return readWholeInt(body, result);
 }
 
 std::vector<std::string> announcementLines(const std::string& content) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // Readers of the account and game-data servers' replies: pure functions from a reply body to
@@ -31,6 +32,41 @@ struct Announcement {
 Announcement readAnnouncement(const std::string& body);
 // The content's non-empty lines, in order.
 std::vector<std::string> announcementLines(const std::string& content);
+
+// The login reply: a body of at most 10 characters is an error code, shown as a message; a
+// longer one must be a JSON object, whose fields replace the device's progress. A field counts
+// only when it is an int inside its range (coins, diamonds, experience, recharge, days and time
+// at least 0; level at least 1; the largest multiplier 1..20; the cannon grades 1..5; the rooms
+// 1..12; the two purchase flags 0 or 1); any other field keeps the device's value.
+struct LoginField {
+    const char* json;    // the reply's name
+    const char* target;  // the value file ("*.txt") or the preferences key it replaces
+    int min;
+    int max;
+    bool isValueFile() const;
+};
+// In the order the device writes them: the value files, then the preferences keys.
+const std::vector<LoginField>& loginFields();
+struct LoginReply {
+    bool loggedIn = false;
+    std::string errorKey;  // the message when not logged in
+    // The fields that count, in loginFields() order.
+    std::vector<std::pair<const LoginField*, int>> values;
+};
+LoginReply readLoginReply(const std::string& body);
+
+// The random-account reply: a JSON object with the new id ("user_id") and its password
+// ("user_id1"), both non-empty strings. False for a body shorter than 11 characters or anything
+// else.
+bool readRandomAccount(const std::string& body, std::string* id, std::string* password);
+
+// The registration reply: "0" is success (""), "1" a taken id ("zc_tishi_2"), anything else
+// "zc_tishi_3".
+std::string registrationErrorKey(const std::string& body);
+
+// The redeem reply: an item number or coin amount as a whole int. False for "error", an error
+// page or anything else that is not a whole decimal int.
+bool readRedeemResult(const std::string& body, int* result);
 
 // `text` cut to at most `bytes` bytes without splitting a UTF-8 character.
 std::string cutAtCharacter(const std::string& text, size_t bytes);

@@ -106,6 +106,8 @@ CommandLineResult parse(const std::vector<std::string>& args) {
             flag = &o.fullscreen;
         else if (name == "--mute")
             flag = &o.mute;
+        else if (name == "--verbose")
+            flag = &o.verbose;
         else if (name == "--help" || name == "-h")
             flag = &o.help;
         if (flag) {
@@ -160,6 +162,7 @@ CommandLineResult parse(const std::vector<std::string>& args) {
             if (!parseWindowSize(value, o.windowWidth, o.windowHeight))
                 return failure("--window needs WIDTHxHEIGHT with sides from 1 to " +
                                std::to_string(kMaxWindowSide) + ", not '" + value + "'");
+            o.windowGiven = true;
         } else if (name == "--set") {
             size_t split = value.find('=');
             if (split == std::string::npos || split == 0)
@@ -180,7 +183,15 @@ std::string programPath(const char* argv0) {
 }
 
 std::string defaultAssetsDir(const char* argv0) {
-    return (std::filesystem::path(programPath(argv0)).parent_path() / "assets").string();
+    std::error_code error;
+    const std::filesystem::path exe(programPath(argv0));
+    const std::filesystem::path beside = exe.parent_path() / "assets";
+    const std::filesystem::path installed =
+        exe.parent_path().parent_path() / "share" / "deepshot" / "assets";
+    if (!std::filesystem::is_directory(beside, error) &&
+        std::filesystem::is_directory(installed, error))
+        return installed.string();
+    return beside.string();
 }
 
 std::string usage(const std::string& programName) {
@@ -195,7 +206,7 @@ std::string usage(const std::string& programName) {
            "  --seconds S         stop after S seconds of game time\n"
            "  --screenshot FILE   save the last frame drawn as a PNG picture\n"
            "  --autoplay          let a built-in player tap through the game\n"
-           "  --stats             print how many frames ran and their average time\n"
+           "  --stats             print the play figures and the frame times when the run ends\n"
            "  --seed N            seed the game's random numbers\n"
            "  --data-dir DIR      keep the player's data in DIR\n"
            "                      (default $XDG_DATA_HOME/deepshot/)\n"
@@ -205,6 +216,8 @@ std::string usage(const std::string& programName) {
            "  --fullscreen        fill the screen\n"
            "  --mute              play no sound\n"
            "  --set KEY=VALUE     override a setting for this run\n"
+           "  --verbose           print the log on standard error too (it always goes to\n"
+           "                      $XDG_STATE_HOME/deepshot/deepshot.log)\n"
            "  --help              show this help and exit\n"
            "  --balance ...       run the balance lab instead of the game (first option;\n"
            "                      deepshot --balance --help lists its options)\n"

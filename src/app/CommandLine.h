@@ -20,8 +20,10 @@ struct CommandLineOptions {
     std::string assetsDir;
     int windowWidth = 1024;
     int windowHeight = 576;
+    bool windowGiven = false;  // --window was on the command line
     bool fullscreen = false;
     bool mute = false;
+    bool verbose = false;  // the log on standard error too, not only in its file
     std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE, in order
     bool help = false;
 
@@ -44,7 +46,8 @@ CommandLineResult parse(int argc, const char* const* argv);
 CommandLineResult parse(const std::vector<std::string>& args);  // without the program name
 std::string usage(const std::string& programName);
 
-// The asset pack ships in an `assets` folder beside the program.
+// The asset pack ships in an `assets` folder beside the program in a build, and in
+// share/deepshot/assets beside its bin folder once installed.
 std::string defaultAssetsDir(const char* argv0);
 // The running program's own path, to start more of it.
 std::string programPath(const char* argv0);

@@ -25,3 +25,11 @@ void GameClock::advance(int seconds) {
 void GameClock::useSystemClock() {
     faked = false;
 }
+
+int GameClock::nextMidnight(int seconds) {
+    constexpr long long kDay = 86400;
+    const long long s = seconds;
+    const long long day = s >= 0 ? s / kDay : (s - kDay + 1) / kDay;
+    const long long next = (day + 1) * kDay;
+    return next > 2147483647LL ? 2147483647 : static_cast<int>(next);
+}

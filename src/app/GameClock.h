@@ -10,4 +10,7 @@ class GameClock {
     static void fake(int seconds);
     static void advance(int seconds);
     static void useSystemClock();
+
+    // The first UTC midnight after `seconds` (seconds since the epoch): the daily resets.
+    static int nextMidnight(int seconds);
 };

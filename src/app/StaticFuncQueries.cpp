@@ -9,6 +9,8 @@
 #include "app/GameEvents.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
+#include "game/PlayStats.h"
+#include "tide/base/Json.h"
 #include "tide/base/Log.h"
 #include "tide/core/Director.h"
 #include "tide/services/HttpClient.h"
@@ -24,15 +26,6 @@ void sendGet(const std::string& server, const char* path,
     request->setRequestType(tide::HttpRequest::Type::GET);
     request->setResponseCallback(handler);
     tide::HttpClient::getInstance()->send(request);
-}
-
-// The reply body as text, or false when there is no usable reply.
-bool replyBody(tide::HttpResponse* response, std::string* body) {
-    if (!response || !response->isSucceed()) return false;
-    const std::vector<char>* data = response->getResponseData();
-    body->assign(data ? data->begin() : std::vector<char>::const_iterator(),
-                 data ? data->end() : std::vector<char>::const_iterator());
-    return true;
 }
 
 void readEntry(const rapidjson::Document& doc, const char* name, StaticFunc::PayEntry* entry) {
@@ -51,6 +44,14 @@ void readEntry(const rapidjson::Document& doc, const char* name, StaticFunc::Pay
 
 }  // namespace
 
+bool StaticFunc::replyBody(tide::HttpResponse* response, std::string* body) {
+    if (!response || !response->isSucceed()) return false;
+    const std::vector<char>* data = response->getResponseData();
+    body->assign(data ? data->begin() : std::vector<char>::const_iterator(),
+                 data ? data->end() : std::vector<char>::const_iterator());
+    return true;
+}
+
 void StaticFunc::checkDenglu() {
     sendGet("game_data_server", "/yuenan/melq/gugeeng/v1.0.0/denglu_flag.php", &onCheckDenglu);
 }
@@ -58,7 +59,7 @@ void StaticFunc::checkDenglu() {
 void StaticFunc::onCheckDenglu(tide::HttpClient*, tide::HttpResponse* response) {
     std::string body;
     if (!replyBody(response, &body)) return;
-    tide::log("myStr : %s", body.c_str());
+    tide::log("myStr : %s", tide::printable(body).c_str());
     dengluFlag = std::strtol(body.c_str(), nullptr, 10) != 1;
 }
 
@@ -69,21 +70,20 @@ void StaticFunc::getconfig() {
 void StaticFunc::onHttpCompleteConfig(tide::HttpClient*, tide::HttpResponse* response) {
     std::string body;
     if (!replyBody(response, &body)) return;
-    tide::log("myStr : %s", body.c_str());
+    tide::log("myStr : %s", tide::printable(body).c_str());
     applyPayConfig(body);
 }
 
 bool StaticFunc::applyPayConfig(const std::string& body) {
     rapidjson::Document doc;
-    doc.Parse(body.c_str(), body.size());
-    if (doc.HasParseError() || !doc.IsObject()) return false;
+    if (!tide::parseJson(doc, body) || !doc.IsObject()) return false;
     readEntry(doc, "google", &payGoogle);
     readEntry(doc, "bp", &payBp);
     readEntry(doc, "ml", &payMl);
     readEntry(doc, "openurl", &payOpenurl);
-    tide::log("googleurl : %s", payGoogle.url.c_str());
-    tide::log("mlurl : %s", payMl.url.c_str());
-    tide::log("bpurl : %s", payBp.url.c_str());
+    tide::log("googleurl : %s", tide::printable(payGoogle.url).c_str());
+    tide::log("mlurl : %s", tide::printable(payMl.url).c_str());
+    tide::log("bpurl : %s", tide::printable(payBp.url).c_str());
     return true;
 }
 
@@ -126,5 +126,6 @@ void StaticFunc::applyAnnouncement(const std::string& body) {
     PlayerPrefs::setString("gg_title", reply.title);
     PlayerPrefs::setString("gg_content", reply.content);
     PlayerPrefs::flush();
+    ++PlayStats::current().announcements;
     GameEvents::dispatch(GameEvents::HALLGONGGAO);
 }

@@ -5,15 +5,37 @@
 #include "data/GameData.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
+#include "tide/base/Log.h"
 #include "tide/base/StringFormat.h"
+
+namespace {
+
+// A starting value lands only where the player has none: the preferences store can be lost or
+// unusable while the value files still hold the wallet and progression. What is kept is logged.
+void seedFile(const char* name, int value) {
+    StaticFunc* files = StaticFunc::getInstance();
+    if (!files->hasFileData(name)) {
+        files->setFileData(name, value);
+        return;
+    }
+    tide::log("first run: kept the player's %s (%d)", name, files->getFileData(name));
+}
+
+void seedCredential(const char* key) {
+    if (!PlayerPrefs::getString(key).empty()) {
+        tide::log("first run: kept the stored %s", key);
+        return;
+    }
+    PlayerPrefs::setString(key, "");
+}
+
+}  // namespace
 
 bool FirstRun::isNeeded() {
     return PlayerPrefs::getInt("firstdenglu") == 0;
 }
 
 void FirstRun::run() {
-    StaticFunc* files = StaticFunc::getInstance();
-
     PlayerPrefs::setInt("firstdenglu", 1);
     PlayerPrefs::setInt("firstdjuese", 0);
     PlayerPrefs::setString("DeviceNo", "quzdetarnu");
@@ -43,15 +65,15 @@ void FirstRun::run() {
 
     PlayerPrefs::setInt("deng_flag", 0);
 
-    files->setFileData("quzer.txt", 2000);
-    files->setFileData("quzopl.txt", 200);
-    files->setFileData("gamePlayerlv.txt", 1);
-    files->setFileData("gameExp.txt", 0);
-    files->setFileData("typeJiGuang.txt", 1);
-    files->setFileData("typeFanWei.txt", 1);
-    files->setFileData("gameMaxPao.txt", 1);
-    files->setFileData("wflei.txt", 0);
-    files->setFileData("wfsound.txt", 0);
+    seedFile("quzer.txt", 2000);
+    seedFile("quzopl.txt", 200);
+    seedFile("gamePlayerlv.txt", 1);
+    seedFile("gameExp.txt", 0);
+    seedFile("typeJiGuang.txt", 1);
+    seedFile("typeFanWei.txt", 1);
+    seedFile("gameMaxPao.txt", 1);
+    seedFile("wflei.txt", 0);
+    seedFile("wfsound.txt", 0);
 
     for (int i = 1; i <= 12; ++i) PlayerPrefs::setInt(tide::formatString("bag_boss_%d", i), 0);
     for (int room = 1; room <= 4; ++room) {
@@ -71,13 +93,12 @@ void FirstRun::run() {
     PlayerPrefs::setInt("zd_jiangli_time", 0);
     for (int i = 1; i <= 12; ++i) PlayerPrefs::setInt(tide::formatString("zd_jiangli_%d", i), 0);
 
-    files->setFileData("wflei.txt", 0);
-    files->setFileData("double_chi.txt", 3500);
+    seedFile("double_chi.txt", 3500);
 
     for (int i = 1; i <= 12; ++i)
         PlayerPrefs::setInt(tide::formatString("shuangbei_times_%d", i), 0);
-    PlayerPrefs::setString("user_id", "");
-    PlayerPrefs::setString("user_pwd", "");
+    seedCredential("user_id");
+    seedCredential("user_pwd");
     PlayerPrefs::setInt("hall_room_index", 0);
     PlayerPrefs::flush();
 }

@@ -58,6 +58,10 @@ int StaticFunc::getFileData(const std::string& name) {
     return _valueFiles.read(valueFilePath(name), defaultFileValue(name));
 }
 
+bool StaticFunc::hasFileData(const std::string& name) {
+    return _valueFiles.exists(valueFilePath(name));
+}
+
 void StaticFunc::reloadValueFiles() {
     _valueFiles.reload();
 }

@@ -24,6 +24,8 @@ class StaticFunc {
     // "gamePlayerlv.txt", "0" otherwise) and the default is returned. Reading stops at the first
     // character that is not part of the number; garbled or empty content reads as 0.
     int getFileData(const std::string& name);
+    // Whether the value file is there (its content may still be unreadable).
+    bool hasFileData(const std::string& name);
     // Writes what is still pending and forgets the remembered values, so the next reads go to the
     // files: for a test or a tool that changed a value file behind the game's back.
     void reloadValueFiles();
@@ -46,6 +48,8 @@ class StaticFunc {
     // The play statics back to their start values; the play scene calls it when it is set up.
     static void resume();
 
+    // A reply's body as text, or false when there is no usable reply (none, or not 2xx).
+    static bool replyBody(tide::HttpResponse* response, std::string* body);
     // Server queries sent from the start-up, the start screen and the hall.
     static void checkDenglu();
     static void onCheckDenglu(tide::HttpClient* client, tide::HttpResponse* response);
@@ -66,6 +70,19 @@ class StaticFunc {
     // (index = room - 60); index 0..3.
     static void load_gailv1(char index);
     static void onHttpCompleteGailv(tide::HttpClient* client, tide::HttpResponse* response);
+
+    // VIP levels (src/shop/StaticFuncVip.cpp). The recharge total ("wflei.txt") needed for
+    // levels 1..6; the free-gold boxes pay by the same steps.
+    static constexpr int kVipThresholds[6] = {3, 30, 75, 150, 300, 750};
+    // The level a recharge total reaches, 0..6, whether or not the player holds the VIP pack.
+    static int vipLevelForTotal(int total);
+    // The player's level: 0 without the VIP pack ("player_vip"), else that of the total. A VIP
+    // below the first threshold has level 0; pictures show at least 1.
+    static int calVipLevel();
+    // A simulated opponent's level, 1..6, from a draw of the 48-bit generator.
+    static int randVipLevel();
+    // The level of a draw of `percent` in [0, 100): 60 % level 1, 20 % 2, 10 % 3, 5 % 4, 4 % 5.
+    static int vipLevelForRoll(double percent);
 
     // Kind 2 releases the resources of the room being left; kind 1 releases nothing.
     static void removeSouce(int kind);

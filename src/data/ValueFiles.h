@@ -17,6 +17,8 @@ class ValueFiles {
     // cannot be read (permissions, a directory in its place) keeps what it holds and reads
     // `fallback`.
     int read(const std::string& path, int fallback);
+    // True when the value is remembered or the file is there (readable or not).
+    bool exists(const std::string& path);
     // Seen by every later read at once; written to the file behind.
     void write(const std::string& path, int value);
     // Writes what is still pending and forgets every remembered value: the next reads go to the

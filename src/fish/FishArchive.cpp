@@ -42,7 +42,7 @@ bool FishArchive::ReadTable(const std::string& entry, const char* table, std::st
 }
 
 void FishArchive::Fail(const std::string& what) {
-    tide::log("fish data: %s; the game cannot run without it", what.c_str());
+    tide::logError("fish data: %s; the game cannot run without it", what.c_str());
     if (exitHandler()) {
         exitHandler()(1);
         return;

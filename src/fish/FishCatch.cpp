@@ -38,10 +38,6 @@ const int FishCatch::fishValues[kRates] = {2,  2,   2,   2,   3, 3, 4,  4,  5,  
 
 namespace {
 
-int noVipLevel() {
-    return 0;
-}
-
 constexpr const char* kPool = "double_chi.txt";
 constexpr const char* kCoins = "quzer.txt";
 
@@ -109,7 +105,7 @@ float doubleTimeFishChance(const CatchInputs& in, float t) {
 
 }  // namespace
 
-int (*FishCatch::vipLevel)() = &noVipLevel;
+int (*FishCatch::vipLevel)() = &StaticFunc::calVipLevel;
 float (*FishCatch::chanceSource)(int, int, int, float, int, float) = &FishCatch::catchChance;
 
 int FishCatch::rateIndex(int kind) {

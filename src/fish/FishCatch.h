@@ -75,8 +75,8 @@ class FishCatch {
     static float (*chanceSource)(int kind, int spawnKind, int seat, float cannonValue, int period,
                                  float drawn);
 
-    // The VIP level of the player (the low-coin help depends on it). The VIP levels set it;
-    // until then there is no VIP level.
+    // The VIP level of the player (the low-coin help depends on it): StaticFunc::calVipLevel
+    // unless a test replaces it.
     static int (*vipLevel)();
 
     // Applies a reply of the game-data server's probability tables: '%'-terminated fields of at

@@ -112,6 +112,10 @@ bool FishLayer::init() {
     modeSpawnTimer = 0.0f;
     second = 0;
     m_fUpdateFishYuZheng = PlayerPrefs::getInt(kTideKey);
+    // A counter saved at or past the tide's last step (the player left during the lineup) would
+    // never meet the tide's seconds again: the cycle starts over.
+    if (m_fUpdateFishYuZheng >= kTideLineup || m_fUpdateFishYuZheng < 0) m_fUpdateFishYuZheng = 0;
+    deferredKind = kNoSpawn;
     SetRandom();
     winSize = Director::getInstance()->getWinSize();
     visibleSize = Director::getInstance()->getVisibleSize();
@@ -283,6 +287,11 @@ void FishLayer::updateFishlayerBoss(float) {
         if (lineupSecond || bMoveFast || bYuZheng) return;
     }
     const int s = ++second;
+    // A special fish that met a boss's arrival last second comes now, on its own.
+    if (deferredKind != kNoSpawn) {
+        spawnTimelineFish(deferredKind);
+        deferredKind = kNoSpawn;
+    }
     if (GameScene::cGameType == 1 && !bDingping &&
         (s == bingfengSeconds[0] || s == bingfengSeconds[1]))
         GameEvents::dispatch(GameEvents::CANNONBINGFENG);
@@ -300,8 +309,9 @@ void FishLayer::updateFishlayerBoss(float) {
         getParent()->addChild(banner, 100);
     }
 
+    int boss = kNoSpawn;
+    runBossEvents(s, boss);
     int pending = kNoSpawn;
-    runBossEvents(s, pending);
     for (int j = 0; j < 5; ++j)
         if (eventSeconds[j] == s) pending = eventKinds[j];
 
@@ -325,6 +335,11 @@ void FishLayer::updateFishlayerBoss(float) {
             SetRandom();
             return;
         }
+    }
+    // The announced boss keeps its second; what else was due then waits one second.
+    if (boss != kNoSpawn) {
+        if (pending != kNoSpawn && pending != 37) deferredKind = pending;
+        pending = boss;
     }
     spawnTimelineFish(pending);
 }

@@ -98,6 +98,8 @@ class FishLayer : public tide::Layer {
     Fish* robotTargets[4] = {};
     float modeSpawnTimer = 0.0f;
     int second = 0;
+    // A special or double-time fish due at a boss's arrival second, spawned one second later.
+    int deferredKind = kNoSpawn;
     std::vector<std::unique_ptr<FishGroup>> groupList;
     int mainIdCounter = 0;
     FishRandSwatch randSwatch;

@@ -1,12 +1,16 @@
 #include "game/CannonLayer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "app/GameEvents.h"
+#include "app/InputGuards.h"
 #include "app/LoadRes2.h"
 #include "data/GameData.h"
 #include "data/PlayerPrefs.h"
+#include "data/SkillCannons.h"
 #include "data/StaticFunc.h"
 #include "data/Wallet.h"
 #include "game/GameScene.h"
@@ -125,14 +129,22 @@ bool CannonLayer::init() {
     robotPos1 = visible.width * 0.28f;
     robotPos2 = visible.width * 0.72f;
     GameLv = files()->getFileData("gamePlayerlv.txt");
-    if (singlePlay()) buildPlayerPanel();
+    if (GameScene::cGameType == 1) {
+        buildMatchSeats();
+    } else if (GameScene::cGameType == 2) {
+        buildDuelSeats();
+    } else {
+        buildPlayerPanel();
+    }
+    _type = std::min(19, std::max(0, _type));
+    buildSkills();
 
     _weapon = Weapon::create(_type);
     addChild(_weapon, kWeaponZ);
     _events.add(GameEvents::refreshExp, [this](EventCustom* e) { GameExpRefresh(e); });
-    _events.add(GameEvents::CANNONBINGFENG, [](EventCustom*) {});
+    _events.add(GameEvents::CANNONBINGFENG, [this](EventCustom* e) { bingfengRobot(e); });
     schedule([this](float dt) { updateCannonLayer(dt); }, 0.01f, "updateCannonLayer");
-    if (GameScene::cGameType != 2) buildCannonArea();
+    buildCannonArea();
     return true;
 }
 
@@ -141,6 +153,7 @@ void CannonLayer::buildPlayerPanel() {
     Sprite* panel = ShotKinds::pictureOrEmpty("bs_txfont.png");
     panel->setPosition(130, visible.height - 50);
     addChild(panel, 100);
+    claimTouchesOn(panel);
     const Size ps = panel->getContentSize();
     const bool vip = PlayerPrefs::getInt("player_vip") == 1;
     int face = PlayerPrefs::getInt("player_touxiang");
@@ -150,6 +163,13 @@ void CannonLayer::buildPlayerPanel() {
     avatar->setPosition(10, ps.height / 2);
     avatar->setScale(0.6f);
     panel->addChild(avatar);
+    if (vip) {
+        Sprite* badge = ShotKinds::pictureOrEmpty(
+            "vip_logo_" + std::to_string(std::max(1, StaticFunc::calVipLevel())) + ".png");
+        badge->setPosition(30, 0);
+        badge->setScale(0.7f);
+        avatar->addChild(badge);
+    }
     if (Label* name = Label::createWithSystemFont(PlayerPrefs::getString("player_name"),
                                                   HallBase::wordKind, 14)) {
         name->setPosition(ps.width * 0.6f, ps.height * 0.7f);
@@ -228,11 +248,16 @@ void CannonLayer::buildCannonArea() {
     Node* area = Node::create();
     area->setPosition(seatX, 28);
     addChild(area, 100);
-    _minusButton = MenuItemImage::create("scene_pao_jian.png", "scene_pao_jian_d.png",
-                                         [this](Ref* s) { switchCannon(s); });
-    _plusButton = MenuItemImage::create("scene_pao_jia.png", "scene_pao_jia_d.png",
-                                        [this](Ref* s) { switchCannon(s); });
+    // A duel plays one cannon: no minus and plus.
+    if (GameScene::cGameType != 2) {
+        _minusButton = MenuItemImage::create("scene_pao_jian.png", "scene_pao_jian_d.png",
+                                             [this](Ref* s) { switchCannon(s); });
+        _plusButton = MenuItemImage::create("scene_pao_jia.png", "scene_pao_jia_d.png",
+                                            [this](Ref* s) { switchCannon(s); });
+    }
     if (_minusButton && _plusButton) {
+        _minusButton->setName(kMinusName);
+        _plusButton->setName(kPlusName);
         Menu* menu = Menu::create();
         menu->addChild(_minusButton);
         menu->addChild(_plusButton);
@@ -303,9 +328,13 @@ void CannonLayer::switchCannonBy(bool plus) {
             const int needDiamonds = GameData::sharedGameData()->intFromKey(key);
             if (files()->getFileData("gamePlayerlv.txt") >= needLevel &&
                 files()->getFileData(kDiamonds) >= needDiamonds) {
-                cNowMaxPao = files()->getFileData("gameMaxPao.txt");
-                files()->setFileData("gameMaxPao.txt", cNowMaxPao + 1);
+                // The multiplier priced is the one unlocked, also past a gap that a quick entry
+                // into a higher room leaves below the room's range.
+                cNowMaxPao = _type;
+                if (files()->getFileData("gameMaxPao.txt") < _type + 1)
+                    files()->setFileData("gameMaxPao.txt", _type + 1);
                 GameCoinZuanshi(-needDiamonds, 4);
+                PlayStats::current().unlocks += 1;
             } else {
                 _type = low;
             }
@@ -313,7 +342,8 @@ void CannonLayer::switchCannonBy(bool plus) {
     } else {
         _type -= 1;
         if (_type < low) _type = high;
-        if (_type > cNowMaxPao) _type = cNowMaxPao;
+        // Down to the highest unlocked one, but never out of the room's range.
+        if (_type > cNowMaxPao) _type = std::max(cNowMaxPao, low);
     }
     if (_type < 0) _type = 0;
     if (_type > 19) _type = 19;
@@ -329,11 +359,11 @@ int CannonLayer::shootTo(const Vec2& point, int target) {
     if (coins < cost) return 0;
     int kind = _type;
     if (areaCannonActive) {
-        kind = files()->getFileData("typeFanWei.txt") + 19;
+        kind = _areaLevel + SkillCannons::kAreaKindBase;
     } else if (laserCannonActive) {
-        kind = files()->getFileData("typeJiGuang.txt") + 24;
+        kind = _laserLevel + SkillCannons::kLaserKindBase;
     } else {
-        if (vipCannonActive) kind = 30;
+        if (vipCannonActive) kind = SkillCannons::kVipCannonKind;
         GameCoinRefresh(-cost, singlePlay(), false, 4);
         PlayStats::current().spent += cost;
     }
@@ -346,17 +376,13 @@ void CannonLayer::aimAt(const Vec2& point, bool fired) {
     const float x = GameScene::cGameType == 1 ? (GameScene::cSelfPos != 0 ? robotPos2 : robotPos1)
                                               : win.width / 2;
     const Vec2 d = point - Vec2(x, 50);
-    cannonAngle = ShotKinds::angleFrom(d);
-    if (_cannon) _cannon->aimAt(cannonAngle, d.getNormalized() * 10, fired);
-}
-
-int CannonLayer::RobotshootTo(const Vec2& point, char seat) {
-    if (seat < 0 || seat > 3) return 0;
-    return _weapon->RobotshootTo(point, 0, seat, 0);
-}
-
-void CannonLayer::aimAtRobot(const Vec2& point, char) {
-    cannonAngle = ShotKinds::angleFrom(point - Vec2(robotPos1, 50));
+    // A point on the pivot itself leaves the cannon where it points.
+    const bool aimless = d.lengthSquared() < 1e-6f;
+    if (!aimless) cannonAngle = ShotKinds::angleFrom(d);
+    if (_weapon) _weapon->cannonAngle = cannonAngle;
+    const float radians = cannonAngle * 3.14159265358979f / 180.0f;
+    const Vec2 recoil = aimless ? Vec2(std::sin(radians), std::cos(radians)) : d.getNormalized();
+    if (_cannon) _cannon->aimAt(cannonAngle, recoil * 10, fired);
 }
 
 void CannonLayer::GameCoinRefresh(int amount, bool addExp, bool, char seat) {
@@ -383,7 +409,9 @@ void CannonLayer::GameCoinZuanshi(int amount, char seat) {
         showNumber(GameDiamondLabel[static_cast<int>(seat)], RobotDiamond[static_cast<int>(seat)]);
         return;
     }
+    const int before = files()->getFileData(kDiamonds);
     const int now = Wallet::addToFile(kDiamonds, amount);
+    PlayStats::countDiamonds(before, now);
     if (GameScene::cGameType != 1) showNumber(GameZuanshiLabel, now);
 }
 
@@ -408,7 +436,15 @@ void CannonLayer::addExperience(int amount) {
         files()->setFileData("gamePlayerlv.txt", level);
         // A new early level offers the next multiplier at once. Only on a level gained: pressing
         // plus after every shot would turn the beginner's cannon round with each shot.
-        if (level <= 4 && files()->getFileData("gameMaxPao.txt") <= 4) switchCannonBy(true);
+        // While a skill cannon is up the press waits for it to go: the normal cannon must not
+        // come back while area or laser shots are still flying.
+        if (level <= 4 && files()->getFileData("gameMaxPao.txt") <= 4) {
+            if (anySkillCannonUp()) {
+                _plusHeld = true;
+            } else {
+                switchCannonBy(true);
+            }
+        }
     }
 }
 
@@ -440,9 +476,14 @@ void CannonLayer::ShowGuangAni(char seat, bool matchSeat) {
 
 void CannonLayer::updateCannonLayer(float dt) {
     _weapon->updateWeapon(dt);
+    advanceSkills();
 }
 
 void CannonLayer::Match_exit() {
+    if (_leaving) return;
+    _leaving = true;
+    // A timer or button of this station may call it: the station outlives its own removal.
+    RefPtr<CannonLayer> keep(this);
     StaticFunc::buttonSound();
     if (Node* scene = getParent()) {
         scene->stopAllActions();

@@ -160,25 +160,11 @@ void GameScene::onFishCaught(Fish* fish, int seat, int cannonIndex, CatchCause c
         }
     }
     if (cause == CatchCause::Bullet) {
-        plateAmount = fish->payout * fish->groupCount;
+        plateAmount = fish->payout;
+        plateFactor = fish->groupCount;
         plateSeat = seat;
         scheduleOnce([this](float dt) { PlayPanZi(dt); }, 0.6f, "PlayPanZi");
     }
-}
-
-void GameScene::PlayPanZi(float) {
-    // The prize plate of a chain catch: the amount over the shooter's seat for a moment.
-    LabelAtlas* label =
-        LabelAtlas::create(std::to_string(plateAmount), "img/style_num_5.png", 36, 44, '0');
-    if (!label) return;
-    label->setAnchorPoint(Vec2(0.5f, 0.5f));
-    const float x = plateSeat == kPlayer || cGameType == 0
-                        ? visibleSize.width / 2
-                        : (plateSeat % 2 == 0 ? CannonLayer::robotPos1 : CannonLayer::robotPos2);
-    label->setPosition(x, plateSeat == 2 || plateSeat == 3 ? visibleSize.height - 160 : 160);
-    label->runAction(Sequence::create(ScaleTo::create(0.3f, 1.2f), DelayTime::create(1.5f),
-                                      FadeOut::create(0.5f), RemoveSelf::create()));
-    addChild(label, 1000);
 }
 
 void GameScene::collideBullets(FishReaches& reaches) {

@@ -16,8 +16,8 @@
 #include "data/Wallet.h"
 #include "game/CannonLayer.h"
 #include "game/GameScene.h"
-#include "game/MatchPlayer.h"
 #include "game/MatchPlayer1.h"
+#include "game/PlayStats.h"
 #include "hall/GameHallLayer1.h"
 #include "hall/HallBisai.h"
 #include "hall/HallDuizhan.h"
@@ -117,19 +117,14 @@ int HallBase::avatarNumber(int stored) {
 }
 
 int HallBase::badgeVipLevel() {
-    static const int kThresholds[6] = {3, 30, 75, 150, 300, 750};
-    int level = 0;
-    if (PlayerPrefs::getInt("player_vip") != 0) {
-        const int total = StaticFunc::getInstance()->getFileData("wflei.txt");
-        while (level < 6 && total >= kThresholds[level]) ++level;
-    }
-    return std::max(1, level);
+    return std::max(1, StaticFunc::calVipLevel());
 }
 
 bool HallBase::init() {
     if (!Layer::init()) return false;
     _size = Director::getInstance()->getVisibleSize();
     _page = 1;
+    PlayStats::noteDiamondsStart(StaticFunc::getInstance()->getFileData("quzopl.txt"));
     initBackground();
     initLamps();
     initTopBar();
@@ -277,6 +272,7 @@ void HallBase::initTopBar() {
 
     Menu* extras = menuAt(this, Vec2(0, 0), 100);
     MenuItemSprite* freeGold = button("mf_button.png", "", [this] { openFreeGold(); });
+    freeGold->setName("freeGold");
     freeGold->setPosition(_size.width - 170, _size.height - 50);
     extras->addChild(freeGold);
     if (StaticFunc::payOpenurl.start == 1) {
@@ -627,16 +623,6 @@ void HallBase::enterSingleRoom(int index) {
     leaveFor([] { return LoadRes1::createScene(); });
 }
 
-void HallBase::enterMatchRoom(int roomIndex) {
-    GameScene::cGameType = 1;
-    RoomType = 90 + roomIndex;
-    bs_moshi = roomIndex + 1;
-    GameData* data = GameData::sharedGameData();
-    sceneLowPao = data->intFromKey(numberedName("bs_room_%d_zdbeilv", roomIndex + 1));
-    sceneHighPao = data->intFromKey(numberedName("bs_room_%d_zgbeilv", roomIndex + 1));
-    leaveFor([] { return MatchPlayer::createScene(); });
-}
-
 void HallBase::enterDuelRoom(int roomIndex) {
     GameScene::cGameType = 2;
     RoomType = 60 + roomIndex;
@@ -659,8 +645,11 @@ void HallBase::refreshCoin(EventCustom* event) {
         host->addChild(Gongxi::create(1, text), kPopupZ);
     }
     StaticFunc* files = StaticFunc::getInstance();
-    const int coins = Wallet::addClamped(files->getFileData("quzer.txt"),
-                                         GameEvents::numberFromPayload(event->getUserData()));
+    const int before = files->getFileData("quzer.txt");
+    const int coins =
+        Wallet::addClamped(before, GameEvents::numberFromPayload(event->getUserData()));
+    if (PlayStats::current().coinsStart >= 0)
+        PlayStats::current().credited += static_cast<long long>(coins) - before;
     if (_coinLabel) {
         _coinLabel->setString(std::to_string(coins));
         fitCounter(_coinLabel);
@@ -671,8 +660,10 @@ void HallBase::refreshCoin(EventCustom* event) {
 
 void HallBase::refreshDiamond(EventCustom* event) {
     StaticFunc* files = StaticFunc::getInstance();
-    const int diamonds = Wallet::addClamped(files->getFileData("quzopl.txt"),
-                                            GameEvents::numberFromPayload(event->getUserData()));
+    const int before = files->getFileData("quzopl.txt");
+    const int diamonds =
+        Wallet::addClamped(before, GameEvents::numberFromPayload(event->getUserData()));
+    PlayStats::countDiamonds(before, diamonds);
     if (_diamondLabel) {
         _diamondLabel->setString(std::to_string(diamonds));
         fitCounter(_diamondLabel);

@@ -1,5 +1,7 @@
 #include "weapons/Weapon.h"
 
+#include <cmath>
+
 #include "game/CannonLayer.h"
 #include "game/GameScene.h"
 #include "tide/actions/ActionInstant.h"
@@ -11,6 +13,15 @@
 #include "weapons/Bullet.h"
 
 using namespace tide;
+
+namespace {
+
+// A point on the muzzle itself gives no direction to fly in.
+bool hasNoDirection(const Vec2& d) {
+    return d.lengthSquared() < 1e-6f;
+}
+
+}  // namespace
 
 Weapon* Weapon::create(int kind) {
     return createAutoreleased<Weapon>(kind);
@@ -50,11 +61,14 @@ void Weapon::updateWeapon(float) {
     }
 }
 
-void Weapon::launch(Bullet* bullet, const Vec2& point) {
+bool Weapon::launch(Bullet* bullet, const Vec2& point, const Vec2& fallback) {
     addChild(bullet, 100);
     bullet->beginPos = bullet->getPosition();
     if (ShotKinds::isArea(bullet->kind)) bullet->endPos = point;
-    bullet->velocity = (point - bullet->getPosition()).getNormalized() * speed;
+    const Vec2 d = point - bullet->getPosition();
+    const bool aimless = hasNoDirection(d);
+    bullet->velocity = (aimless ? fallback : d).getNormalized() * speed;
+    return aimless;
 }
 
 int Weapon::shootTo(const Vec2& point, char kind, int lockIndex) {
@@ -62,7 +76,8 @@ int Weapon::shootTo(const Vec2& point, char kind, int lockIndex) {
     Bullet* bullet =
         Bullet::create(static_cast<unsigned char>(kind), static_cast<char>(CannonLayer::_type),
                        ShotKinds::kPlayerSeat, lockIndex);
-    launch(bullet, point);
+    const float radians = cannonAngle * 3.14159265358979f / 180.0f;
+    const bool aimless = launch(bullet, point, Vec2(std::sin(radians), std::cos(radians)));
     Vec2 reference(v.width / 2, 60);
     if (lockIndex < 0) {
         lastBullet = bullet;
@@ -76,7 +91,7 @@ int Weapon::shootTo(const Vec2& point, char kind, int lockIndex) {
         bullet->endPos = point;
         lockBullets.push_back(bullet);
     }
-    bullet->setRotation(ShotKinds::angleFrom(point - reference));
+    bullet->setRotation(aimless ? cannonAngle : ShotKinds::angleFrom(point - reference));
     bullet->flyTo(bullet->velocity);
     return 1;
 }
@@ -87,7 +102,6 @@ int Weapon::RobotshootTo(const Vec2& point, char kind, char seat, char cannonInd
     Bullet* bullet = Bullet::create(static_cast<unsigned char>(kind), cannonIndex, seat, -1);
     lastBullet = bullet;
     seatBullets[static_cast<int>(seat)].push_back(bullet);
-    launch(bullet, point);
     const Vec2 up(0, 1), down(0, -1);
     Vec2 reference(CannonLayer::robotPos1, 50), axis = up;
     if (seat == 0 && GameScene::cGameType == 2) {
@@ -102,7 +116,9 @@ int Weapon::RobotshootTo(const Vec2& point, char kind, char seat, char cannonInd
         reference = Vec2(CannonLayer::robotPos2, v.height - 50);
         axis = down;
     }
-    bullet->setRotation(ShotKinds::angleFrom(point - reference, axis));
+    // A robot's cannon faces straight out of its seat when it has no aim of its own.
+    const bool aimless = launch(bullet, point, axis);
+    bullet->setRotation(aimless ? 0.0f : ShotKinds::angleFrom(point - reference, axis));
     bullet->flyTo(bullet->velocity);
     return 1;
 }
@@ -196,11 +212,11 @@ void Weapon::end(int index, char, char seat) {
     if (ShotKinds::isArea(kind)) playAreaFlash(q);
 }
 
-// Lock bullets land like seat bullets, but only the level 3 and 4 area kinds flash the area net.
-void Weapon::end_SD(int index, char, char) {
+// Lock bullets land with the effects of the kind the caller names (removeButtleSD names 0: they
+// are taken away, nothing lands), and only the level 3 and 4 area kinds flash the area net.
+void Weapon::end_SD(int index, char kind, char) {
     if (index < 0 || static_cast<size_t>(index) >= lockBullets.size()) return;
     const Vec2 q = lockBullets[static_cast<size_t>(index)]->getPosition();
-    const int kind = lockBullets[static_cast<size_t>(index)]->kind;
     removeBullet(lockBullets, index);
     playLandingEffects(kind, q);
     if (kind == 22 || kind == 23) playAreaFlash(q);

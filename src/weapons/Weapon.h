@@ -47,9 +47,14 @@ class Weapon : public tide::Node {
     tide::ParticleSystem* areaRing = nullptr;
     float speed = 20;
     tide::Sprite* areaNet = nullptr;
+    // The player's cannon's direction (degrees clockwise from up), kept by the station: a shot
+    // aimed exactly at the muzzle has no direction of its own and flies this way.
+    float cannonAngle = 0;
 
   private:
-    void launch(Bullet* bullet, const tide::Vec2& point);
+    // Adds the bullet and sets it flying towards `point`, or along `fallback` when the point is
+    // the muzzle itself; true in that case.
+    bool launch(Bullet* bullet, const tide::Vec2& point, const tide::Vec2& fallback);
     void removeBullet(std::vector<Bullet*>& list, int index);
     void playEffect(tide::ParticleSystem* effect, const tide::Vec2& at);
     void playAreaFlash(const tide::Vec2& at);

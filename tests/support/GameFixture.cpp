@@ -11,6 +11,7 @@
 #include "fish/FishLayer.h"
 #include "game/GameScene.h"
 #include "hall/HallBase.h"
+#include "shop/ShopCredit.h"
 #include "tide/resources/FileUtils.h"
 #include "tide/resources/Image.h"
 #include "tide/resources/SpriteFrame.h"
@@ -54,6 +55,11 @@ void resetGameStatics() {
     GameScene::cGameType = 0;
     GameScene::houtaiTime = GameScene::qiantaiTime = 0;
     GameScene::isduankai = GameScene::lingjiangflag = GameScene::bSaJingbi = false;
+    for (int seat = 0; seat < 4; ++seat) {
+        GameScene::bRobotPos[seat] = false;
+        GameScene::bRobotVip[seat] = 0;
+        GameScene::cRobotIQ[seat] = 0;
+    }
     HallBase::RoomType = 0;
     HallBase::bs_moshi = 1;
     HallBase::player_pos = 1;
@@ -66,6 +72,7 @@ void resetGameStatics() {
     StaticFunc::item_index = 0;
     StaticFunc::payGoogle = StaticFunc::payBp = StaticFunc::payMl = StaticFunc::payOpenurl = {};
     StaticFunc::resume();
+    ShopCredit::Pending::reset();
     FishLayer::m_fUpdateFishYuZheng = 0;
     LogoLayer::seedFromClock = true;
     GameClock::useSystemClock();

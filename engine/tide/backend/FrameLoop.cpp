@@ -16,7 +16,7 @@ FrameLoop::FrameLoop(ApplicationDelegate& app, const RunConfig& config)
 
 bool FrameLoop::launch() {
     if (_app.applicationDidFinishLaunching()) return true;
-    log("the application could not start");
+    logError("the application could not start");
     Director* director = Director::getInstance();
     director->end();
     director->mainLoop(0);
@@ -28,10 +28,21 @@ bool FrameLoop::shouldContinue() const {
     return !_config.frameLimit || _frames < *_config.frameLimit;
 }
 
-void FrameLoop::step(float dt) {
-    auto start = std::chrono::steady_clock::now();
-    Director::getInstance()->mainLoop(dt);
-    _stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+void FrameLoop::step(float dt, const std::function<void()>& beginDrawing,
+                     const std::function<void()>& present) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    if (beginDrawing) beginDrawing();
+    const auto directorStart = Clock::now();
+    Director* director = Director::getInstance();
+    director->mainLoop(dt);
+    const auto directorEnd = Clock::now();
+    if (present) present();
+    const auto end = Clock::now();
+    _stepSeconds += std::chrono::duration<double>(directorEnd - directorStart).count();
+    const bool drawn = director->getRenderer() != nullptr;
+    _stats.addFrame(std::chrono::duration<double>(end - start).count(),
+                    drawn ? director->getDrawCalls() : 0, drawn && present);
     ++_frames;
 }
 
@@ -55,9 +66,14 @@ int FrameLoop::finish() {
         !ScreenshotCapture::saveRunningScene(_config.screenshotPath))
         status = 1;
     if (_config.stats) {
-        double perFrame = _frames > 0 ? _stepSeconds * 1000.0 / _frames : 0;
-        std::printf("frames: %d, %.3f ms a frame on average (game time %.2f s)\n", _frames,
-                    perFrame, _frames * director->getAnimationInterval());
+        const double perFrame = _frames > 0 ? _stepSeconds * 1000.0 / _frames : 0;
+        const double gameSeconds = _frames * director->getAnimationInterval();
+        std::printf(
+            "frames: %d, %.3f ms a frame on average in the Director's update and drawing "
+            "calls (the window's clearing and presenting not included; game time %.2f s)\n",
+            _frames, perFrame, gameSeconds);
+        std::printf("%s%s\n", _stats.report(gameSeconds).c_str(),
+                    _config.headless ? " (headless: frames are not drawn)" : "");
         std::fflush(stdout);
     }
     director->setRenderer(nullptr);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+#include "tide/backend/FrameStats.h"
 #include "tide/backend/RunConfig.h"
 
 namespace tide {
@@ -17,7 +20,10 @@ class FrameLoop {
     bool launch();
     // Neither has the application asked to end nor has the frame limit been reached.
     bool shouldContinue() const;
-    void step(float dt);
+    // One frame: the Director's update and drawing between the window's own begin (clearing) and
+    // end (presenting), which a headless run has not. The whole of it counts in the figures.
+    void step(float dt, const std::function<void()>& beginDrawing = {},
+              const std::function<void()>& present = {});
     int framesRun() const { return _frames; }
 
     // Each hook runs once per change, however many window events report it.
@@ -34,6 +40,7 @@ class FrameLoop {
     const RunConfig& _config;
     int _frames = 0;
     double _stepSeconds = 0;  // wall time spent inside the Director's frames
+    FrameStats _stats;
     bool _background = false;
 };
 

@@ -15,6 +15,12 @@ struct RunConfig {
     int windowWidth = 1024;
     int windowHeight = 576;
     bool fullscreen = false;
+    // Where the window opens (none: centred on the screen).
+    std::optional<int> windowX, windowY;
+    // Keep the window's size and place in settings.json when the run ends.
+    bool rememberWindow = false;
+    // A window that loses the keyboard focus pauses the game like a hidden one.
+    bool pauseOnFocusLoss = true;
     // Print how many frames ran and how long they took when the run stops.
     bool stats = false;
     std::string windowTitle = "Deepshot";

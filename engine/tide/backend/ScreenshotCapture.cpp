@@ -4,6 +4,7 @@
 
 #include "tide/backend/SoftwareRenderer.h"
 #include "tide/base/Log.h"
+#include "tide/core/BatchingRenderer.h"
 #include "tide/core/Director.h"
 #include "tide/resources/Image.h"
 #include "tide/scene/Scene.h"
@@ -21,18 +22,20 @@ Image* ScreenshotCapture::renderRunningScene() {
     SoftwareRenderer renderer(width, height);
     renderer.setDesignViewport(Rect(director->getVisibleOrigin(), visible));
     renderer.clear(Color4B(0, 0, 0, 255));
-    scene->visit(renderer, AffineTransform::IDENTITY);
+    BatchingRenderer batched(&renderer);
+    scene->visit(batched, AffineTransform::IDENTITY);
+    batched.flush();
     return renderer.createImage();
 }
 
 bool ScreenshotCapture::saveRunningScene(const std::string& path) {
     Image* image = renderRunningScene();
     if (!image) {
-        log("screenshot: no scene is running, nothing to save to %s", path.c_str());
+        logError("screenshot: no scene is running, nothing to save to %s", path.c_str());
         return false;
     }
     if (!image->saveToPNG(path)) {
-        log("screenshot: cannot write %s", path.c_str());
+        logError("screenshot: cannot write %s", path.c_str());
         return false;
     }
     return true;

@@ -110,8 +110,17 @@ void Director::mainLoop(float dt) {
         _actionManager->update(_deltaTime * _scheduler->getTimeScale());
     }
     MainThreadQueue::getInstance().drain();
-    if (_renderer && _runningScene) _runningScene->visit(*_renderer, AffineTransform::IDENTITY);
+    if (_renderer && _runningScene) {
+        _runningScene->visit(_batcher, AffineTransform::IDENTITY);
+        _batcher.flush();
+        _drawCalls = _batcher.takeDrawCalls();
+    }
     AutoreleasePool::current().clear();
+}
+
+void Director::setRenderer(Renderer* renderer) {
+    _renderer = renderer;
+    _batcher.setTarget(renderer);
 }
 
 void Director::reset() {
@@ -127,7 +136,8 @@ void Director::reset() {
     _eventDispatcher->clearTouches();
     _eventDispatcher->setEnabled(true);
     AutoreleasePool::current().clear();
-    _renderer = nullptr;
+    setRenderer(nullptr);
+    _drawCalls = 0;
     _designSize = Size(DESIGN_WIDTH, DESIGN_HEIGHT);
     _frameSize = Size(DESIGN_WIDTH, DESIGN_HEIGHT);
     updateVisibleSize();

@@ -4,6 +4,7 @@
 
 #include "tide/base/Geometry.h"
 #include "tide/base/Ref.h"
+#include "tide/core/BatchingRenderer.h"
 
 namespace tide {
 
@@ -76,9 +77,12 @@ class Director {
     ActionManager* getActionManager() const { return _actionManager.get(); }
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher.get(); }
 
-    // Null: frames are not drawn.
-    void setRenderer(Renderer* renderer) { _renderer = renderer; }
+    // Null: frames are not drawn. Draws reach it merged (see BatchingRenderer), all of a frame's
+    // by the end of mainLoop.
+    void setRenderer(Renderer* renderer);
     Renderer* getRenderer() const { return _renderer; }
+    // Draw calls the renderer received in the last frame drawn.
+    int getDrawCalls() const { return _drawCalls; }
 
     // Takes everything down (scenes, listeners, timers, actions, touches, pending objects) and
     // restores the defaults, so that each test starts from a clean engine.
@@ -97,6 +101,8 @@ class Director {
     RefPtr<Scene> _runningScene;
     RefPtr<Scene> _nextScene;
     Renderer* _renderer = nullptr;
+    BatchingRenderer _batcher;
+    int _drawCalls = 0;
     Size _designSize{DESIGN_WIDTH, DESIGN_HEIGHT};
     Size _frameSize{DESIGN_WIDTH, DESIGN_HEIGHT};
     Size _visibleSize{DESIGN_WIDTH, DESIGN_HEIGHT};

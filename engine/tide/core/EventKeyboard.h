@@ -19,7 +19,17 @@ class EventKeyboard : public Event {
         KEY_RIGHT_ARROW = 27,
         KEY_UP_ARROW = 28,
         KEY_DOWN_ARROW = 29,
-        KEY_P = 80,
+        // The desktop's play keys (a window backend maps the main and the keypad keys alike).
+        KEY_MINUS = 73,
+        KEY_PLUS = 89,
+        KEY_1 = 77,
+        KEY_2 = 78,
+        KEY_3 = 79,
+        KEY_4 = 80,
+        KEY_5 = 81,
+        KEY_6 = 82,
+        KEY_L = 135,
+        KEY_P = 139,
     };
 
     EventKeyboard(KeyCode code, bool pressed)

@@ -52,6 +52,10 @@ class HttpRequest : public Ref {
     // Seconds for the whole exchange; 0 (the default) takes the time-out from Settings.
     void setTimeoutSeconds(int seconds) { _timeoutSeconds = seconds > 0 ? seconds : 0; }
     int getTimeoutSeconds() const { return _timeoutSeconds; }
+    // Whether a redirect is followed (the default); a request that carries a secret stays with
+    // the address it was checked for.
+    void setFollowRedirects(bool follow) { _followRedirects = follow; }
+    bool getFollowRedirects() const { return _followRedirects; }
 
     // "name=value&..." with every name and value percent-encoded, so that text a player typed
     // (an '&' or '=' in a password) stays one value.
@@ -67,6 +71,7 @@ class HttpRequest : public Ref {
     std::string _tag;
     ResponseCallback _callback;
     int _timeoutSeconds = 0;
+    bool _followRedirects = true;
 };
 
 }  // namespace tide

@@ -1,12 +1,15 @@
 #include "tide/services/Settings.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
+#include "tide/base/Json.h"
 #include "tide/base/Log.h"
 #include "tide/resources/FileUtils.h"
 
@@ -65,17 +68,18 @@ bool Settings::loadDefault() {
 
 bool Settings::loadFromFile(const std::string& path) {
     _fileValues.clear();
+    _path = path;
+    _fileUsable = true;
     auto* files = FileUtils::getInstance();
     std::string full = files->fullPathForFilename(path);
     if (full.empty()) return true;  // no file: the defaults
     std::string text = files->getStringFromFile(full);
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        log("settings: %s is not a JSON object (%s at offset %zu); using the defaults",
-            path.c_str(),
-            doc.HasParseError() ? rapidjson::GetParseError_En(doc.GetParseError()) : "wrong type",
-            doc.HasParseError() ? doc.GetErrorOffset() : size_t{0});
+    std::string error;
+    if (!parseJson(doc, text, &error) || !doc.IsObject()) {
+        log("settings: %s is not a JSON object (%s); using the defaults", path.c_str(),
+            error.empty() ? "wrong type" : error.c_str());
+        _fileUsable = false;
         return false;
     }
     for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
@@ -141,6 +145,34 @@ bool Settings::getBool(const std::string& key, bool defaultValue) const {
 
 void Settings::set(const std::string& key, const std::string& value) {
     _overrides[key] = value;
+}
+
+bool Settings::remember(const std::map<std::string, std::string>& values) {
+    if (!_fileUsable) return false;
+    if (_path.empty()) _path = defaultPath();
+    if (_path.empty()) return false;
+    for (const auto& [key, value] : values) _fileValues[key] = value;
+    rapidjson::StringBuffer text;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> json(text);
+    json.StartObject();
+    for (const auto& [key, value] : _fileValues) {
+        json.Key(key.c_str(), static_cast<rapidjson::SizeType>(key.size()));
+        char* end = nullptr;
+        errno = 0;
+        long long number = std::strtoll(value.c_str(), &end, 10);
+        if (!value.empty() && end && *end == '\0' && errno == 0 && std::to_string(number) == value)
+            json.Int64(number);
+        else
+            json.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
+    }
+    json.EndObject();
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(_path).parent_path(), error);
+    if (!FileUtils::getInstance()->writeStringToFile(std::string(text.GetString()) + "\n", _path)) {
+        log("settings: cannot write %s", _path.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool Settings::applyOverride(const std::string& assignment) {

@@ -17,10 +17,20 @@ class Settings {
     static constexpr const char* kAccountServer = "account_server";
     static constexpr const char* kWebShopServer = "web_shop_server";
     static constexpr const char* kHttpTimeoutSeconds = "http_timeout_seconds";
+    // A PEM file of certificate authorities that HTTPS servers are checked against instead of
+    // the system's (a self-signed server's own certificate will do); verification stays on.
+    static constexpr const char* kServerCaFile = "server_ca_file";
     // The store page that the rating button opens; empty shows a notice instead.
     static constexpr const char* kStorePageUrl = "store_page_url";
     // The redeem code that grants the follow gift on this device.
     static constexpr const char* kBuiltInRedeemCode = "builtin_redeem_code";
+    // The window's size and place at the end of the last windowed run.
+    static constexpr const char* kWindowWidth = "window_width";
+    static constexpr const char* kWindowHeight = "window_height";
+    static constexpr const char* kWindowX = "window_x";
+    static constexpr const char* kWindowY = "window_y";
+    // Whether a window without the keyboard focus pauses the game (default on).
+    static constexpr const char* kPauseOnFocusLoss = "pause_on_focus_loss";
 
     static Settings* getInstance();
 
@@ -43,6 +53,9 @@ class Settings {
     bool getBool(const std::string& key, bool defaultValue = false) const;
 
     void set(const std::string& key, const std::string& value);
+    // Keeps values in settings.json for later runs (the window's place, say), rewriting the file
+    // with every value it holds. A file that could not be read is left alone: false.
+    bool remember(const std::map<std::string, std::string>& values);
     // "key=value" as given on the command line; false when there is no '=' or no key.
     bool applyOverride(const std::string& assignment);
 
@@ -50,6 +63,8 @@ class Settings {
     Settings() = default;
     const std::string* find(const std::string& key) const;
 
+    std::string _path;        // the file the values came from (or go to)
+    bool _fileUsable = true;  // false while a malformed file is in the way
     std::map<std::string, std::string> _fileValues;
     std::map<std::string, std::string> _overrides;
 };

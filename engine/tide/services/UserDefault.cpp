@@ -75,53 +75,69 @@ void UserDefault::openAt(const std::string& directory) {
     _values.clear();
     _pending.clear();
     _isOpen = true;
+    _memoryOnly = false;
     FileUtils::getInstance()->createDirectory(directory);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        std::string error;
-        int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                 nullptr);
-        if (rc != SQLITE_OK) {
-            error = sqliteError(_db, rc);
-        } else if (loadAll(error)) {
-            return;
-        }
-        closeDatabase();
-        _values.clear();
-        if (attempt == 0) setAsideDamaged(error);
+    std::string error;
+    int rc = openAndLoad(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    if (rc == SQLITE_OK) return;
+    if (isDamage(rc)) {
+        setAsideDamaged(error);
+        rc = openAndLoad(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+        if (rc == SQLITE_OK) return;
     }
-    // Even a fresh file could not be made: keep the values in memory for this run.
-    log("preferences store %s cannot be opened; values will not be saved", _path.c_str());
+    // Busy past the retries, locked, unreadable, or a fresh file cannot be made: the file is
+    // not ours to replace. Read what it lets us read and keep every change in memory.
+    std::string readError;
+    if (openAndLoad(SQLITE_OPEN_READONLY, readError) != SQLITE_OK) _values.clear();
+    closeDatabase();
+    _memoryOnly = true;
+    log("preferences store %s cannot be used (%s); this run keeps preferences in memory and "
+        "saves none of them",
+        _path.c_str(), error.c_str());
 }
 
-bool UserDefault::loadAll(std::string& error) {
-    sqlite3_busy_timeout(_db, 2000);
-    const char* setup =
-        "PRAGMA synchronous=FULL;"
-        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value);";
-    char* message = nullptr;
-    if (sqlite3_exec(_db, setup, nullptr, nullptr, &message) != SQLITE_OK) {
-        error = message ? message : "cannot set up";
-        sqlite3_free(message);
-        return false;
+int UserDefault::openAndLoad(int flags, std::string& error) {
+    closeDatabase();
+    _values.clear();
+    int rc = sqlite3_open_v2(_path.c_str(), &_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        error = sqliteError(_db, rc);
+    } else {
+        rc = loadAll(error, (flags & SQLITE_OPEN_READONLY) == 0);
+    }
+    if (rc != SQLITE_OK) closeDatabase();
+    return rc;
+}
+
+int UserDefault::loadAll(std::string& error, bool writable) {
+    // A store another program holds is waited for this long before it counts as busy; the
+    // read-only fallback takes what it can get at once.
+    sqlite3_busy_timeout(_db, writable ? 2000 : 0);
+    auto failed = [&](int rc) {
+        error = sqlite3_errmsg(_db);
+        return rc == SQLITE_OK ? SQLITE_ERROR : rc;
+    };
+    if (writable) {
+        const char* setup =
+            "PRAGMA synchronous=FULL;"
+            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value);";
+        int rc = sqlite3_exec(_db, setup, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return failed(sqlite3_extended_errcode(_db));
     }
     {
         Statement check(_db, "PRAGMA quick_check");
-        if (check.prepareResult() != SQLITE_OK || sqlite3_step(check.get()) != SQLITE_ROW) {
-            error = sqlite3_errmsg(_db);
-            return false;
-        }
+        if (check.prepareResult() != SQLITE_OK) return failed(check.prepareResult());
+        int rc = sqlite3_step(check.get());
+        if (rc != SQLITE_ROW) return failed(rc);
         const unsigned char* verdict = sqlite3_column_text(check.get(), 0);
         std::string result = verdict ? reinterpret_cast<const char*>(verdict) : "";
         if (result != "ok") {
             error = result;
-            return false;
+            return SQLITE_CORRUPT;
         }
     }
     Statement select(_db, "SELECT key, value, typeof(value) FROM prefs");
-    if (select.prepareResult() != SQLITE_OK) {
-        error = sqlite3_errmsg(_db);
-        return false;
-    }
+    if (select.prepareResult() != SQLITE_OK) return failed(select.prepareResult());
     int rc;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         const unsigned char* key = sqlite3_column_text(select.get(), 0);
@@ -137,11 +153,8 @@ bool UserDefault::loadAll(std::string& error) {
         }
         _values[reinterpret_cast<const char*>(key)] = std::move(e);
     }
-    if (rc != SQLITE_DONE) {
-        error = sqlite3_errmsg(_db);
-        return false;
-    }
-    return true;
+    if (rc != SQLITE_DONE) return failed(rc);
+    return SQLITE_OK;
 }
 
 void UserDefault::setAsideDamaged(const std::string& reason) {
@@ -183,6 +196,7 @@ void UserDefault::close() {
     _values.clear();
     _pending.clear();
     _isOpen = false;
+    _memoryOnly = false;
     _directory.clear();
     _path.clear();
     _pinnedDirectory.clear();
@@ -241,6 +255,7 @@ bool UserDefault::commitPending(std::string& error) {
 bool UserDefault::flush() {
     // Pending writes belong to the store that is open, even if the writable path has moved on.
     if (!_isOpen || _pending.empty()) return true;
+    if (_memoryOnly) return false;  // said once, when the store was opened
     std::string error;
     _lastErrorCode = SQLITE_OK;
     if (commitPending(error)) {

@@ -11,7 +11,11 @@ namespace tide {
 // The preferences store: integer and string values by key, in an SQLite database in the data
 // directory. Writes are buffered in memory; flush commits every pending write in one
 // transaction, so after a crash the store holds exactly the state of the last flush. A database
-// that cannot be read is set aside (renamed, with a log line) and a fresh store is started.
+// that SQLite reports damaged (at open, by its integrity check, or while running) is set aside
+// (renamed with its journal, with a log line) and a fresh store is started; a running store
+// re-saves what it holds into the fresh one. Any other failure at open (busy past a 2 s wait,
+// locked, unreadable, cannot be created) renames nothing: the run reads what it can and keeps
+// every change in memory, saving none (flush reports false).
 //
 // Keys marked protected ("user_pwd" from the start) never reach the database: they are kept in
 // the CredentialStore, written at once.
@@ -59,7 +63,8 @@ class UserDefault {
     UserDefault();
     void ensureOpen();
     void openAt(const std::string& directory);
-    bool loadAll(std::string& error);
+    int openAndLoad(int flags, std::string& error);
+    int loadAll(std::string& error, bool writable);
     void setAsideDamaged(const std::string& reason);
     void closeDatabase();
     bool commitPending(std::string& error);
@@ -67,6 +72,7 @@ class UserDefault {
 
     sqlite3* _db = nullptr;
     bool _isOpen = false;
+    bool _memoryOnly = false;  // the file could not be used: nothing is written this run
     int _lastErrorCode = 0;
     std::string _pinnedDirectory;  // set by reopen(dir); otherwise the writable path is followed
     std::string _directory;

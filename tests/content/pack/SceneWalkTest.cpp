@@ -10,10 +10,15 @@
 #include "PackFixture.h"
 
 #include "account/GameBegin.h"
+#include "account/Gonggao.h"
+#include "account/RightGG.h"
+#include "account/RightGY.h"
+#include "account/SignAcount.h"
 #include "app/LoadRes1.h"
 #include "app/LoadRes2.h"
 #include "app/Loading.h"
 #include "app/LogoLayer.h"
+#include "data/PlayerPrefs.h"
 #include "fish/FishArchive.h"
 #include "game/GameScene.h"
 #include "game/Paytable.h"
@@ -119,10 +124,25 @@ TEST_F(SceneWalk, ThePopUpsOverTheHallFindAllTheirPictures) {
     director()->runWithScene(LogoLayer::createScene());
     driver.step();
     ASSERT_TRUE(runUntil<GameBegin>(30));
-    runningLayer<GameBegin>(director())->goXiuxian();
-    ASSERT_TRUE(runUntil<HallBase>(30));
     tide::MissingAssets::clear();
+    GameBegin* begin = runningLayer<GameBegin>(director());
+    begin->openAccountForm();
+    begin->addChild(SignAcount::create(), 1000);
+    driver.step(3);
+    expectNothingMissing("the login and registration forms");
+    begin->goXiuxian();
+    ASSERT_TRUE(runUntil<HallBase>(30));
+    expectNothingMissing("the hall with the profile pop-up");
     tide::Node* hall = runningLayer<HallBase>(director());
+    hall->addChild(RightGG::create(), 1000);
+    PlayerPrefs::setInt("gonggao_version", 1);
+    PlayerPrefs::setString("gg_content", "one#two");
+    hall->addChild(RightGG::create(), 1000);
+    hall->addChild(RightGY::create(), 1000);
+    hall->addChild(Gonggao::create(1), 1000);
+    hall->addChild(Gonggao::create(3), 1000);
+    driver.step(3);
+    expectNothingMissing("announcements, service panel and ticker");
     for (int kind : {1, 2, 3, 4, 7, 8}) {
         hall->addChild(Gongxi::create(kind, "Well caught!"), 1000);
         driver.step(3);

@@ -235,3 +235,43 @@ TEST_F(InputTest, TypingGoesToTheFocusedTextBox) {
     input.handle(key(SDL_KEYDOWN, SDLK_BACKSPACE), window);
     EXPECT_EQ(log.lines, std::vector<std::string>{"pressed 6"});
 }
+
+TEST_F(InputTest, SpacePressesWhereThePointerIsAndPlayKeysBecomeKeyEvents) {
+    TouchLog log(director()->getEventDispatcher());
+    SdlInput input;
+    const Size window(1024, 576);
+    input.handle(mouseMotion(100, 76), window);  // no button: only the pointer moves
+    input.handle(key(SDL_KEYDOWN, SDLK_SPACE), window);
+    input.handle(key(SDL_KEYDOWN, SDLK_SPACE, true), window);  // held: no second press
+    input.handle(mouseMotion(200, 176), window);
+    input.handle(key(SDL_KEYUP, SDLK_SPACE), window);
+    std::vector<std::string> expected = {point("began", 100, 500), point("moved", 200, 400),
+                                         point("ended", 200, 400)};
+    EXPECT_EQ(log.lines, expected);
+
+    log.lines.clear();
+    input.handle(key(SDL_KEYDOWN, SDLK_KP_PLUS), window);
+    input.handle(key(SDL_KEYUP, SDLK_EQUALS), window);
+    input.handle(key(SDL_KEYDOWN, SDLK_3), window);
+    input.handle(key(SDL_KEYDOWN, SDLK_l, true), window);  // a repeat is no new press
+    const auto code = [](EventKeyboard::KeyCode c) { return std::to_string(static_cast<int>(c)); };
+    expected = {"pressed " + code(EventKeyboard::KeyCode::KEY_PLUS),
+                "released " + code(EventKeyboard::KeyCode::KEY_PLUS),
+                "pressed " + code(EventKeyboard::KeyCode::KEY_3)};
+    EXPECT_EQ(log.lines, expected);
+}
+
+TEST_F(InputTest, WhileABoxTakesTextSpaceAndPlayKeysDoNothing) {
+    TouchLog log(director()->getEventDispatcher());
+    auto* box = ui::EditBox::create(Size(200, 40), "");
+    Scene* scene = Scene::create();
+    scene->addChild(box);
+    director()->runWithScene(scene);
+    box->beginEditing();
+    SdlInput input;
+    input.handle(key(SDL_KEYDOWN, SDLK_SPACE), Size(1024, 576));
+    input.handle(key(SDL_KEYDOWN, SDLK_p), Size(1024, 576));
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_FALSE(input.isTouching());
+    box->finishEditing();
+}

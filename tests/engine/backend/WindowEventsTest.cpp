@@ -11,6 +11,9 @@
 #include "tide/core/EventDispatcher.h"
 #include "tide/core/EventListenerTouch.h"
 #include "tide/core/Touch.h"
+#include "tide/scene/Scene.h"
+#include "tide/services/AudioEngine.h"
+#include "tide/ui/EditBox.h"
 
 using namespace tide;
 
@@ -99,4 +102,45 @@ TEST_F(WindowEventsTest, LosingTheWindowLiftsTheFingerAndClosingEnds) {
     events.handle(quit);
     EXPECT_TRUE(director()->isEnding());
     EXPECT_FALSE(loop.shouldContinue());
+}
+
+TEST_F(WindowEventsTest, WithThePauseSettingLosingTheFocusPausesUntilItComesBack) {
+    SdlWindowEvents pausing{loop, input, Size(1024, 576), nullptr, true};
+    pausing.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_TRUE(loop.isInBackground());
+    EXPECT_EQ(app.background, 1);
+    pausing.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_FALSE(loop.isInBackground());
+    EXPECT_EQ(app.foreground, 1);
+    EXPECT_TRUE(pausing.takeResumed());
+
+    // Without it the game plays on behind other windows.
+    events.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_FALSE(loop.isInBackground());
+}
+
+TEST_F(WindowEventsTest, MMutesAndUnmutesButNotWhileABoxTakesText) {
+    AudioEngine::start(AudioEngine::Backend::Recording);
+    SDL_Event m{};
+    m.type = SDL_KEYDOWN;
+    m.key.keysym.sym = SDLK_m;
+    events.handle(m);
+    EXPECT_TRUE(AudioEngine::isMuted());
+    m.key.repeat = 1;  // a held key acts once
+    events.handle(m);
+    EXPECT_TRUE(AudioEngine::isMuted());
+    m.key.repeat = 0;
+    events.handle(m);
+    EXPECT_FALSE(AudioEngine::isMuted());
+
+    auto* box = ui::EditBox::create(Size(200, 40), "");
+    Scene* scene = Scene::create();
+    scene->addChild(box);
+    director()->runWithScene(scene);
+    box->beginEditing();
+    ASSERT_EQ(ui::EditBox::getFocused(), box);
+    events.handle(m);
+    EXPECT_FALSE(AudioEngine::isMuted());
+    box->finishEditing();
+    AudioEngine::end();
 }

@@ -75,14 +75,38 @@ TEST_F(SettingsTest, FileValuesApplyAndCommandLineOverridesWin) {
 }
 
 TEST_F(SettingsTest, AMalformedFileIsReportedAndIgnored) {
-    for (const char* text : {"{\"game_data_server\": \"http://x\",", "[1, 2]", "", "\"text\""}) {
+    const std::string flood = "{\"game_data_server\":" + std::string(1000000, '[');
+    for (const std::string& text :
+         {std::string("{\"game_data_server\": \"http://x\","), std::string("[1, 2]"),
+          std::string(""), std::string("\"text\""), flood}) {
         ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(text, tmp.file("settings.json")));
         std::vector<std::string> lines;
         tide::setLogSink([&](const std::string& l) { lines.push_back(l); });
-        EXPECT_FALSE(settings->loadFromFile(tmp.file("settings.json"))) << text;
-        ASSERT_EQ(lines.size(), 1u) << text;
+        EXPECT_FALSE(settings->loadFromFile(tmp.file("settings.json"))) << text.substr(0, 40);
+        ASSERT_EQ(lines.size(), 1u) << text.substr(0, 40);
         EXPECT_NE(lines[0].find("settings.json"), std::string::npos);
-        EXPECT_EQ(settings->baseUrl(Settings::kGameDataServer), "") << text;
+        EXPECT_EQ(settings->baseUrl(Settings::kGameDataServer), "") << text.substr(0, 40);
         EXPECT_EQ(settings->httpTimeoutSeconds(), 10);
     }
+}
+
+TEST_F(SettingsTest, RememberedValuesReachTheFileAndAMalformedFileIsLeftAlone) {
+    deepshot::test::TempDataDir dir;
+    const std::string path = dir.file("settings.json");
+    tide::FileUtils::getInstance()->writeStringToFile(
+        "{\"game_data_server\": \"http://127.0.0.1:9\", \"http_timeout_seconds\": 7}", path);
+    Settings* s = Settings::getInstance();
+    ASSERT_TRUE(s->loadFromFile(path));
+    ASSERT_TRUE(s->remember({{Settings::kWindowWidth, "1280"}, {Settings::kWindowX, "-40"}}));
+    ASSERT_TRUE(s->loadFromFile(path));
+    EXPECT_EQ(s->getInt(Settings::kWindowWidth), 1280);
+    EXPECT_EQ(s->getInt(Settings::kWindowX), -40);
+    EXPECT_EQ(s->baseUrl(Settings::kGameDataServer), "http://127.0.0.1:9");
+    EXPECT_EQ(s->httpTimeoutSeconds(), 7);
+
+    tide::FileUtils::getInstance()->writeStringToFile("{not json", path);
+    EXPECT_FALSE(s->loadFromFile(path));
+    EXPECT_FALSE(s->remember({{Settings::kWindowWidth, "800"}}));
+    EXPECT_EQ(tide::FileUtils::getInstance()->getStringFromFile(path), "{not json");
+    s->reset();
 }

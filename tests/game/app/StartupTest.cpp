@@ -1,7 +1,11 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
@@ -44,6 +48,20 @@ std::string fileBytes(const std::string& path) {
 
 void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A small sound archive with one entry holding `text`, as bytes.
+std::string archiveBytes(const std::string& text) {
+    const std::string path = deepshot::test::testAssetsDir() + "archive-under-construction.zip";
+    int error = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!z) return "";
+    zip_source_t* source = zip_source_buffer(z, text.data(), text.size(), 0);
+    zip_file_add(z, "track/task/task.dat", source, ZIP_FL_OVERWRITE);
+    zip_close(z);
+    const std::string bytes = fileBytes(path);
+    std::remove(path.c_str());
+    return bytes;
 }
 
 class StartupTest : public GameTest {
@@ -168,20 +186,108 @@ TEST_F(StartupTest, PasswordNeverReachesThePreferencesFile) {
 }
 
 TEST_F(StartupTest, SecondStartSkipsTheFirstRunAndTheArchiveCopy) {
-    writeBytes(deepshot::test::testAssetsDir() + "mimi.zip", "ARCHIVE-1");
+    const std::string first = archiveBytes("ARCHIVE-1");
+    writeBytes(deepshot::test::testAssetsDir() + "mimi.zip", first);
     startGame();
-    EXPECT_EQ(fileBytes(data.file("mimi.zip")), "ARCHIVE-1");
+    EXPECT_EQ(fileBytes(data.file("mimi.zip")), first);
 
     StaticFunc::getInstance()->setFileData("quzer.txt", 5120);
     PlayerPrefs::setString("player_name", "Renamed");
     PlayerPrefs::flush();
-    writeBytes(deepshot::test::testAssetsDir() + "mimi.zip", "ARCHIVE-2");
+    writeBytes(deepshot::test::testAssetsDir() + "mimi.zip", archiveBytes("ARCHIVE-2"));
     deepshot::test::LogCapture log;
     startGame();
-    EXPECT_EQ(fileBytes(data.file("mimi.zip")), "ARCHIVE-1");
+    EXPECT_EQ(fileBytes(data.file("mimi.zip")), first);
     EXPECT_FALSE(log.contains("zipcpy"));
     EXPECT_EQ(StaticFunc::getInstance()->getFileData("quzer.txt"), 5120);
     EXPECT_EQ(PlayerPrefs::getString("player_name"), "Renamed");
+}
+
+TEST_F(StartupTest, ADamagedArchiveInTheDataDirectoryIsReplacedFromThePack) {
+    const std::string pack = archiveBytes(std::string(5000, 'p'));
+    writeBytes(deepshot::test::testAssetsDir() + "mimi.zip", pack);
+    for (const std::string& damaged :
+         {pack.substr(0, pack.size() / 2), std::string("not an archive"), std::string()}) {
+        writeBytes(data.file("mimi.zip"), damaged);
+        deepshot::test::LogCapture log;
+        startGame();
+        EXPECT_EQ(fileBytes(data.file("mimi.zip")), pack) << damaged.size();
+        EXPECT_TRUE(log.contains("damaged; replaced from the asset pack"));
+    }
+}
+
+// The first-run marker lives in the preferences store, which can be lost or unusable on its own:
+// the wallet and progression in the value files and the stored password must survive that.
+TEST_F(StartupTest, APlayerWhosePreferencesAreLostOrUnusableKeepsTheirProgress) {
+    struct Case {
+        const char* name;
+        bool setAside;  // real damage: the file is kept beside a fresh store
+    };
+    const std::string database = data.file(tide::UserDefault::kFileName);
+    for (const Case c : {Case{"garbage", true}, Case{"removed", false}, Case{"locked", false},
+                         Case{"unreadable", false}}) {
+        SCOPED_TRACE(c.name);
+        startGame();
+        StaticFunc* files = StaticFunc::getInstance();
+        files->setFileData("quzer.txt", 2149);
+        files->setFileData("gameExp.txt", 111);
+        files->setFileData("gamePlayerlv.txt", 2);
+        files->setFileData("wflei.txt", 5);
+        PlayerPrefs::setString("user_pwd", "pw-kept");
+        PlayerPrefs::setString("player_name", "Before");
+        PlayerPrefs::flush();
+        tide::UserDefault::getInstance()->close();
+        files->reloadValueFiles();
+
+        sqlite3* holder = nullptr;
+        if (std::string(c.name) == "garbage") {
+            writeBytes(database, std::string(4096, 'x'));
+        } else if (std::string(c.name) == "removed") {
+            ASSERT_EQ(unlink(database.c_str()), 0);
+        } else if (std::string(c.name) == "locked") {
+            ASSERT_EQ(sqlite3_open(database.c_str(), &holder), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        } else {
+            ASSERT_EQ(unlink(database.c_str()), 0);
+            ASSERT_EQ(mkdir(database.c_str(), 0755), 0);
+        }
+
+        deepshot::test::LogCapture log;
+        startGame();
+        EXPECT_EQ(files->getFileData("quzer.txt"), 2149);
+        EXPECT_EQ(files->getFileData("gameExp.txt"), 111);
+        EXPECT_EQ(files->getFileData("gamePlayerlv.txt"), 2);
+        EXPECT_EQ(files->getFileData("wflei.txt"), 5);
+        EXPECT_EQ(PlayerPrefs::getString("user_pwd"), "pw-kept");
+        EXPECT_TRUE(log.contains("kept the player's quzer.txt (2149)"));
+        EXPECT_EQ(PlayerPrefs::getInt("fishNum1"), 1);  // the keys are seeded all the same
+        tide::UserDefault::getInstance()->close();
+
+        bool setAside = false;
+        DIR* dir = opendir(data.path().c_str());
+        while (dirent* e = readdir(dir)) {
+            std::string name = e->d_name;
+            if (name.find(".damaged") != std::string::npos) {
+                setAside = true;
+                unlink(data.file(name).c_str());
+            }
+        }
+        closedir(dir);
+        EXPECT_EQ(setAside, c.setAside);
+        if (holder) {
+            // Nothing was renamed or written while another program held the store.
+            EXPECT_TRUE(log.contains("cannot be used"));
+            sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(holder);
+            EXPECT_EQ(PlayerPrefs::getString("player_name"), "Before");
+        }
+        if (std::string(c.name) == "unreadable") {
+            EXPECT_TRUE(log.contains("cannot be used"));
+            rmdir(database.c_str());
+        }
+        tide::UserDefault::getInstance()->close();
+    }
 }
 
 TEST_F(StartupTest, MissingArchiveIsNotCopiedSoTheNextStartTriesAgain) {

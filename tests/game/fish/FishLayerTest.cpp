@@ -92,6 +92,42 @@ TEST_F(FishLayerTest, ASingleRoomBossIsAnnouncedArrivesAndItsBannersGo) {
     EXPECT_FALSE(layer->bossSprite->isVisible());
 }
 
+// A special spawn or a double-time fish due in the second a boss arrives used to take the boss's
+// place while its banner stayed up: the boss keeps its second and the other fish comes next.
+TEST_F(FishLayerTest, ABossArrivesEvenWhenAnotherSpawnIsDueInItsSecond) {
+    specialTracks();
+    HallBase::RoomType = 5;
+    PlayerPrefs::setInt("firstxinshou", 1);
+    struct Case {
+        const char* name;
+        int bossSecond;
+        int eventKind;  // an event at the boss's second, or 0 for the double-time fish at 30
+    };
+    for (const Case c : {Case{"special spawn", 10, 51}, Case{"double-time fish", 30, 0}}) {
+        SCOPED_TRACE(c.name);
+        FishLayer* layer = quietLayer();
+        layer->bossSeconds[0] = c.bossSecond;
+        if (c.eventKind != 0) {
+            layer->eventSeconds[4] = c.bossSecond;
+            layer->eventKinds[4] = c.eventKind;
+        }
+        seconds(layer, c.bossSecond);
+        EXPECT_EQ(countKind(layer, 24), 1) << "the boss arrives in its second";
+        EXPECT_EQ(countKind(layer, 51), 0);
+        seconds(layer, 1);
+        EXPECT_EQ(countKind(layer, 51), 1) << "the other fish comes a second later";
+        EXPECT_EQ(countKind(layer, 24), 1);
+    }
+    // Over real drawn cycles every announced boss comes.
+    Random::seed(22);
+    for (int cycle = 0; cycle < 150; ++cycle) {
+        PlayerPrefs::setInt("time_fish_block", 0);  // no fish tide in the way
+        FishLayer* layer = FishLayer::create();
+        seconds(layer, 349);
+        ASSERT_EQ(countKind(layer, 24) + countKind(layer, 25), 4) << "cycle " << cycle;
+    }
+}
+
 TEST_F(FishLayerTest, TheDoubleTimeFishComesEvery30Or60Seconds) {
     specialTracks();
     const struct { int room, firstxinshou, count; } cases[] = {{5, 1, 4}, {5, 0, 2}, {12, 1, 0}};
@@ -175,6 +211,27 @@ TEST_F(FishLayerTest, TheFishTideLeadsIntoALineup) {
     EXPECT_FALSE(FishLayer::bMoveFast);
     EXPECT_EQ(FishLayer::m_fUpdateFishYuZheng, 0);
     EXPECT_EQ(PlayerPrefs::getInt("time_fish_block"), 0);
+}
+
+// The counter is saved on the way out of a room, also during the lineup (440 or more): a layer
+// that finds it past the tide's last step starts the cycle over, so the next tide still comes
+// 430 seconds later. A counter inside the tide carries on.
+TEST_F(FishLayerTest, ACounterSavedPastTheTideRestartsTheCycle) {
+    struct Case {
+        int saved, start;
+    };
+    for (const Case c : {Case{440, 0}, Case{672, 0}, Case{1137, 0}, Case{-3, 0}, Case{0, 0},
+                         Case{200, 200}, Case{435, 435}}) {
+        PlayerPrefs::setInt("time_fish_block", c.saved);
+        FishLayer* layer = quietLayer();
+        EXPECT_EQ(FishLayer::m_fUpdateFishYuZheng, c.start) << c.saved;
+    }
+    PlayerPrefs::setInt("time_fish_block", 672);
+    FishLayer* layer = quietLayer();
+    seconds(layer, 429);
+    EXPECT_FALSE(layer->tideTitle->isVisible());
+    seconds(layer, 1);
+    EXPECT_TRUE(layer->tideTitle->isVisible()) << "the tide warns at 430";
 }
 
 TEST_F(FishLayerTest, ATideWithoutALineupEndsAtOnce) {

@@ -124,7 +124,7 @@ TEST_F(CatchChanceTest, LowCoinHelpNeedsTheRoomsVipLevel) {
     EXPECT_EQ(FishCatch::catchChance(51, 25, 4, 10, 2), 30);
     FishCatch::vipLevel = [] { return 2; };
     EXPECT_EQ(FishCatch::catchChance(51, 25, 4, 10, 2), 0);
-    FishCatch::vipLevel = [] { return 0; };
+    FishCatch::vipLevel = &StaticFunc::calVipLevel;
 }
 
 TEST_F(CatchChanceTest, WealthDampingOfTheBigCannonIsADraw) {

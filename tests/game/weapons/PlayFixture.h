@@ -13,7 +13,8 @@
 #include "tide/resources/Plist.h"
 
 // A play test: a message table with twenty multipliers and their unlock prices, the skill
-// cannons' hit limits, a single room with cannon indices 0..9 and a wallet to play with.
+// cannons' hit limits and timer steps, the skills' notices, a single room with cannon indices 0..9
+// and a wallet to play with.
 class PlayTest : public GameTest {
   protected:
     static constexpr int kRates[20] = {1,  2,  3,  4,  5,  10,  15,  20,  30,  40,
@@ -23,6 +24,11 @@ class PlayTest : public GameTest {
     static constexpr int kDiamonds[20] = {0,  0,  0,  5,  10, 15, 20, 25, 30, 35,
                                           40, 45, 50, 55, 60, 65, 70, 75, 80, 85};
     static constexpr int kHitLimits[5] = {4, 5, 6, 8, 10};
+    // Skill-cannon steps in ticks: a phase lasts 100 x (step + 1) frames.
+    static constexpr int kAreaActive[5] = {2, 3, 3, 4, 5};
+    static constexpr int kAreaCooldown[5] = {4, 4, 5, 5, 6};
+    static constexpr int kLaserActive[5] = {1, 2, 2, 3, 3};
+    static constexpr int kLaserCooldown[5] = {3, 3, 4, 4, 5};
 
     PlayTest() {
         tide::ValueMap messages;
@@ -32,8 +38,17 @@ class PlayTest : public GameTest {
             messages["bljs_zuanshi_" + std::to_string(i)] = tide::Value(kDiamonds[i - 1]);
         }
         for (int i = 1; i <= 5; ++i) {
-            messages["fwp_fish_num_" + std::to_string(i)] = tide::Value(kHitLimits[i - 1]);
+            const std::string n = std::to_string(i);
+            messages["fwp_fish_num_" + n] = tide::Value(kHitLimits[i - 1]);
+            messages["fwp_time_" + n] = tide::Value(kAreaActive[i - 1]);
+            messages["fwp_cdtime_" + n] = tide::Value(kAreaCooldown[i - 1]);
+            messages["jgp_time_" + n] = tide::Value(kLaserActive[i - 1]);
+            messages["jgp_cdtime_" + n] = tide::Value(kLaserCooldown[i - 1]);
         }
+        messages["gamehall_zuanshi_low"] = tide::Value("Not enough diamonds");
+        messages["bushi_vip"] = tide::Value("VIP only");
+        messages["LingState0One"] = tide::Value("Not ready yet");
+        messages["hall_coming_soon"] = tide::Value("Coming soon");
         messages["fisheries_exit"] = tide::Value("Leave the room?");
         tide::writePlistFile(messages, deepshot::test::testAssetsDir() + "gameinfo.plist");
         GameData::purge();

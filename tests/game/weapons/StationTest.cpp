@@ -81,6 +81,36 @@ TEST_F(StationTest, MinusWrapsToTheHighestUnlockedAndPlusUnlocksOrWraps) {
     EXPECT_EQ(layer->getCannon()->kind, 3);
 }
 
+// Quick entry skips the cannon floor: a room whose lowest multipliers are still locked. Plus
+// unlocks exactly the multiplier it charges for, and neither button leaves the room's range.
+TEST_F(StationTest, ARoomEnteredBelowItsFloorUnlocksWhatItPricesAndKeepsItsRange) {
+    HallBase::RoomType = 4;
+    HallBase::sceneLowPao = 5;  // indices 4..9
+    HallBase::sceneHighPao = 10;
+    setFile("gameMaxPao.txt", 1);  // only index 0 unlocked
+    CannonLayer* layer = station();
+    ASSERT_EQ(CannonLayer::_type, 5);
+
+    layer->switchCannonBy(true);  // index 6: level 5, 20 diamonds
+    EXPECT_EQ(CannonLayer::_type, 4) << "locked: the room's lowest, not the hall's";
+    EXPECT_EQ(file("gameMaxPao.txt"), 1);
+    layer->switchCannonBy(false);
+    EXPECT_EQ(CannonLayer::_type, 4) << "minus never drops below the room";
+
+    setFile("gamePlayerlv.txt", 9);
+    setFile("quzopl.txt", 100);
+    layer->switchCannonBy(true);  // index 5: level 4, 15 diamonds
+    EXPECT_EQ(CannonLayer::_type, 5);
+    EXPECT_EQ(CannonLayer::cNowMaxPao, 5);
+    EXPECT_EQ(file("gameMaxPao.txt"), 6) << "the multiplier paid for is the one unlocked";
+    EXPECT_EQ(file("quzopl.txt"), 85);
+    for (int i = 0; i < 12; ++i) {
+        layer->switchCannonBy(i % 3 != 0);
+        EXPECT_GE(CannonLayer::_type, 4);
+        EXPECT_LE(CannonLayer::_type, 9);
+    }
+}
+
 TEST_F(StationTest, ShotsArePaidRefusedWithoutCoinsAndLimitedInFlight) {
     CannonLayer* layer = station();
     CannonLayer::_type = 5;  // multiplier 10
@@ -106,11 +136,36 @@ TEST_F(StationTest, ShotsArePaidRefusedWithoutCoinsAndLimitedInFlight) {
     EXPECT_EQ(layer->lockTarget, 3);
 }
 
+// The station aims its cannon for each touch; a touch on the pivot or the muzzle keeps the aim
+// and every shot leaves the barrel, so the bullets in flight never pile up to the limit.
+TEST_F(StationTest, TouchesOnTheMuzzleNeverJamTheCannon) {
+    CannonLayer* layer = station();
+    const float middle = director()->getVisibleSize().width / 2;
+    layer->aimAt(Vec2(middle + 100, 150), false);  // 45 degrees right
+    EXPECT_NEAR(layer->cannonAngle, 45.0f, 0.01f);
+    layer->aimAt(Vec2(middle, 50), false);  // the pivot itself
+    EXPECT_NEAR(layer->cannonAngle, 45.0f, 0.01f);
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_EQ(layer->shootTo(Vec2(middle, 60), -1), 1);
+        layer->getWeapon()->updateWeapon(0);
+        for (int frame = 0; frame < 40; ++frame) {
+            auto& bullets = layer->getWeapon()->seatBullets[4];
+            for (size_t b = 0; b < bullets.size(); ++b) {
+                // Off the screen: a stand-in for the wall and collision passes ending it.
+                if (bullets[b]->getPositionY() > 600)
+                    layer->getWeapon()->end(static_cast<int>(b), 0, 4);
+            }
+            layer->getWeapon()->updateWeapon(0);
+        }
+    }
+    EXPECT_LT(layer->getWeapon()->bulletsInFlight(4), 5u);
+}
+
 TEST_F(StationTest, SkillCannonsChooseTheBulletAndChargeOnHitOnly) {
+    setFile("typeFanWei.txt", 5);  // the levels are read when the station is built
+    setFile("typeJiGuang.txt", 2);
     CannonLayer* layer = station();
     CannonLayer::_type = 5;
-    setFile("typeFanWei.txt", 5);
-    setFile("typeJiGuang.txt", 2);
     layer->areaCannonActive = true;
     layer->shootTo(Vec2(500, 300), -1);
     layer->areaCannonActive = false;

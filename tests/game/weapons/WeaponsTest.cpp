@@ -162,6 +162,42 @@ TEST_F(WeaponsTest, AreaLandingShowsTheFlashExceptForLockBulletsOfTheTopLevel) {
     weapon->shootTo(Vec2(500, 400), 22, 1);
     weapon->end_SD(0, 22, 4);
     EXPECT_TRUE(weapon->areaNet->isVisible());
+
+    // Lock bullets taken away when the lock ends land nowhere: no flash where they stood.
+    weapon->areaNet->setVisible(false);
+    weapon->shootTo(Vec2(500, 400), 22, 1);
+    weapon->shootTo(Vec2(600, 400), 23, 1);
+    weapon->removeButtleSD(0);
+    EXPECT_TRUE(weapon->lockBullets.empty());
+    EXPECT_FALSE(weapon->areaNet->isVisible());
+}
+
+// A shot aimed exactly at the muzzle has no direction of its own: it flies the way the cannon
+// points instead of sitting under the barrel, paid and in flight for ever.
+TEST_F(WeaponsTest, AShotAtTheMuzzleFliesAlongTheCannon) {
+    const Vec2 muzzle(screen().width / 2, 60);
+    struct Case {
+        float cannonAngle;
+        int lockIndex;
+    };
+    for (const Case c : {Case{0, -1}, Case{30, -1}, Case{-60, -1}, Case{30, 2}}) {
+        weapon->cannonAngle = c.cannonAngle;
+        ASSERT_EQ(weapon->shootTo(muzzle, 3, c.lockIndex), 1);
+        Bullet* bullet =
+            c.lockIndex < 0 ? weapon->seatBullets[4].back() : weapon->lockBullets.back();
+        const float radians = c.cannonAngle * 3.14159265f / 180.0f;
+        EXPECT_NEAR(bullet->velocity.x, 20 * std::sin(radians), 0.01f) << c.cannonAngle;
+        EXPECT_NEAR(bullet->velocity.y, 20 * std::cos(radians), 0.01f) << c.cannonAngle;
+        EXPECT_NEAR(bullet->getRotation(), c.cannonAngle, 0.01f);
+        EXPECT_NEAR(bullet->getPosition().distance(muzzle), 20.0f, 0.01f);
+    }
+    // A robot's shot at its own muzzle leaves its seat straight out: up for the bottom seats,
+    // down for the top ones.
+    CannonLayer::robotPos1 = 200;
+    weapon->RobotshootTo(Vec2(200, 60), 0, 0, 0);
+    EXPECT_NEAR(weapon->seatBullets[0].back()->velocity.y, 20.0f, 0.01f);
+    weapon->RobotshootTo(Vec2(200, screen().height - 60), 0, 2, 0);
+    EXPECT_NEAR(weapon->seatBullets[2].back()->velocity.y, -20.0f, 0.01f);
 }
 
 class CannonTest : public PlayTest {

@@ -66,7 +66,9 @@ constexpr MatchRoom kMatchRooms[4] = {
 };
 
 // Skill cannons, levels 1..5 (the player owns 1, 3 or 5; robots use all five). Timers count
-// steps of (interval + 1) ticks of 0.01 s, 100 steps per phase, so an interval of 9 is 10 s.
+// steps of (interval + 1) station ticks, 100 steps per phase, and the station ticks once a frame
+// (its 0.01 s timer fires at most once per frame), so at 60 frames a second an interval of 9 is
+// 1000 frames, 16.7 s, and the level-1 area cannon's cool-down of 29 is 50 s.
 // "hits" is the most fish one net or beam may touch; the power shown on the card is that number.
 // The cost factor prices a robot's shot (multiplier x factor) near what a player's shot costs
 // on average, since a player's area or laser shot is charged one multiplier per fish touched.

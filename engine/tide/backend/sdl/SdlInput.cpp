@@ -25,6 +25,44 @@ bool isBackKey(SDL_Keycode key) {
     return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK;
 }
 
+using KeyCode = EventKeyboard::KeyCode;
+
+KeyCode playKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return KeyCode::KEY_MINUS;
+        case SDLK_PLUS:
+        case SDLK_EQUALS:  // the plus sign's own key on most layouts
+        case SDLK_KP_PLUS:
+            return KeyCode::KEY_PLUS;
+        case SDLK_1:
+        case SDLK_KP_1:
+            return KeyCode::KEY_1;
+        case SDLK_2:
+        case SDLK_KP_2:
+            return KeyCode::KEY_2;
+        case SDLK_3:
+        case SDLK_KP_3:
+            return KeyCode::KEY_3;
+        case SDLK_4:
+        case SDLK_KP_4:
+            return KeyCode::KEY_4;
+        case SDLK_5:
+        case SDLK_KP_5:
+            return KeyCode::KEY_5;
+        case SDLK_6:
+        case SDLK_KP_6:
+            return KeyCode::KEY_6;
+        case SDLK_l:
+            return KeyCode::KEY_L;
+        case SDLK_p:
+            return KeyCode::KEY_P;
+        default:
+            return KeyCode::KEY_NONE;
+    }
+}
+
 }  // namespace
 
 bool SdlInput::handle(const SDL_Event& event, const Size& windowSize) {
@@ -41,9 +79,11 @@ bool SdlInput::handle(const SDL_Event& event, const Size& windowSize) {
             int y = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
             Vec2 design = windowToDesign(Vec2(static_cast<float>(x), static_cast<float>(y)),
                                          windowSize, visibleArea());
+            _pointer = design;
             if (event.type == SDL_MOUSEBUTTONDOWN) {
                 if (_touching) return false;
                 _byFinger = false;
+                _bySpace = false;
                 press(design);
             } else if (!_touching) {
                 return false;
@@ -94,12 +134,23 @@ bool SdlInput::handle(const SDL_Event& event, const Size& windowSize) {
                     return true;
                 }
             }
-            if (sym == SDLK_p && !ui::EditBox::getFocused()) {
-                if (event.key.repeat) return true;
+            if (sym == SDLK_SPACE) {
+                if (event.key.repeat || ui::EditBox::getFocused()) return true;
+                if (event.type == SDL_KEYDOWN && !_touching) {
+                    _byFinger = false;
+                    _bySpace = true;
+                    press(_pointer);
+                } else if (event.type == SDL_KEYUP && _touching && _bySpace) {
+                    release(_last);
+                }
+                return true;
+            }
+            if (KeyCode key = playKey(sym); key != KeyCode::KEY_NONE) {
+                if (ui::EditBox::getFocused() || event.key.repeat) return true;
                 if (event.type == SDL_KEYDOWN)
-                    dispatcher()->handleKeyPressed(EventKeyboard::KeyCode::KEY_P);
+                    dispatcher()->handleKeyPressed(key);
                 else
-                    dispatcher()->handleKeyReleased(EventKeyboard::KeyCode::KEY_P);
+                    dispatcher()->handleKeyReleased(key);
                 return true;
             }
             if (!isBackKey(sym)) return false;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 #include "tide/backend/FrameLoop.h"
 #include "tide/backend/sdl/SdlInput.h"
@@ -10,6 +11,8 @@
 #include "tide/backend/sdl/SdlWindowEvents.h"
 #include "tide/base/Log.h"
 #include "tide/core/Director.h"
+#include "tide/resources/Texture2D.h"
+#include "tide/services/Settings.h"
 #include "tide/ui/EditBox.h"
 
 namespace tide {
@@ -58,20 +61,36 @@ class FramePacer {
     double _last = 0, _next = 0;
 };
 
+// The next run opens where this one was, at its size (a full-screen window keeps the size it
+// had before).
+void rememberPlace(SDL_Window* window) {
+    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))
+        return;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    Settings::getInstance()->remember({{Settings::kWindowWidth, std::to_string(w)},
+                                       {Settings::kWindowHeight, std::to_string(h)},
+                                       {Settings::kWindowX, std::to_string(x)},
+                                       {Settings::kWindowY, std::to_string(y)}});
+}
+
 }  // namespace
 
 int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log("cannot open a window: %s (try --headless)", SDL_GetError());
+        logError("cannot open a window: %s (try --headless)", SDL_GetError());
         return 1;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window =
-        SDL_CreateWindow(config.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         config.windowWidth, config.windowHeight, flags);
+    SDL_Window* window = SDL_CreateWindow(config.windowTitle.c_str(),
+                                          config.windowX.value_or(SDL_WINDOWPOS_CENTERED),
+                                          config.windowY.value_or(SDL_WINDOWPOS_CENTERED),
+                                          config.windowWidth, config.windowHeight, flags);
     if (!window) {
-        log("cannot open a window: %s (try --headless)", SDL_GetError());
+        logError("cannot open a window: %s (try --headless)", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 1;
     }
@@ -79,7 +98,7 @@ int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdlRenderer) {
-        log("cannot draw in the window: %s", SDL_GetError());
+        logError("cannot draw in the window: %s", SDL_GetError());
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 1;
@@ -91,6 +110,8 @@ int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
         Size size = windowSize(window);
         director->setFrameSize(size.width, size.height);
         SdlRenderer renderer(sdlRenderer);
+        // The window holds its pictures on the drawing side; their CPU copies can go.
+        Texture2D::setPixelPolicy(Texture2D::PixelPolicy::ReleaseAfterUpload);
         director->setRenderer(&renderer);
         FrameLoop loop(app, config);
         if (loop.launch()) {
@@ -104,7 +125,7 @@ int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
                     SDL_StopTextInput();
             });
             FramePacer pacer(director->getAnimationInterval());
-            SdlWindowEvents events(loop, input, size);
+            SdlWindowEvents events(loop, input, size, window, config.pauseOnFocusLoss);
             while (loop.shouldContinue()) {
                 SDL_Event event;
                 // Hidden, the game waits for the window to come back instead of spinning.
@@ -117,15 +138,17 @@ int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
                 float dt = static_cast<float>(pacer.beginFrame());
                 renderer.setDesignViewport(
                     Rect(director->getVisibleOrigin(), director->getVisibleSize()));
-                renderer.beginFrame(Color4B(0, 0, 0, 255));
-                loop.step(dt);
-                renderer.present();
+                loop.step(
+                    dt, [&renderer] { renderer.beginFrame(Color4B(0, 0, 0, 255)); },
+                    [&renderer] { renderer.present(); });
                 pacer.waitForNextFrame();
             }
             status = loop.finish();
             ui::EditBox::setFocusObserver(nullptr);
+            if (config.rememberWindow) rememberPlace(window);
         }
         director->setRenderer(nullptr);
+        Texture2D::setPixelPolicy(Texture2D::PixelPolicy::Keep);
     }
     SDL_DestroyRenderer(sdlRenderer);
     SDL_DestroyWindow(window);

@@ -3,11 +3,48 @@
 #include "tide/backend/FrameLoop.h"
 #include "tide/backend/sdl/SdlInput.h"
 #include "tide/core/Director.h"
+#include "tide/services/AudioEngine.h"
+#include "tide/ui/EditBox.h"
 
 namespace tide {
 
-SdlWindowEvents::SdlWindowEvents(FrameLoop& loop, SdlInput& input, const Size& windowSize)
-    : _loop(loop), _input(input), _windowSize(windowSize) {}
+SdlWindowEvents::SdlWindowEvents(FrameLoop& loop, SdlInput& input, const Size& windowSize,
+                                 SDL_Window* window, bool pauseOnFocusLoss)
+    : _loop(loop),
+      _input(input),
+      _windowSize(windowSize),
+      _window(window),
+      _pauseOnFocusLoss(pauseOnFocusLoss) {}
+
+void SdlWindowEvents::enterBackground() {
+    _input.cancelTouch();
+    _loop.enterBackground();
+}
+
+void SdlWindowEvents::enterForeground() {
+    if (!_loop.isInBackground()) return;
+    _loop.enterForeground();
+    _resumed = true;
+}
+
+bool SdlWindowEvents::handleWindowKey(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat) return false;
+    // Typing a name into a box is not a command.
+    if (ui::EditBox::getFocused()) return false;
+    switch (event.key.keysym.sym) {
+        case SDLK_F11:
+            if (_window) {
+                const bool full = SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+            return true;
+        case SDLK_m:
+            AudioEngine::setMuted(!AudioEngine::isMuted());
+            return true;
+        default:
+            return false;
+    }
+}
 
 bool SdlWindowEvents::takeResumed() {
     bool resumed = _resumed;
@@ -22,7 +59,7 @@ void SdlWindowEvents::handle(const SDL_Event& event) {
         return;
     }
     if (event.type != SDL_WINDOWEVENT) {
-        _input.handle(event, _windowSize);
+        if (!handleWindowKey(event)) _input.handle(event, _windowSize);
         return;
     }
     switch (event.window.event) {
@@ -35,19 +72,23 @@ void SdlWindowEvents::handle(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-            _input.cancelTouch();
-            _loop.enterBackground();
+            enterBackground();
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED:
-            if (_loop.isInBackground()) {
-                _loop.enterForeground();
-                _resumed = true;
-            }
+            enterForeground();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            _input.cancelTouch();
+            if (_pauseOnFocusLoss)
+                enterBackground();
+            else
+                _input.cancelTouch();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (_pauseOnFocusLoss &&
+                !(_window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED)))
+                enterForeground();
             break;
         default:
             break;

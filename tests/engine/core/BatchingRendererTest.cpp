@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "support/HeadlessTest.h"
+#include "support/RecordingRenderer.h"
+#include "tide/backend/SoftwareRenderer.h"
+#include "tide/core/BatchingRenderer.h"
+#include "tide/core/Director.h"
+#include "tide/resources/Texture2D.h"
+#include "tide/scene/ClippingNode.h"
+#include "tide/scene/Scene.h"
+#include "tide/scene/Sprite.h"
+
+using namespace tide;
+
+namespace {
+
+class BatchingRendererTest : public HeadlessTest {};
+
+Texture2D* solid(const Color4B& c) {
+    std::vector<uint8_t> rgba(8 * 8 * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = c.r;
+        rgba[i + 1] = c.g;
+        rgba[i + 2] = c.b;
+        rgba[i + 3] = c.a;
+    }
+    auto* t = new Texture2D();
+    t->initWithRawData(rgba.data(), 8, 8);
+    t->autorelease();
+    return t;
+}
+
+// Eight overlapping half-transparent sprites: a a b a b b additive-a a. Order matters for the
+// picture, so any reordering would show.
+Scene* interleavedScene(Texture2D* a, Texture2D* b) {
+    Scene* scene = Scene::create();
+    const Texture2D* order[] = {a, a, b, a, b, b, a, a};
+    for (int i = 0; i < 8; ++i) {
+        Sprite* s = Sprite::createWithTexture(const_cast<Texture2D*>(order[i]));
+        s->setScale(6);
+        s->setOpacity(160);
+        s->setPosition(40.0f + 12 * i, 40.0f + 5 * i);
+        s->setRotation(11.0f * i);
+        if (i == 6) s->setBlendMode(BlendMode::Additive);
+        scene->addChild(s);
+    }
+    return scene;
+}
+
+std::vector<uint8_t> pixels(const SoftwareRenderer& r) {
+    const uint8_t* p = r.getPixels();
+    return std::vector<uint8_t>(p, p + r.getWidth() * r.getHeight() * 4);
+}
+
+TEST_F(BatchingRendererTest, InterleavedTexturesDrawTheSamePictureInFewerCalls) {
+    Texture2D* a = solid(Color4B(255, 60, 20, 255));
+    Texture2D* b = solid(Color4B(20, 90, 255, 255));
+    Scene* scene = interleavedScene(a, b);
+
+    SoftwareRenderer direct(200, 140, 1);
+    direct.clear(Color4B(0, 0, 0, 255));
+    RecordingRenderer unbatched;
+    scene->visit(unbatched, AffineTransform::IDENTITY);
+    scene->visit(direct, AffineTransform::IDENTITY);
+
+    SoftwareRenderer merged(200, 140, 1);
+    merged.clear(Color4B(0, 0, 0, 255));
+    BatchingRenderer batched(&merged);
+    scene->visit(batched, AffineTransform::IDENTITY);
+    batched.flush();
+
+    EXPECT_EQ(unbatched.batches.size(), 8u);
+    // a a | b | a | b b | a (additive) | a
+    EXPECT_EQ(batched.takeDrawCalls(), 6);
+    EXPECT_EQ(batched.takeDrawCalls(), 0);
+    EXPECT_EQ(pixels(merged), pixels(direct));
+}
+
+TEST_F(BatchingRendererTest, AClipChangeSendsWhatGatheredAndTrianglesKeepTheirOrder) {
+    Texture2D* a = solid(Color4B(255, 255, 255, 255));
+    RecordingRenderer target;
+    BatchingRenderer batched(&target);
+    Vertex quad[4];
+    for (int i = 0; i < 4; ++i) quad[i].x = static_cast<float>(i);
+    batched.drawQuad(a, quad, BlendMode::Normal);
+    batched.drawQuad(a, quad, BlendMode::Normal);
+    ASSERT_TRUE(target.batches.empty());  // still gathering
+    batched.pushClip(Rect(0, 0, 10, 10));
+    ASSERT_EQ(target.batches.size(), 1u);
+    EXPECT_EQ(target.batches[0].triangleCount(), 4u);
+    batched.drawQuad(a, quad, BlendMode::Normal);
+    batched.popClip();
+    ASSERT_EQ(target.batches.size(), 2u);
+    EXPECT_EQ(target.batches[1].clips.size(), 1u);  // drawn inside the clip it was given in
+    ASSERT_EQ(target.ops.size(), 4u);
+    EXPECT_EQ(target.ops[0], RecordingRenderer::Op::Draw);
+    EXPECT_EQ(target.ops[1], RecordingRenderer::Op::PushClip);
+    EXPECT_EQ(target.ops[2], RecordingRenderer::Op::Draw);
+    EXPECT_EQ(target.ops[3], RecordingRenderer::Op::PopClip);
+}
+
+TEST_F(BatchingRendererTest, ABadIndexNeverReachesAnotherDrawsCorners) {
+    RecordingRenderer target;
+    BatchingRenderer batched(&target);
+    Vertex quad[4];
+    for (int i = 0; i < 4; ++i) quad[i].x = 100.0f + i;
+    batched.drawQuad(nullptr, quad, BlendMode::Normal);
+    Vertex tri[3];
+    const uint16_t bad[6] = {0, 1, 2, 0, 1, 5};  // the second triangle points past its corners
+    batched.drawTriangles(nullptr, tri, 3, bad, 6, BlendMode::Normal);
+    batched.flush();
+    ASSERT_EQ(target.batches.size(), 1u);
+    EXPECT_EQ(target.batches[0].triangleCount(), 3u);
+}
+
+TEST_F(BatchingRendererTest, TheDirectorCountsTheCallsOfAFrame) {
+    Texture2D* a = solid(Color4B(255, 60, 20, 255));
+    Texture2D* b = solid(Color4B(20, 90, 255, 255));
+    RecordingRenderer target;
+    driver.setRenderer(&target);
+    director()->runWithScene(interleavedScene(a, b));
+    driver.step();
+    EXPECT_EQ(director()->getDrawCalls(), 6);
+    EXPECT_EQ(target.batches.size(), 6u);
+    driver.setRenderer(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/GameEvents.h"
+#include "data/PlayerPrefs.h"
+#include "data/StaticFunc.h"
+#include "game/GameScene.h"
+#include "shop/ShopCredit.h"
+#include "support/GameFixture.h"
+#include "tide/core/EventCustom.h"
+#include "tide/core/EventDispatcher.h"
+#include "tide/core/EventListenerCustom.h"
+
+using ShopCredit::Into;
+
+namespace {
+
+class ShopCreditTest : public GameTest {
+  protected:
+    ShopCreditTest() {
+        for (const char* name :
+             {GameEvents::HALLFRESHCOIN, GameEvents::HALLFRESHDIAMOND, GameEvents::HALLFRESHVIP,
+              GameEvents::HALLFRESHYIYUAN, GameEvents::SCENEFRESHVIP}) {
+            director()->getEventDispatcher()->addCustomEventListener(
+                name, [this, name](tide::EventCustom* e) {
+                    std::string entry = name;
+                    if (e->getUserData())
+                        entry +=
+                            " " + std::to_string(GameEvents::numberFromPayload(e->getUserData()));
+                    events.push_back(entry);
+                });
+        }
+    }
+    int file(const char* name) { return StaticFunc::getInstance()->getFileData(name); }
+    void setFile(const char* name, int v) { StaticFunc::getInstance()->setFileData(name, v); }
+
+    std::vector<std::string> events;
+};
+
+TEST_F(ShopCreditTest, RobotVipLevelsComeFromTheDrawsSteps) {
+    struct Case {
+        double percent;
+        int level;
+    };
+    for (const Case& c : std::vector<Case>{{0, 1},
+                                           {59.99, 1},
+                                           {60, 2},
+                                           {79.99, 2},
+                                           {80, 3},
+                                           {90, 4},
+                                           {95, 5},
+                                           {98.99, 5},
+                                           {99, 6},
+                                           {99.999, 6}}) {
+        EXPECT_EQ(StaticFunc::vipLevelForRoll(c.percent), c.level) << c.percent;
+    }
+}
+
+TEST_F(ShopCreditTest, FirstPurchaseBonusNeedsTheStarterPackAndIsUsedOnce) {
+    const ShopCredit::PackCredit early = ShopCredit::creditPack(3, Into::Files);
+    EXPECT_EQ(early.amount, 800000);
+    EXPECT_FALSE(early.bonusUsed);
+    EXPECT_EQ(PlayerPrefs::getInt("shouchong_4"), 0) << "no bonus before the starter pack";
+
+    PlayerPrefs::setInt("yiyuangoumai", 1);
+    const ShopCredit::PackCredit first = ShopCredit::creditPack(3, Into::Files);
+    const ShopCredit::PackCredit second = ShopCredit::creditPack(3, Into::Files);
+    EXPECT_EQ(first.amount, 1040000);
+    EXPECT_TRUE(first.bonusUsed);
+    EXPECT_EQ(second.amount, 800000);
+    EXPECT_EQ(PlayerPrefs::getInt("shouchong_4"), 1);
+    EXPECT_EQ(file("quzer.txt"), 800000 + 1040000 + 800000);
+    EXPECT_EQ(file("wflei.txt"), 30) << "10 units a purchase, bonus or not";
+
+    const ShopCredit::PackCredit gems = ShopCredit::creditPack(7, Into::Files);
+    EXPECT_TRUE(gems.diamonds);
+    EXPECT_EQ(gems.amount, 3900);
+    EXPECT_EQ(file("quzopl.txt"), 3900);
+    EXPECT_EQ(ShopCredit::creditPack(8, Into::Files).amount, 0) << "not a pack";
+    EXPECT_EQ(file("wflei.txt"), 32);
+}
+
+TEST_F(ShopCreditTest, BonusAmountsAreTheBaseTimesOnePointThree) {
+    const int bonus[ShopCredit::kPackCount] = {78000,   260000,  455000, 1040000,
+                                               2340000, 6500000, 1300,   3900};
+    for (int item = 0; item < ShopCredit::kPackCount; ++item)
+        EXPECT_EQ(ShopCredit::bonusAmount(item), bonus[item]) << item;
+}
+
+TEST_F(ShopCreditTest, HallCreditsTravelAsTheHallsWalletEvents) {
+    ShopCredit::creditPack(1, Into::Hall);
+    ShopCredit::creditVipPack(Into::Hall);
+    ShopCredit::creditStarterPack(Into::Hall);
+    EXPECT_EQ(events, (std::vector<std::string>{"HALLFRESHCOIN 200000", "HALLFRESHCOIN 250000",
+                                                "HALLFRESHDIAMOND 2500", "HALLFRESHVIP",
+                                                "HALLFRESHYIYUAN", "HALLFRESHCOIN 100000"}));
+    EXPECT_EQ(file("quzer.txt"), 0) << "the hall applies them, nobody else";
+    EXPECT_EQ(file("wflei.txt"), 3 + 3 + 1);
+    EXPECT_EQ(PlayerPrefs::getInt("player_vip"), 1);
+    EXPECT_EQ(PlayerPrefs::getInt("yiyuangoumai"), 1);
+    EXPECT_EQ(file("gameMaxPao.txt"), 20);
+}
+
+TEST_F(ShopCreditTest, SceneCreditsGoStraightIntoTheStation) {
+    GameScene::cGameType = 0;
+    ShopCredit::creditVipPack(Into::Scene);
+    EXPECT_EQ(events, std::vector<std::string>{"SCENEFRESHVIP"});
+    EXPECT_EQ(file("quzer.txt"), 250000);
+    EXPECT_EQ(file("quzopl.txt"), 2500);
+}
+
+TEST_F(ShopCreditTest, CreditsStopAtTheIntLimit) {
+    setFile("quzer.txt", 2147483000);
+    setFile("wflei.txt", 2147483640);
+    ShopCredit::addCoins(100000, Into::Files);
+    ShopCredit::creditPack(3, Into::Files);
+    EXPECT_EQ(file("quzer.txt"), 2147483647);
+    EXPECT_EQ(file("wflei.txt"), 2147483647);
+}
+
+TEST_F(ShopCreditTest, APendingPurchasePaysOnceToTheShopThatAsked) {
+    int shopA = 0, shopB = 0;
+    struct Report {
+        int item;
+        const void* shop;
+        bool pays;
+    };
+    struct Case {
+        const char* what;
+        int item;
+        bool forgetFirst;
+        std::vector<Report> reports;
+    };
+    const std::vector<Case> cases = {
+        {"first report pays, a repeat does not", 8, false, {{8, &shopA, true}, {8, &shopA, false}}},
+        {"another item's report ends it", 8, false, {{6, &shopA, false}, {8, &shopA, false}}},
+        {"a failure ends it", 3, false, {{-1, &shopA, false}, {3, &shopA, false}}},
+        {"late: the shop closed", 8, true, {{8, &shopA, false}}},
+        {"a second open shop takes nothing", 2, false, {{2, &shopB, false}, {2, &shopA, true}}},
+    };
+    for (const Case& c : cases) {
+        ShopCredit::Pending::begin(c.item, &shopA);
+        if (c.forgetFirst) ShopCredit::Pending::forget(&shopA);
+        for (const Report& r : c.reports)
+            EXPECT_EQ(ShopCredit::Pending::take(r.item, r.shop), r.pays) << c.what;
+        EXPECT_EQ(ShopCredit::Pending::item(), -1) << c.what;
+    }
+}
+
+}  // namespace
