@@ -17,6 +17,7 @@
 #include "fish/FishNets.h"
 #include "game/AllRobot.h"
 #include "game/CannonLayer.h"
+#include "game/GameKeys.h"
 #include "game/Paytable.h"
 #include "game/PlayStats.h"
 #include "hall/HallBase.h"
@@ -346,6 +347,7 @@ void GameScene::registerListeners() {
                      1111);
     };
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
+    GameKeys::listen(this);
 
     auto* touch = EventListenerTouchOneByOne::create();
     touch->setSwallowTouches(true);
