@@ -14,8 +14,8 @@
 #include "game/PlayStats.h"
 #include "hall/HallBase.h"
 #include "tide/actions/ActionInstant.h"
-#include "tide/actions/Animate.h"
 #include "tide/actions/ActionInterval.h"
+#include "tide/actions/Animate.h"
 #include "tide/base/Log.h"
 #include "tide/core/EventCustom.h"
 #include "tide/resources/AnimationCache.h"
@@ -129,8 +129,8 @@ void GameScene::doubleCalTime(float) {
     digit->setPosition(visibleSize.width / 2, visibleSize.height / 2);
     digit->setScale(3);
     digit->setName("doubleDigit");
-    digit->runAction(Sequence::create(ScaleTo::create(0.2f, 1), FadeOut::create(1.8f),
-                                      RemoveSelf::create()));
+    digit->runAction(
+        Sequence::create(ScaleTo::create(0.2f, 1), FadeOut::create(1.8f), RemoveSelf::create()));
     addChild(digit, 1000);
     doubleCount -= 1;
 }
@@ -228,10 +228,9 @@ void GameScene::PlayPanZi(float) {
         plateSprite->runAction(RepeatForever::create(Animate::create(glow)));
     }
     plateSprite->setVisible(true);
-    plateSprite->runAction(Sequence::create(ScaleTo::create(0.1f, 1.5f * k),
-                                            ScaleTo::create(0.3f, 1.2f * k),
-                                            DelayTime::create(2.5f),
-                                            CallFunc::create([this] { CallPanZiOver(); })));
+    plateSprite->runAction(
+        Sequence::create(ScaleTo::create(0.1f, 1.5f * k), ScaleTo::create(0.3f, 1.2f * k),
+                         DelayTime::create(2.5f), CallFunc::create([this] { CallPanZiOver(); })));
     plateLabel->setString(amount);
     plateLabel->setPosition(at);
     plateLabel->setScale(0.9f * k);
