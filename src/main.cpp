@@ -1,17 +1,19 @@
 // deepshot: reads the command line, prepares files, settings and sound, then runs the game in a
 // window or headless.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/InstanceLock.h"
+#include "balance/Balance.h"
 #include "tide/backend/ApplicationRunner.h"
 #include "tide/base/AutoreleasePool.h"
 #include "tide/base/Log.h"
@@ -30,25 +32,15 @@ std::string logFilePath() {
     return std::string();
 }
 
-// The asset pack ships in an `assets` folder beside the program in a build, and in
-// share/deepshot/assets beside its bin folder once installed.
-std::string defaultAssetsDir(const char* argv0) {
-    std::error_code error;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) exe = std::filesystem::absolute(argv0, error);
-    const std::filesystem::path beside = exe.parent_path() / "assets";
-    const std::filesystem::path installed =
-        exe.parent_path().parent_path() / "share" / "deepshot" / "assets";
-    if (!std::filesystem::is_directory(beside, error) &&
-        std::filesystem::is_directory(installed, error))
-        return installed.string();
-    return beside.string();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string program = argc > 0 && argv[0] ? argv[0] : "deepshot";
+    if (argc > 1 && std::string(argv[1]) == "--balance") {
+        return Balance::main(program + " --balance",
+                             {CommandLine::programPath(argv[0]), "--balance"},
+                             std::vector<std::string>(argv + 2, argv + argc));
+    }
     CommandLineResult parsed = CommandLine::parse(argc, argv);
     if (!parsed.ok) {
         std::fprintf(stderr, "deepshot: %s\nTry '%s --help' for the options.\n",
@@ -61,13 +53,16 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The balances, the user id and the device number are the player's alone: everything the
+    // game creates (the preferences store and its journal, the log) is for its owner only.
+    ::umask(077);
     // The terminal stays quiet: the log goes to its file, and to stderr only when asked.
     const std::string logPath = logFilePath();
     if (!logPath.empty() && tide::openLogFile(logPath)) tide::setLogToStderr(options.verbose);
 
     tide::FileUtils* files = tide::FileUtils::getInstance();
-    std::string assets =
-        options.assetsDir.empty() ? defaultAssetsDir(program.c_str()) : options.assetsDir;
+    std::string assets = options.assetsDir.empty() ? CommandLine::defaultAssetsDir(program.c_str())
+                                                   : options.assetsDir;
     if (!files->isDirectoryExist(assets))
         tide::logError("deepshot: no asset pack at %s; pictures and sounds will be missing",
                        assets.c_str());
@@ -79,6 +74,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "deepshot: %s\n", lockError.c_str());
         return 1;
     }
+    // Only once the directory is ours: another copy's writes in flight are not stale.
+    files->removeStaleTemporaries(files->getWritablePath());
 
     tide::Settings* settings = tide::Settings::getInstance();
     settings->loadDefault();

@@ -1,10 +1,10 @@
 #include "account/AccountReplies.h"
 
-#include <rapidjson/document.h>
-
 #include <cctype>
 #include <climits>
 #include <cstring>
+
+#include "tide/base/Json.h"
 
 namespace AccountReplies {
 
@@ -111,8 +111,7 @@ LoginReply readLoginReply(const std::string& body) {
         return reply;
     }
     rapidjson::Document doc;
-    doc.Parse(body.c_str(), body.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (!tide::parseJson(doc, body) || !doc.IsObject()) {
         reply.errorKey = "dl_tishi_3";
         return reply;
     }
@@ -130,8 +129,7 @@ LoginReply readLoginReply(const std::string& body) {
 bool readRandomAccount(const std::string& body, std::string* id, std::string* password) {
     if (body.size() < 11) return false;
     rapidjson::Document doc;
-    doc.Parse(body.c_str(), body.size());
-    if (doc.HasParseError() || !doc.IsObject()) return false;
+    if (!tide::parseJson(doc, body) || !doc.IsObject()) return false;
     auto user = doc.FindMember("user_id");
     auto secret = doc.FindMember("user_id1");
     if (user == doc.MemberEnd() || secret == doc.MemberEnd()) return false;

@@ -142,7 +142,14 @@ void LogoLayer::copyArchive() {
     const std::string destination = files->getWritablePath() + "mimi.zip";
     if (FILE* existing = std::fopen(destination.c_str(), "rb")) {
         std::fclose(existing);
-        return;
+        // A copy cut short or damaged on the disk would mean no fish on every later start.
+        if (files->isZipArchiveSound(destination)) return;
+        if (data.empty()) {
+            log("zipcpy: %s is damaged and the asset pack has no copy to replace it",
+                destination.c_str());
+            return;
+        }
+        log("zipcpy: %s is damaged; replaced from the asset pack", destination.c_str());
     }
     if (data.empty()) return;
     log("zipcpy");

@@ -9,6 +9,8 @@
 #include "app/GameEvents.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
+#include "game/PlayStats.h"
+#include "tide/base/Json.h"
 #include "tide/base/Log.h"
 #include "tide/core/Director.h"
 #include "tide/services/HttpClient.h"
@@ -57,7 +59,7 @@ void StaticFunc::checkDenglu() {
 void StaticFunc::onCheckDenglu(tide::HttpClient*, tide::HttpResponse* response) {
     std::string body;
     if (!replyBody(response, &body)) return;
-    tide::log("myStr : %s", body.c_str());
+    tide::log("myStr : %s", tide::printable(body).c_str());
     dengluFlag = std::strtol(body.c_str(), nullptr, 10) != 1;
 }
 
@@ -68,21 +70,20 @@ void StaticFunc::getconfig() {
 void StaticFunc::onHttpCompleteConfig(tide::HttpClient*, tide::HttpResponse* response) {
     std::string body;
     if (!replyBody(response, &body)) return;
-    tide::log("myStr : %s", body.c_str());
+    tide::log("myStr : %s", tide::printable(body).c_str());
     applyPayConfig(body);
 }
 
 bool StaticFunc::applyPayConfig(const std::string& body) {
     rapidjson::Document doc;
-    doc.Parse(body.c_str(), body.size());
-    if (doc.HasParseError() || !doc.IsObject()) return false;
+    if (!tide::parseJson(doc, body) || !doc.IsObject()) return false;
     readEntry(doc, "google", &payGoogle);
     readEntry(doc, "bp", &payBp);
     readEntry(doc, "ml", &payMl);
     readEntry(doc, "openurl", &payOpenurl);
-    tide::log("googleurl : %s", payGoogle.url.c_str());
-    tide::log("mlurl : %s", payMl.url.c_str());
-    tide::log("bpurl : %s", payBp.url.c_str());
+    tide::log("googleurl : %s", tide::printable(payGoogle.url).c_str());
+    tide::log("mlurl : %s", tide::printable(payMl.url).c_str());
+    tide::log("bpurl : %s", tide::printable(payBp.url).c_str());
     return true;
 }
 
@@ -125,5 +126,6 @@ void StaticFunc::applyAnnouncement(const std::string& body) {
     PlayerPrefs::setString("gg_title", reply.title);
     PlayerPrefs::setString("gg_content", reply.content);
     PlayerPrefs::flush();
+    ++PlayStats::current().announcements;
     GameEvents::dispatch(GameEvents::HALLGONGGAO);
 }

@@ -1,6 +1,7 @@
 #include "data/ValueFiles.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,10 +14,18 @@
 
 namespace {
 
-// The file's first line (at most 99 bytes) into `line`; false when the file cannot be opened.
+// The file's first line (at most 99 bytes) into `line`; false when the file cannot be opened or
+// is not a regular file (a FIFO or a device there would block the game or never end; errno is
+// EINVAL then).
 bool readFirstLine(const std::string& path, char (&line)[100]) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return false;
+    }
     size_t size = 0;
     while (size < sizeof line - 1) {
         const ssize_t n = ::read(fd, line + size, sizeof line - 1 - size);
@@ -71,9 +80,10 @@ int ValueFiles::readFromDisk(const std::string& path, int fallback) {
         return static_cast<int>(v);
     }
     // Only a file that is really absent gets its default written: one that exists but cannot be
-    // read (permissions, a directory in its place) keeps whatever it holds.
+    // read (permissions, a directory, FIFO or device in its place) keeps whatever it holds.
     if (errno != ENOENT) {
-        tide::log("value file %s unreadable; reading %d", path.c_str(), fallback);
+        tide::log("value file %s unreadable or not a regular file; reading %d", path.c_str(),
+                  fallback);
         return fallback;
     }
     tide::FileUtils::getInstance()->writeStringToFileBehind(std::to_string(fallback), path);

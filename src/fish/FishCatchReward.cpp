@@ -12,6 +12,7 @@
 #include "fish/FishCatch.h"
 #include "fish/FishLayer.h"
 #include "fish/FishReward.h"
+#include "game/AllRobot.h"
 #include "game/CannonLayer.h"
 #include "game/GameScene.h"
 #include "game/PlayStats.h"
@@ -131,7 +132,7 @@ bool Fish::beCaught(bool flash, char cannonLevel, bool forced, bool hardFlash, c
         PlayStats::current().won += payout;
         PlayStats::current().catches += 1;
     }
-    // Match and duel scores are credited here once those modes keep them.
+    if (GameScene::cGameType == 1 && seat == 4) GameScene::bs_jiafen(3, payout);
 
     for (Node* node : hitNodes) node->removeFromParent();
     hitNodes.clear();
@@ -170,6 +171,7 @@ void Fish::FishBeginTexiao(float) {
     const Vec2 at = fishSprite->getPosition();
     const Size v = Director::getInstance()->getVisibleSize();
     if (kind > 20) {
+        if (catcherSeat == 4) AllRobot::shanshan = 1;
         GameScene::bBaoZha = true;
         GameScene::DeadFishPos = at;
         GameEvents::dispatch(GameEvents::SHAKESELF);

@@ -73,7 +73,32 @@ class CannonLayer : public tide::Layer {
     void initRobot(int seat, bool isPlayer);
     void initRobotDZ(int which);
     // The price of a seat's next shot and the bullet kind it fires.
-    static int robotShotCost(const RobotSeat& seat, int* kind);
+    int robotShotCost(const RobotSeat& seat, int* kind) const;
+    // Match results (CannonLayerResults.cpp): the closing banner, the mermaid, the results panel
+    // that pays the rank reward, the wheel offer and the wheel.
+    void ShowMatchOver();
+    void Match_meirenyu();
+    void MatchoverAni();
+    void tishizuanpan();
+    void jinruzuanpan();
+    struct Reward {
+        int coins = 0;
+        int diamonds = 0;
+    };
+    // The rank reward of match kind 1..4 (ranks above 150 earn nothing).
+    static Reward matchReward(int kind, int rank);
+    // The wheel's share of the loss for the draw r (0..99).
+    static float wheelShare(int r);
+    // The wheel's prize for a loss: a share of it, at most the int range.
+    static int wheelPrize(long long loss, float share);
+    static constexpr int kWheelLoss = 10000;
+    static constexpr int kResultsTag = 666;
+    static constexpr int kWheelOfferTag = 1003;
+    static constexpr const char* kResultsConfirmName = "resultsConfirm";
+    static constexpr const char* kWheelConfirmName = "wheelConfirm";
+    int getFinalRank() const { return _finalRank; }
+    long long getMatchLoss() const { return _matchLoss; }
+
     // Seconds before a broke seat is refilled (0: never).
     static float refillDelay(int gameType, int iq);
     RobotSeat& robotSeat(int seat) { return robotSeats[seat & 3]; }
@@ -228,5 +253,14 @@ class CannonLayer : public tide::Layer {
     tide::Sprite* _switchFlash = nullptr;
     tide::Sprite* _lockIndicator = nullptr;
     RobotSeat robotSeats[4];
+    // Results, paid once.
+    int _finalRank = 0;
+    Reward _reward;
+    long long _matchLoss = 0;
+    bool _resultsShown = false;
+    bool _resultsConfirmed = false;
+    bool _wheelOffered = false;
+    bool _wheelPaid = false;
+    bool _leaving = false;
     OwnedListeners _events;
 };

@@ -35,13 +35,6 @@ int clampIndex(int index) {
     return std::min(19, std::max(0, index));
 }
 
-// A per-level value of a skill cannon ("fwp" area, "jgp" laser; level 0..4).
-int skillValue(const char* prefix, const char* what, int level) {
-    char key[32];
-    std::snprintf(key, sizeof(key), "%s_%s_%d", prefix, what, std::min(4, std::max(0, level)) + 1);
-    return GameData::sharedGameData()->intFromKey(key);
-}
-
 // A robot's starting coins in match room `room` for the draw r (0..99).
 int matchRobotCoins(int room, int r) {
     struct Band {
@@ -132,15 +125,15 @@ float CannonLayer::refillDelay(int gameType, int iq) {
     }
 }
 
-int CannonLayer::robotShotCost(const RobotSeat& seat, int* kind) {
+int CannonLayer::robotShotCost(const RobotSeat& seat, int* kind) const {
     const int multiplier = cBeiShu[clampIndex(seat.cannonIndex)];
     if (seat.areaUp) {
         *kind = seat.areaLevel + 20;
-        return multiplier * skillValue("fwp", "yb", seat.areaLevel);
+        return multiplier * _skillLevels.fwpYb[std::min(4, std::max(0, seat.areaLevel))];
     }
     if (seat.laserUp) {
         *kind = seat.laserLevel + 25;
-        return multiplier * skillValue("jgp", "yb", seat.laserLevel);
+        return multiplier * _skillLevels.jgpYb[std::min(4, std::max(0, seat.laserLevel))];
     }
     *kind = seat.vipUp ? 30 : clampIndex(seat.cannonIndex);
     return multiplier;

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "account/Gonggao.h"
+#include "account/RightGG.h"
+#include "account/RightGY.h"
 #include "app/GameClock.h"
 #include "app/GameEvents.h"
 #include "app/LoadRes2.h"
@@ -12,12 +15,15 @@
 #include "fish/Fish.h"
 #include "fish/FishLayer.h"
 #include "fish/FishNets.h"
+#include "game/AllRobot.h"
 #include "game/BossMission.h"
 #include "game/CannonLayer.h"
 #include "game/Mission.h"
+#include "game/Paytable.h"
 #include "game/PlayStats.h"
 #include "hall/HallBase.h"
 #include "shop/Gongxi.h"
+#include "shop/Shop.h"
 #include "tide/actions/ActionEase.h"
 #include "tide/actions/ActionInstant.h"
 #include "tide/actions/ActionInterval.h"
@@ -96,6 +102,9 @@ bool GameScene::init() {
     if (!Layer::init()) return false;
     tide::log("start game 1");
     HallBase::exitIsCun = false;
+    // A match broken in an earlier scene must not end this one.
+    isduankai = false;
+    _gameOver = false;
     StaticFunc::resume();
     roomNumber = HallBase::RoomType;
     if (PlayStats::current().coinsStart < 0) {
@@ -129,6 +138,10 @@ bool GameScene::init() {
         }
     }
     initMenu();
+    if (cGameType == 1) {
+        init_bisai();
+        init_jishi();
+    }
     lockFiring = false;
     lockTimer = 0;
     holdTimer = 0;
@@ -142,6 +155,7 @@ bool GameScene::init() {
     explosionB = stoppedEffect(this, "baoza02.plist", 1000);
 
     fishLayer = FishLayer::create();
+    fishLayer->noticeFactory = [](int kind) -> Node* { return Gonggao::create(kind); };
     addChild(fishLayer, 10);
     nets = FishNets::create();
     fishLayer->addChild(nets, FishNets::kNetZ);
@@ -180,19 +194,18 @@ void GameScene::initMenu() {
     _vipButton =
         button("hall_menu_item4.png", "hall_menu_item4_d.png", Vec2(w - 100, h - 30), 200, [this] {
             StaticFunc::buttonSound();
-            openShop(5, 1012);
+            openShop(kVipOfferPage, 1012);
         });
     _vipGlow = glow(Vec2(w - 100, h - 30), 0.85f, 199);
     if (PlayerPrefs::getInt("player_vip") == 1) sceneVipEnd(nullptr);
-    if (MenuItem* shop = button("hall_menu_item1.png", "hall_menu_item1_d.png",
-                                Vec2(w - 30, h - 30), 200, [this] {
-                                    StaticFunc::buttonSound();
-                                    openShop(0, 1012);
-                                })) {
-        shop->setScale(0.8f);
-    }
+    _shopButton =
+        button("hall_menu_item1.png", "hall_menu_item1_d.png", Vec2(w - 30, h - 30), 200, [this] {
+            StaticFunc::buttonSound();
+            openShop(0, 1012);
+        });
+    if (_shopButton) _shopButton->setScale(0.8f);
     if (_vipButton) _vipButton->setScale(0.8f);
-    glow(Vec2(w - 30, h - 30), 0.85f, 199);
+    _shopGlow = glow(Vec2(w - 30, h - 30), 0.85f, 199);
     MenuItem* online = nullptr;
     if (cGameType == 0) {
         online = button("chongzhi.png", "chongzhi_d.png", Vec2(w - 30, h - 120), 200,
@@ -203,27 +216,36 @@ void GameScene::initMenu() {
         }
     }
     initOnlineWidgets(online);
+    if (MenuItem* paytable =
+            button("paytable.png", "paytable_d.png", Vec2(w - 95, h - 120), 200, [this] {
+                StaticFunc::buttonSound();
+                togglePaytable();
+            })) {
+        paytable->setName(kPaytableName);
+    }
     _settingsButton = button("menu_item_0.png", "menu_item_0_d.png", Vec2(w, h / 2), 210,
                              [this] { GameSetox(); });
     _fan[0] =
         button("menu_item_4.png", "menu_item_4_d.png", Vec2(w, h / 2), 209, [this] { GameQuit(); });
-    _fan[1] = button("menu_item_1.png", "menu_item_1_d.png", Vec2(w, h / 2), 208, [this] {
-        StaticFunc::buttonSound();
-        GameSetox();
-    });
+    _fan[1] =
+        button("menu_item_1.png", "menu_item_1_d.png", Vec2(w, h / 2), 208, [this] { GameHelp(); });
     const bool music = StaticFunc::canPlayMusic;
     _fan[2] = button(music ? "menu_item_2.png" : "menu_item_2d.png",
                      music ? "menu_item_2_d.png" : "menu_item_2d_d.png", Vec2(w, h / 2), 207,
                      [this] { GameSet(); });
-    _fan[3] = button("menu_item_3.png", "menu_item_3_d.png", Vec2(w, h / 2), 206, [this] {
-        StaticFunc::buttonSound();
-        GameSetox();
-    });
+    _fan[3] = button("menu_item_3.png", "menu_item_3_d.png", Vec2(w, h / 2), 206,
+                     [this] { GameLipin(); });
     for (MenuItem* item : _fan) {
         if (item) item->setVisible(false);
     }
     if (_settingsButton) _settingsButton->setName(kSettingsName);
     if (_fan[0]) _fan[0]->setName(kQuitName);
+    if (_fan[1]) _fan[1]->setName(kHelpName);
+    if (_fan[3]) _fan[3]->setName(kGiftName);
+}
+
+void GameScene::togglePaytable() {
+    Paytable::toggle(this, cGameType, HallBase::RoomType, CannonLayer::cBeiShu[CannonLayer::_type]);
 }
 
 Vec2 GameScene::fanOffset(int i) {
@@ -232,9 +254,21 @@ Vec2 GameScene::fanOffset(int i) {
     return Vec2(80 * std::sin(a), 80 * std::cos(a));
 }
 
+void GameScene::GameHelp() {
+    StaticFunc::buttonSound();
+    GameSetox();
+    addChild(RightGG::create(), 1000);
+}
+
+void GameScene::GameLipin() {
+    StaticFunc::buttonSound();
+    GameSetox();
+    addChild(RightGY::create(), 1000);
+}
+
 void GameScene::GameSetox() {
     StaticFunc::buttonSound();
-    if (!_fan[0] || _fanMoving) return;
+    if (!_fan[0] || _fanMoving || _gameOver) return;
     const bool open = !_fan[0]->isVisible();
     _fanMoving = true;
     if (_settingsButton) _settingsButton->setEnabled(false);
@@ -304,7 +338,13 @@ void GameScene::registerListeners() {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](EventKeyboard::KeyCode code, Event*) {
-        if (code != EventKeyboard::KeyCode::KEY_BACK || HallBase::exitIsCun) return;
+        if (code == EventKeyboard::KeyCode::KEY_P) {
+            togglePaytable();
+            return;
+        }
+        // The back key closes the paytable before it asks about leaving.
+        if (code == EventKeyboard::KeyCode::KEY_BACK && Paytable::close(this)) return;
+        if (code != EventKeyboard::KeyCode::KEY_BACK || HallBase::exitIsCun || _gameOver) return;
         HallBase::exitIsCun = true;
         StaticFunc::buttonSound();
         showLeaveBox(Gongxi::create(3, GameData::sharedGameData()->stringFromKey("fisheries_exit")),
@@ -379,10 +419,10 @@ void GameScene::cannonAimAt(const Vec2& point, int fired) {
     cannonLayer->aimAt(point, fired != 0);
 }
 
-void GameScene::openShop(int, int z) {
+void GameScene::openShop(int page, int z) {
     if (getChildByTag(kShopTag)) return;
-    // The shop itself comes with the shop's own screens; until then a notice stands in its place.
-    addChild(Gongxi::create(3, "Shop#Coins and diamonds are on sale soon"), z, kShopTag);
+    addChild(page == kVipOfferPage ? Shop::create(5, false) : Shop::create(2, page == 1), z,
+             kShopTag);
 }
 
 void GameScene::updateScence(float) {
@@ -445,17 +485,21 @@ void GameScene::updateScence(float) {
 }
 
 void GameScene::updateTouchLayer(float) {
-    // Robots, matches and duels drive their seats from here; a single room only keeps the tap
-    // cadence.
+    // The robots of a match drive their seats from here; every way to play keeps the tap cadence.
     robotStep += 1;
-    if (robotStep % 2 == 0 && !fireReady) {
-        tapSteps += 1;
-        if (tapSteps >= tapStepsNeeded) fireReady = true;
+    if (cGameType == 1) driveMatchRobots();
+    if (robotStep % 2 == 0) {
+        if (cGameType == 1) fireMatchRobots();
+        if (!fireReady) {
+            tapSteps += 1;
+            if (tapSteps >= tapStepsNeeded) fireReady = true;
+        }
     }
 }
 
 void GameScene::CheckRobotShoot(int seat) {
-    if (seat < 0 || seat > 3) return;
+    if (seat < 0 || seat > 3 || !fishLayer) return;
+    if (cannonLayer && cannonLayer->robotSeat(seat).paused) return;
     fishLayer->robotTargets[seat] = nullptr;
     if (fishLayer->fishLiveNums() <= 0) return;
     Fish* best = nullptr;
@@ -526,7 +570,7 @@ void GameScene::missionHavaDone(EventCustom* event) {
 }
 
 void GameScene::GameQuit() {
-    if (HallBase::exitIsCun) return;
+    if (HallBase::exitIsCun || _gameOver) return;
     HallBase::exitIsCun = true;
     if (_fan[0] && _fan[0]->isVisible()) GameSetox();
     const char* key = cGameType == 1 ? "bs_exit" : "fisheries_exit";

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/OwnedListeners.h"
 #include "tide/scene/Layer.h"
 
+class AllRobot;
 class BossMission;
 class CannonLayer;
 class Mission;
@@ -19,6 +21,7 @@ class Gongxi;
 
 namespace tide {
 class EventCustom;
+class Label;
 class LabelAtlas;
 class MenuItem;
 class ParticleSystem;
@@ -36,6 +39,7 @@ class GameScene : public tide::Layer {
     static tide::Scene* createScene();
     static GameScene* create();
     bool init() override;
+    ~GameScene() override;
 
     void OpenTouch(float dt);
     void updateScence(float dt);
@@ -47,8 +51,10 @@ class GameScene : public tide::Layer {
 
     int cannonShootTo(const tide::Vec2& point, int target);
     void cannonAimAt(const tide::Vec2& point, int fired);
-    // The shop on a page (0 coins, 1 diamonds); one at a time (tag 888).
+    // The shop on a page (0 coins, 1 diamonds) or the VIP offer (kVipOfferPage); one at a time
+    // (tag 888).
     void openShop(int page, int z);
+    static constexpr int kVipOfferPage = 5;
 
     bool onTouchBegan(const tide::Vec2& location);
     void onTouchMoved(const tide::Vec2& location);
@@ -59,6 +65,11 @@ class GameScene : public tide::Layer {
     void GameQuit();
     void GameSetox();
     void GameSet();
+    // Opens or closes the paytable at the multiplier in hand (its button and the P key).
+    void togglePaytable();
+    // The fan's help and gift items: the fan closes, the announcement or the service panel opens.
+    void GameHelp();
+    void GameLipin();
     void sceneVipEnd(tide::EventCustom* event);
     void removeTouch(tide::EventCustom* event);
     void suodingEndScene(tide::EventCustom* event);
@@ -95,6 +106,31 @@ class GameScene : public tide::Layer {
     static std::function<tide::Node*(int level)> onlineRewardFactory;
     void CheckRobotShoot(int seat);
     int GetRobotIQ() const;
+    int RobotCannonShootTo(const tide::Vec2& point, int seat);
+    void RobotcannonAimAt(const tide::Vec2& point, int seat);
+
+    // A match (GameSceneMatch.cpp): seats, scoreboard, rank, the 299-second clock.
+    void init_bisai();
+    void init_jishi();
+    void updateBossTime(float dt);
+    static void bs_jiafen(int row, int amount);
+    void bs_jifenban_hs();
+    void paimingAni(int rank);
+    void changeRank();
+    void first_match_reward(float dt);
+    void suiji_jiafen();
+    static constexpr int kMatchSeconds = 299;
+    static constexpr int kWarningSeconds = 60;
+    // Entrants when the stored count is unusable.
+    static constexpr int kDefaultEntrants = 500;
+    AllRobot* getField() const { return _field.get(); }
+    int getMatchSeconds() const { return onlineSeconds; }
+    bool isBoardShown() const { return boardShown; }
+    tide::MenuItem* getScoreboard() const { return scoreboard; }
+    tide::LabelAtlas* getRankLabel() const { return rankLabel; }
+    tide::LabelAtlas* getClockLabel() const { return jishiLabel; }
+    // A match or duel has run out of time: input, the back key and the settings fan are done.
+    bool isGameOver() const { return _gameOver; }
 
     // What made a catch: the prize plate follows only bullet catches.
     enum class CatchCause { Bullet, Laser, AreaNet };
@@ -124,6 +160,11 @@ class GameScene : public tide::Layer {
     static bool bBaoZha;
     static tide::Vec2 DeadFishPos;
     static bool musicLock;
+    static bool islingxian;
+    // The match scoreboard: values (entry 3 the player's score), value labels, names.
+    static int64_t bs_jfb_num[4];
+    static tide::LabelAtlas* bs_jfb_l[4];
+    static tide::Label* bs_jfb_n[3];
     // The server's catch tables for matches and duels.
     static float gailv_jian[33];
     static float gailv_jia[33];
@@ -141,6 +182,9 @@ class GameScene : public tide::Layer {
     // The names of the settings button and of the quit button in its fan.
     static constexpr const char* kSettingsName = "GameSetox";
     static constexpr const char* kQuitName = "GameQuit";
+    static constexpr const char* kPaytableName = "Paytable";
+    static constexpr const char* kHelpName = "GameHelp";
+    static constexpr const char* kGiftName = "GameLipin";
     static constexpr const char* kOnlineName = "AddMoney";
     static constexpr float kOpenTouchDelay = 0.5f;
 
@@ -167,6 +211,12 @@ class GameScene : public tide::Layer {
     int duelFireCount = 0;
     int matchFireSteps = 0;
     int robotStep = 0;
+    // The robot driver's per-seat pauses and skill cannons, counted in driver steps.
+    int robotPauseTimer[4] = {};
+    int robotPauseAt[4] = {};
+    int robotSkillTimer[4] = {};
+    int robotSkillAt[4] = {};
+    int robotSkillEnd[4] = {};
     // The prize plate of a chain catch.
     int plateAmount = 0;
     int plateFactor = 1;
@@ -204,6 +254,29 @@ class GameScene : public tide::Layer {
     void collideNets(FishReaches& reaches);
 
     static tide::Vec2 fanOffset(int i);
+    // The robot driver's match branch (GameSceneRobots.cpp).
+    void driveMatchRobots();
+    void fireMatchRobots();
+    void resetRobotTimers();
+    void showTopThree();
+    void showOneMinuteWarning();
+    void endMatch();
+
+    // Match state.
+    std::unique_ptr<AllRobot> _field;
+    int rankTicks = 0;
+    bool boardShown = true;
+    float boardTimer = 0;
+    int chanceTicks = -1;
+    tide::MenuItem* scoreboard = nullptr;
+    tide::Sprite* rankBackground = nullptr;
+    tide::Sprite* rankTitle = nullptr;
+    tide::LabelAtlas* rankLabel = nullptr;
+    tide::Sprite* rankTitleBig = nullptr;
+    tide::LabelAtlas* rankLabelBig = nullptr;
+    tide::MenuItem* _shopButton = nullptr;
+    tide::Node* _shopGlow = nullptr;
+    bool _gameOver = false;
 
     OwnedListeners _events;
     bool _playing = false;

@@ -37,6 +37,11 @@ struct PlayStats {
     int64_t registrations = 0;
     int64_t redeemed = 0;
     int64_t announcements = 0;
+    // Matches whose results were paid, the last one's rank (0 none) and the coins matches paid
+    // outside catches (first-match reward, rank reward, wheel).
+    int64_t matches = 0;
+    int64_t matchRank = 0;
+    int64_t matchCoins = 0;
 
     static PlayStats& current();
     static void reset();

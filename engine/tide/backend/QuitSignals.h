@@ -6,8 +6,8 @@ namespace tide {
 
 // While one lives, SIGINT and SIGTERM ask the run to end instead of killing the process: the frame
 // loop stops at its next check and the program leaves through its normal way out (the game's
-// files are flushed by then). A second signal ends the process at once, for a run that does not
-// stop. The handlers that were in place come back when it goes.
+// files are flushed by then). A second signal of either kind ends the process at once, for a run
+// that does not stop. The handlers that were in place come back when it goes.
 class QuitSignals {
   public:
     QuitSignals();

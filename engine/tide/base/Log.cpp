@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
@@ -51,7 +52,39 @@ void writeToFile(LogState& s, const std::string& line) {
     std::fflush(s.file);
 }
 
-void emit(const std::string& line, bool error) {
+// Control bytes, and the two-byte UTF-8 form of the C1 controls (U+0080..U+009F, which some
+// terminals obey as escape sequences), written as \xNN.
+void appendEscaped(std::string& out, const char* text, size_t size) {
+    char hex[5];
+    for (size_t i = 0; i < size; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const bool c1 = c == 0xc2 && i + 1 < size &&
+                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9f;
+        if (c < 0x20 || c == 0x7f || c1) {
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+            if (c1) {
+                std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(text[++i]));
+                out += hex;
+            }
+        } else {
+            out.push_back(static_cast<char>(c));
+        }
+    }
+}
+
+std::string cutAndEscape(const std::string& text, size_t limit) {
+    std::string out;
+    appendEscaped(out, text.data(), std::min(limit, text.size()));
+    if (text.size() > limit) {
+        out += "... (" + std::to_string(text.size() - limit) + " more bytes)";
+    }
+    return out;
+}
+
+void emit(const std::string& raw, bool error) {
+    const std::string line = cutAndEscape(raw, kMaxLogLine);
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.sink) {
@@ -63,6 +96,10 @@ void emit(const std::string& line, bool error) {
 }
 
 }  // namespace
+
+std::string printable(const std::string& text, size_t limit) {
+    return cutAndEscape(text, limit);
+}
 
 void log(const char* fmt, ...) {
     va_list args;

@@ -14,15 +14,18 @@ extern char** environ;
 
 namespace tide {
 
-namespace {
-
-bool spawnDetached(const std::vector<std::string>& args) {
+bool Application::startDetached(const std::vector<std::string>& args) {
     if (args.empty()) return false;
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // The HTTP worker's sockets and the data files are not the browser's business.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         log("cannot start %s: %s", args[0].c_str(), std::strerror(rc));
         return false;
@@ -35,6 +38,8 @@ bool spawnDetached(const std::vector<std::string>& args) {
     }).detach();
     return true;
 }
+
+namespace {
 
 bool hasPrefixIgnoringCase(const std::string& s, const char* prefix) {
     size_t n = std::strlen(prefix);
@@ -52,10 +57,10 @@ Application* Application::getInstance() {
     return &instance;
 }
 
-Application::Application() : _launcher(spawnDetached) {}
+Application::Application() : _launcher(startDetached) {}
 
 void Application::setLauncher(Launcher launcher) {
-    _launcher = launcher ? std::move(launcher) : Launcher(spawnDetached);
+    _launcher = launcher ? std::move(launcher) : Launcher(startDetached);
 }
 
 bool Application::isOpenableUrl(const std::string& url) {
@@ -76,7 +81,7 @@ bool Application::isOpenableUrl(const std::string& url) {
 
 bool Application::openURL(const std::string& url) {
     if (!isOpenableUrl(url)) {
-        log("not opening \"%s\": only http and https addresses are opened", url.c_str());
+        log("not opening \"%s\": only http and https addresses are opened", printable(url).c_str());
         return false;
     }
     return _launcher({"xdg-open", url});

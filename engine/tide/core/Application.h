@@ -29,6 +29,10 @@ class Application {
     static bool isOpenableUrl(const std::string& url);
     // Tests replace the launcher; null restores the real one.
     void setLauncher(Launcher launcher);
+    // The real launcher: starts the program detached (its end is reaped on a thread of its own)
+    // with only standard input, output and error open, so it inherits none of the game's files
+    // or sockets.
+    static bool startDetached(const std::vector<std::string>& argv);
 
     // Not owned. Without a bridge, host calls are skipped silently.
     void setHostBridge(HostBridge* bridge) { _hostBridge = bridge; }

@@ -1,8 +1,10 @@
 #include "tide/resources/FileUtils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -79,7 +81,56 @@ void syncPath(const std::string& path, int extraFlags) {
     }
 }
 
+void warnIfWritableByOthers(const std::string& directory) {
+    static std::mutex warnedMutex;
+    static std::set<std::string> warned;
+    struct stat st {};
+    if (::stat(directory.c_str(), &st) != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)) == 0) return;
+    std::lock_guard<std::mutex> lock(warnedMutex);
+    if (!warned.insert(directory).second) return;
+    log("warning: the data directory %s can be written by other users (mode %03o); they can "
+        "change the balances and the preferences (chmod 700 it)",
+        directory.c_str(), static_cast<unsigned>(st.st_mode & 0777));
+}
+
+// The writer's pid in a temporary's name "<file>.tmp.<pid>.<n>", or 0 when it is not one.
+pid_t temporaryWriter(const std::string& name) {
+    const size_t lastDot = name.rfind('.');
+    if (lastDot == std::string::npos || lastDot == 0) return 0;
+    const size_t pidDot = name.rfind('.', lastDot - 1);
+    if (pidDot == std::string::npos || pidDot < 4 || name.compare(pidDot - 4, 4, ".tmp") != 0)
+        return 0;
+    const std::string counter = name.substr(lastDot + 1);
+    const std::string pid = name.substr(pidDot + 1, lastDot - pidDot - 1);
+    const auto digits = [](const std::string& t) {
+        return !t.empty() && t.size() < 12 && t.find_first_not_of("0123456789") == t.npos;
+    };
+    if (!digits(counter) || !digits(pid)) return 0;
+    return static_cast<pid_t>(std::stol(pid));
+}
+
 }  // namespace
+
+int FileUtils::removeStaleTemporaries(const std::string& directory) const {
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const pid_t writer = temporaryWriter(name);
+        if (writer <= 0 || writer == ::getpid()) continue;
+        // A live writer (another copy of the game, or any process that has the pid now) may
+        // still rename its temporary into place.
+        if (::kill(writer, 0) == 0 || errno != ESRCH) continue;
+        if (::unlinkat(::dirfd(dir), name.c_str(), 0) == 0) ++removed;
+    }
+    ::closedir(dir);
+    if (removed > 0) {
+        log("removed %d unfinished temporary file%s of ended processes from %s", removed,
+            removed == 1 ? "" : "s", directory.c_str());
+    }
+    return removed;
+}
 
 FileUtils* FileUtils::getInstance() {
     static FileUtils instance;
@@ -146,6 +197,46 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const {
     return std::string(data.begin(), data.end());
 }
 
+namespace {
+
+// Entry `index` of an open archive, read whole; nullopt when it is damaged or too large.
+std::optional<std::vector<uint8_t>> readZipEntry(zip_t* archive, zip_uint64_t index,
+                                                 const std::string& archivePath) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive, index, 0, &st) != 0) return std::nullopt;
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > FileUtils::kMaxZipEntryBytes) {
+        log("zip: %s in %s unpacks to %llu bytes, more than the %llu allowed; not read",
+            printable(st.name ? st.name : "?").c_str(), archivePath.c_str(),
+            static_cast<unsigned long long>(st.size),
+            static_cast<unsigned long long>(FileUtils::kMaxZipEntryBytes));
+        return std::nullopt;
+    }
+    zip_file_t* entry = zip_fopen_index(archive, index, 0);
+    if (!entry) return std::nullopt;
+    std::vector<uint8_t> data;
+    uint8_t buffer[64 * 1024];
+    bool ok = true;
+    for (;;) {
+        zip_int64_t n = zip_fread(entry, buffer, sizeof buffer);
+        if (n < 0) {
+            ok = false;  // damaged entry (bad CRC or compressed data)
+            break;
+        }
+        if (n == 0) break;
+        data.insert(data.end(), buffer, buffer + n);
+        if (data.size() > FileUtils::kMaxZipEntryBytes) {
+            ok = false;  // more than its directory entry said
+            break;
+        }
+    }
+    if (zip_fclose(entry) != 0) ok = false;
+    if (!ok) return std::nullopt;
+    return data;
+}
+
+}  // namespace
+
 std::optional<std::vector<uint8_t>> FileUtils::getFileDataFromZip(
     const std::string& zipPath, const std::string& entryName) const {
     std::string path = fullPathForFilename(zipPath);
@@ -157,24 +248,25 @@ std::optional<std::vector<uint8_t>> FileUtils::getFileDataFromZip(
         return std::nullopt;
     }
     std::optional<std::vector<uint8_t>> result;
-    if (zip_file_t* entry = zip_fopen(archive, entryName.c_str(), 0)) {
-        std::vector<uint8_t> data;
-        uint8_t buffer[64 * 1024];
-        bool ok = true;
-        for (;;) {
-            zip_int64_t n = zip_fread(entry, buffer, sizeof buffer);
-            if (n < 0) {
-                ok = false;  // damaged entry (bad CRC or compressed data)
-                break;
-            }
-            if (n == 0) break;
-            data.insert(data.end(), buffer, buffer + n);
-        }
-        if (zip_fclose(entry) != 0) ok = false;
-        if (ok) result = std::move(data);
-    }
+    const zip_int64_t index = zip_name_locate(archive, entryName.c_str(), 0);
+    if (index >= 0) result = readZipEntry(archive, static_cast<zip_uint64_t>(index), path);
     zip_discard(archive);
     return result;
+}
+
+bool FileUtils::isZipArchiveSound(const std::string& zipPath) const {
+    std::string path = fullPathForFilename(zipPath);
+    if (path.empty()) return false;
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!archive) return false;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    bool sound = count > 0;
+    for (zip_int64_t i = 0; sound && i < count; ++i) {
+        sound = readZipEntry(archive, static_cast<zip_uint64_t>(i), path).has_value();
+    }
+    zip_discard(archive);
+    return sound;
 }
 
 std::vector<uint8_t> FileUtils::getFileDataFromZip(const std::string& zipPath,
@@ -208,6 +300,8 @@ std::string FileUtils::getWritablePath() const {
         if (!_writablePathReady) {
             log("cannot create the data directory %s: %s", _writablePath.c_str(),
                 std::strerror(errno));
+        } else {
+            warnIfWritableByOthers(_writablePath);
         }
     }
     return _writablePath;
@@ -302,7 +396,7 @@ void FileUtils::flushWritesBehind() {
     std::vector<const std::string*> failed;
     for (const auto& [path, content] : batch) {
         if (!replaceFile(reinterpret_cast<const uint8_t*>(content.data()), content.size(), path,
-                         0644, false)) {
+                         0600, false)) {
             log("file %s not written (%s); it keeps its old value until the next write",
                 path.c_str(), std::strerror(errno));
             failed.push_back(&path);
@@ -473,7 +567,7 @@ bool FileUtils::createDirectory(const std::string& path) const {
         partial = path.substr(0, next);
         pos = next;
         if (partial.empty() || partial == "/") continue;
-        if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
     }
     return isDirectoryExist(path);
 }

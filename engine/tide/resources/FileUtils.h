@@ -40,25 +40,34 @@ class FileUtils {
     std::string getStringFromFile(const std::string& filename) const;
 
     // One entry of a zip archive, read whole; nullopt when the archive or the entry is missing or
-    // damaged. The archive is named by a path (or a name the search paths resolve).
+    // damaged, or when the entry unpacks to more than kMaxZipEntryBytes (checked before reading,
+    // so a small archive cannot fill the memory). The archive is named by a path (or a name the
+    // search paths resolve).
+    static constexpr uint64_t kMaxZipEntryBytes = 8 * 1024 * 1024;
     std::optional<std::vector<uint8_t>> getFileDataFromZip(const std::string& zipPath,
                                                            const std::string& entryName) const;
     std::vector<uint8_t> getFileDataFromZip(const std::string& zipPath,
                                             const std::string& entryName, bool* ok) const;
+    // True when every entry of the archive reads back whole (consistent directory, sizes within
+    // the cap, CRCs right): what a copy cut short or damaged on the disk fails.
+    bool isZipArchiveSound(const std::string& zipPath) const;
 
-    // The data directory, ending in '/', created on first use: the directory set by
-    // setWritablePath, else $XDG_DATA_HOME/deepshot/, else ~/.local/share/deepshot/.
+    // The data directory, ending in '/', created on first use (owner only, 0700): the directory
+    // set by setWritablePath, else $XDG_DATA_HOME/deepshot/, else ~/.local/share/deepshot/. An
+    // existing one that others may write to is used, with one warning in the log.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
 
-    // Replace the file atomically: the bytes go to a temporary file beside it, are synced, and
-    // the temporary is renamed over the target, so a crash leaves either the old or the new file.
+    // Replace the file atomically: the bytes go to a temporary file beside it ("<file>.tmp.<pid>.
+    // <n>"), are synced, and the temporary is renamed over the target, after which the directory
+    // is synced, so a crash leaves either the old or the new file. The player's files are theirs
+    // alone: the mode defaults to 0600.
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& path,
-                         mode_t mode = 0644) const;
+                         mode_t mode = 0600) const;
     bool writeDataToFile(const uint8_t* data, size_t size, const std::string& path,
-                         mode_t mode = 0644) const;
+                         mode_t mode = 0600) const;
     bool writeStringToFile(const std::string& content, const std::string& path,
-                           mode_t mode = 0644) const;
+                           mode_t mode = 0600) const;
 
     // Writes behind, for small files rewritten many times a second (the player's value files):
     // the content goes to a table of pending writes (path -> newest content) and the call returns
@@ -83,8 +92,11 @@ class FileUtils {
 
     bool removeFile(const std::string& path) const;
     bool renameFile(const std::string& oldPath, const std::string& newPath) const;
-    // Creates the directory and any missing parents; true when it exists afterwards.
+    // Creates the directory and any missing parents (0700); true when it exists afterwards.
     bool createDirectory(const std::string& path) const;
+    // Removes the temporaries that writes in `directory` left behind in processes that no longer
+    // run (a write cut short by a crash or a kill); returns how many went.
+    int removeStaleTemporaries(const std::string& directory) const;
 
     ~FileUtils();
     FileUtils(const FileUtils&) = delete;

@@ -21,6 +21,7 @@ struct HttpClient::Job {
     std::vector<std::string> headers;
     std::vector<char> body;
     long timeoutSeconds = 0;
+    std::string caFile;
     bool followRedirects = true;
 };
 
@@ -121,6 +122,7 @@ void HttpClient::send(HttpRequest* request) {
     job->timeoutSeconds = request->getTimeoutSeconds() > 0
                               ? request->getTimeoutSeconds()
                               : Settings::getInstance()->httpTimeoutSeconds();
+    job->caFile = Settings::getInstance()->getString(Settings::kServerCaFile);
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _queue.push_back(std::move(job));
@@ -172,11 +174,18 @@ void HttpClient::workerLoop() {
             curl_easy_setopt(e, CURLOPT_URL, t->job->url.c_str());
             curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
             curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, t->job->followRedirects ? 1L : 0L);
-            curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+            // A GET follows up to kMaxRedirects redirects (unless its request says not to), and
+            // from https only to https; a POST follows none, so its body and headers reach no
+            // host but the one it was sent to.
+            curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR,
+                             startsWith(t->job->url, "https://") ? "https" : "http,https");
+            curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION,
+                             t->job->followRedirects && !t->job->post ? 1L : 0L);
+            curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
             curl_easy_setopt(e, CURLOPT_TIMEOUT, t->job->timeoutSeconds);
             curl_easy_setopt(e, CURLOPT_USERAGENT, "Deepshot/0.1");
+            if (!t->job->caFile.empty())
+                curl_easy_setopt(e, CURLOPT_CAINFO, t->job->caFile.c_str());
             curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
             curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, collectBody);
             curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
@@ -208,7 +217,11 @@ void HttpClient::workerLoop() {
             curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &result->code);
             if (rc == CURLE_OK) {
                 result->succeed = result->code >= 200 && result->code < 300;
-                if (!result->succeed) result->error = "HTTP status " + std::to_string(result->code);
+                if (!result->succeed) {
+                    result->error = "HTTP status " + std::to_string(result->code);
+                    if (result->code >= 300 && result->code < 400 && t.job->post)
+                        result->error += " (a POST follows no redirect)";
+                }
                 result->data = std::move(t.data);
             } else if (t.tooLarge) {
                 result->error =

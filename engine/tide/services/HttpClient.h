@@ -19,11 +19,13 @@ class HttpRequest;
 // data and never touches game state; every completion callback (client, response) runs on the
 // main thread in the frame loop. A request that cannot be sent (no base address for its server,
 // a URL that is not http or https, a header with a line break) fails at once with a clear error,
-// delivered the same way.
+// delivered the same way. A GET follows at most kMaxRedirects redirects (from an https address
+// only to https ones); a POST follows none. Only a final 2xx status is a success.
 class HttpClient {
   public:
     // Replies larger than this are cut off and reported as failures.
     static constexpr size_t kMaxReplyBytes = 16 * 1024 * 1024;
+    static constexpr int kMaxRedirects = 5;
 
     static HttpClient* getInstance();
     ~HttpClient();

@@ -1,7 +1,5 @@
 #include "tide/services/Settings.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
@@ -11,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "tide/base/Json.h"
 #include "tide/base/Log.h"
 #include "tide/resources/FileUtils.h"
 
@@ -76,12 +75,10 @@ bool Settings::loadFromFile(const std::string& path) {
     if (full.empty()) return true;  // no file: the defaults
     std::string text = files->getStringFromFile(full);
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        log("settings: %s is not a JSON object (%s at offset %zu); using the defaults",
-            path.c_str(),
-            doc.HasParseError() ? rapidjson::GetParseError_En(doc.GetParseError()) : "wrong type",
-            doc.HasParseError() ? doc.GetErrorOffset() : size_t{0});
+    std::string error;
+    if (!parseJson(doc, text, &error) || !doc.IsObject()) {
+        log("settings: %s is not a JSON object (%s); using the defaults", path.c_str(),
+            error.empty() ? "wrong type" : error.c_str());
         _fileUsable = false;
         return false;
     }

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -86,4 +87,30 @@ TEST(ApplicationTest, HostCallsGoThroughTheBridgeWhenThereIsOne) {
     EXPECT_TRUE(app->startLoginWithType(98));
     EXPECT_EQ(host.calls, (std::vector<int>{5, 98}));
     app->setHostBridge(nullptr);
+}
+
+TEST(ApplicationTest, TheOpenedProgramInheritsNoDescriptorOfTheGame) {
+    TempDataDir dir;
+    // A descriptor without close-on-exec, as a socket of the HTTP worker is.
+    const int leaked = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(leaked, 3);
+    const std::string out = dir.file("fds");
+    ASSERT_TRUE(Application::startDetached(
+        {"/bin/sh", "-c", "exec >\"$0.part\"; ls /proc/self/fd; mv \"$0.part\" \"$0\"", out}));
+    std::string listing;
+    for (int i = 0; i < 500 && listing.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        listing = tide::FileUtils::getInstance()->getStringFromFile(out);
+    }
+    ::close(leaked);
+    ASSERT_FALSE(listing.empty()) << "the program did not run";
+    std::vector<int> open;
+    for (size_t at = 0; at < listing.size();) {
+        const size_t end = listing.find('\n', at);
+        open.push_back(std::atoi(listing.substr(at, end - at).c_str()));
+        at = end == std::string::npos ? listing.size() : end + 1;
+    }
+    // 0..2, and the directory ls itself reads.
+    EXPECT_LE(open.size(), 4u) << listing;
+    for (int fd : open) EXPECT_NE(fd, leaked) << listing;
 }

@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
@@ -293,4 +294,101 @@ TEST(FileUtilsTest, ForkedChildWritesBehindOnItsOwnThread) {
     EXPECT_EQ(fu->getStringFromFile(tmp.file("child.txt")), "2");
     fu->writeStringToFileBehind("3", tmp.file("parent.txt"));
     EXPECT_TRUE(waitForContent(tmp.file("parent.txt"), "3")) << "the parent's flusher still runs";
+}
+
+TEST(FileUtilsTest, AnEntryUnpackingBeyondTheCapIsRefusedBeforeItIsRead) {
+    TempDataDir tmp;
+    auto* fu = FileUtils::getInstance();
+    const std::string archive = tmp.file("mimi.zip");
+    // Deflated, the zeros take a few kilobytes: the size must be judged from the directory.
+    writeArchive(archive, "hello", std::string(FileUtils::kMaxZipEntryBytes + 1, '\0'));
+    EXPECT_LT(fu->getDataFromFile(archive).size(), 64u * 1024);
+    LogCapture log;
+    EXPECT_FALSE(fu->getFileDataFromZip(archive, "dir/track.txt").has_value());
+    EXPECT_TRUE(log.contains("more than the"));
+    EXPECT_TRUE(fu->getFileDataFromZip(archive, "plain.txt").has_value());
+    EXPECT_FALSE(fu->isZipArchiveSound(archive));
+
+    writeArchive(archive, "hello", std::string(FileUtils::kMaxZipEntryBytes, 'a'));
+    EXPECT_TRUE(fu->getFileDataFromZip(archive, "dir/track.txt").has_value()) << "at the cap";
+    EXPECT_TRUE(fu->isZipArchiveSound(archive));
+}
+
+TEST(FileUtilsTest, ASoundArchiveReadsWholeAndACutOrDamagedOneDoesNot) {
+    TempDataDir tmp;
+    auto* fu = FileUtils::getInstance();
+    const std::string archive = tmp.file("mimi.zip");
+    std::string big;
+    for (int i = 0; i < 20000; ++i) big += std::to_string(i) + ",";
+    writeArchive(archive, "hello", big);
+    ASSERT_TRUE(fu->isZipArchiveSound(archive));
+    const std::vector<uint8_t> whole = fu->getDataFromFile(archive);
+    for (size_t keep : {whole.size() - 1, whole.size() / 2, size_t{30}, size_t{0}}) {
+        ASSERT_TRUE(fu->writeDataToFile(whole.data(), keep, archive));
+        EXPECT_FALSE(fu->isZipArchiveSound(archive)) << "cut to " << keep;
+    }
+    std::vector<uint8_t> damaged = whole;
+    std::string text(damaged.begin(), damaged.end());
+    damaged[text.find("hello")] = 'j';
+    ASSERT_TRUE(fu->writeDataToFile(damaged, archive));
+    EXPECT_FALSE(fu->isZipArchiveSound(archive)) << "a stored entry with a wrong CRC";
+    EXPECT_FALSE(fu->isZipArchiveSound(tmp.file("absent.zip")));
+}
+
+TEST(FileUtilsTest, TheGamesDirectoriesAndFilesAreItsOwnersAlone) {
+    TempDataDir tmp;
+    auto* fu = FileUtils::getInstance();
+    const auto modeOf = [](const std::string& path) {
+        struct stat st {};
+        return stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 01000;
+    };
+    fu->setWritablePath(tmp.file("made/data"));
+    LogCapture quiet;
+    const std::string dir = fu->getWritablePath();
+    EXPECT_EQ(modeOf(tmp.file("made")), 0700u);
+    EXPECT_EQ(modeOf(dir), 0700u);
+    ASSERT_TRUE(fu->writeStringToFile("5", dir + "quzer.txt"));
+    fu->writeStringToFileBehind("7", dir + "quzopl.txt");
+    fu->flushWritesBehind();
+    EXPECT_EQ(modeOf(dir + "quzer.txt"), 0600u);
+    EXPECT_EQ(modeOf(dir + "quzopl.txt"), 0600u);
+    EXPECT_TRUE(quiet.lines().empty());
+
+    // An existing directory others may write to: used, with one warning however often asked.
+    ASSERT_EQ(mkdir(tmp.file("shared").c_str(), 0700), 0);
+    ASSERT_EQ(chmod(tmp.file("shared").c_str(), 0777), 0);
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        fu->setWritablePath(tmp.file("shared"));
+        EXPECT_EQ(fu->getWritablePath(), tmp.file("shared/"));
+    }
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("written by other users"), std::string::npos);
+    EXPECT_EQ(modeOf(tmp.file("shared")), 0777u) << "the player's own choice is left alone";
+}
+
+TEST(FileUtilsTest, TemporariesOfEndedWritersAreRemovedAtStart) {
+    TempDataDir tmp;
+    auto* fu = FileUtils::getInstance();
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    ASSERT_GT(ended, 0);
+    waitpid(ended, nullptr, 0);
+    const std::string dead = std::to_string(ended);
+    const std::string alive = std::to_string(getppid());
+    const std::string mine = std::to_string(getpid());
+    for (const std::string& name : std::vector<std::string>{
+             "quzer.txt.tmp." + dead + ".0", "UserDefault.sqlite.tmp." + dead + ".17",
+             "quzer.txt.tmp." + alive + ".2", "quzer.txt.tmp." + mine + ".3", "notes.tmp.abc.1",
+             "quzer.txt", "tmp." + dead + ".1"}) {
+        ASSERT_TRUE(fu->writeStringToFile("1", tmp.file(name)));
+    }
+    LogCapture log;
+    EXPECT_EQ(fu->removeStaleTemporaries(tmp.path()), 2);
+    EXPECT_EQ(
+        listDirectory(tmp.path()),
+        (std::set<std::string>{"quzer.txt.tmp." + alive + ".2", "quzer.txt.tmp." + mine + ".3",
+                               "notes.tmp.abc.1", "quzer.txt", "tmp." + dead + ".1"}));
+    EXPECT_TRUE(log.contains("removed 2 unfinished temporary files"));
+    EXPECT_EQ(fu->removeStaleTemporaries(tmp.file("absent")), 0);
 }

@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,4 +68,40 @@ TEST(CredentialStoreTest, SecretsAreKeptOwnerOnlyAndSurviveAReload) {
         narrowed |= l.find("narrowed") != std::string::npos;
     }
     EXPECT_TRUE(narrowed);
+}
+
+TEST(CredentialStoreTest, OnlyARegularFileOfTheUserIsReadAndNothingIsFollowed) {
+    auto* store = CredentialStore::getInstance();
+    TempDataDir tmp;
+    // Another file, readable by all, that a symbolic link at the store's path points to.
+    const std::string target = tmp.file("elsewhere.plist");
+    ASSERT_TRUE(tide::FileUtils::getInstance()->writeStringToFile(
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>user_pwd</key>"
+        "<string>theirs</string></dict></plist>",
+        target, 0644));
+    struct Case {
+        const char* what;
+        std::function<int(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"symbolic link", [&](const std::string& p) { return symlink(target.c_str(), p.c_str()); }},
+        {"FIFO", [](const std::string& p) { return mkfifo(p.c_str(), 0600); }},
+        {"directory", [](const std::string& p) { return mkdir(p.c_str(), 0700); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = tmp.file(CredentialStore::kFileName);
+        ASSERT_EQ(c.make(path), 0);
+        std::vector<std::string> lines;
+        tide::setLogSink([&](const std::string& l) { lines.push_back(l); });
+        tide::FileUtils::getInstance()->setWritablePath(tmp.file("other"));
+        EXPECT_EQ(store->get("user_pwd"), "");
+        tide::FileUtils::getInstance()->setWritablePath(tmp.path());
+        EXPECT_EQ(store->get("user_pwd"), "") << "never read as the secrets";
+        tide::setLogSink(nullptr);
+        EXPECT_EQ(lines.size(), 1u);
+        EXPECT_EQ(permissions(target), 0644u) << "nor narrowed";
+        deepshot::test::removeTree(path);
+        std::remove(path.c_str());
+    }
 }

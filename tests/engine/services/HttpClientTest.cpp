@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/RawHttpServer.h"
 #include "support/StepUntil.h"
 #include "tide/backend/headless/HeadlessDriver.h"
 #include "tide/base/AutoreleasePool.h"
@@ -205,6 +209,17 @@ TEST_F(HttpClientTest, UnsendableRequestsFailAtOnceInTheNextFrame) {
              r->setHeaders({"X-Evil: a\r\nX-Injected: b"});
          },
          "line break"},
+        // A lone CR or LF splits a header as well as the pair does.
+        {[this](HttpRequest* r) {
+             r->setUrl(server.baseUrl() + "/broken");
+             r->setHeaders({"X-Fine: 1", "X-Evil: a\rX-Injected: b"});
+         },
+         "line break"},
+        {[this](HttpRequest* r) {
+             r->setUrl(server.baseUrl() + "/broken");
+             r->setHeaders({"X-Evil: a\nX-Injected: b"});
+         },
+         "line break"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.errorPart);
@@ -219,5 +234,193 @@ TEST_F(HttpClientTest, UnsendableRequestsFailAtOnceInTheNextFrame) {
         EXPECT_FALSE(out.succeed);
         EXPECT_EQ(out.code, 0);
         EXPECT_NE(out.error.find(c.errorPart), std::string::npos) << out.error;
+    }
+}
+
+TEST_F(HttpClientTest, GetFollowsRedirectsUpToTheLimitAndAFinalRedirectFails) {
+    // /hop/N redirects to /hop/N-1; /hop/0 answers.
+    server.server().Get(R"(/hop/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+        const int n = std::stoi(req.matches[1]);
+        if (n == 0) {
+            res.set_content("arrived", "text/plain");
+        } else {
+            res.set_redirect("/hop/" + std::to_string(n - 1), n % 2 ? 302 : 307);
+        }
+    });
+    server.server().Get("/nowhere", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 302;  // a redirect with no address to follow
+        res.set_content("moved", "text/plain");
+    });
+    struct Case {
+        std::string path;
+        bool succeed;
+        long code;
+        std::string errorPart;
+    } cases[] = {
+        {"/hop/" + std::to_string(HttpClient::kMaxRedirects), true, 200, ""},
+        {"/hop/" + std::to_string(HttpClient::kMaxRedirects + 1), false, 302, "edirect"},
+        {"/nowhere", false, 302, "302"},
+        {"/hop/0", true, 200, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Outcome out;
+        HttpRequest* request = makeRequest(out, "hops");
+        request->setUrl(server.baseUrl() + c.path);
+        HttpClient::getInstance()->send(request);
+        runFramesUntil([&] { return out.called; });
+        ASSERT_TRUE(out.called);
+        EXPECT_EQ(out.succeed, c.succeed) << out.error;
+        EXPECT_EQ(out.code, c.code);
+        if (c.succeed) EXPECT_EQ(out.body, "arrived");
+        EXPECT_NE(out.error.find(c.errorPart), std::string::npos) << out.error;
+    }
+}
+
+TEST_F(HttpClientTest, APostFollowsNoRedirectToAnotherHostAndNoneLeavesHttp) {
+    // The thief listens on another loopback host; the account server points there.
+    deepshot::test::RawHttpServer thief(
+        [](const std::string&) {
+            return deepshot::test::RawHttpServer::Reply{
+                deepshot::test::RawHttpServer::response("200 OK", "", "stolen")};
+        },
+        "127.0.0.2");
+    const std::string elsewhere = thief.baseUrl() + "/collect";
+    server.server().Post("/login", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(elsewhere, 307);
+    });
+    server.server().Get("/login", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(elsewhere, 307);
+    });
+    server.server().Get("/ftp", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("ftp://127.0.0.1/file", 302);
+    });
+    server.server().Get("/file", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("file:///etc/passwd", 301);
+    });
+
+    Outcome post;
+    HttpRequest* request = makeRequest(post, "login");
+    request->setUrl(server.baseUrl() + "/login");
+    request->setRequestType(HttpRequest::Type::POST);
+    request->setHeaders({"X-Device: quzdetarnu"});
+    const std::string body = "userid=fisher01&userpwd=secret";
+    request->setRequestData(body.data(), body.size());
+    HttpClient::getInstance()->send(request);
+    runFramesUntil([&] { return post.called; });
+    ASSERT_TRUE(post.called);
+    EXPECT_FALSE(post.succeed);
+    EXPECT_EQ(post.code, 307);
+    EXPECT_NE(post.error.find("follows no redirect"), std::string::npos) << post.error;
+    EXPECT_TRUE(thief.requests().empty()) << "the body went to " << elsewhere;
+
+    // The same redirect for a GET is followed: the other host is reachable.
+    Outcome get;
+    request = makeRequest(get, "get");
+    request->setUrl(server.baseUrl() + "/login");
+    HttpClient::getInstance()->send(request);
+    runFramesUntil([&] { return get.called; });
+    EXPECT_TRUE(get.succeed) << get.error;
+    EXPECT_EQ(get.body, "stolen");
+    EXPECT_EQ(thief.requests().size(), 1u);
+
+    for (const char* path : {"/ftp", "/file"}) {
+        SCOPED_TRACE(path);
+        Outcome out;
+        request = makeRequest(out, "scheme");
+        request->setUrl(server.baseUrl() + path);
+        HttpClient::getInstance()->send(request);
+        runFramesUntil([&] { return out.called; });
+        ASSERT_TRUE(out.called);
+        EXPECT_FALSE(out.succeed);
+        EXPECT_NE(out.code, 200);
+        EXPECT_TRUE(out.body.empty()) << "nothing was fetched from the other scheme";
+    }
+}
+
+TEST_F(HttpClientTest, RepliesUpToTheCapArriveWholeAndOneByteMoreFails) {
+    using deepshot::test::RawHttpServer;
+    const size_t cap = HttpClient::kMaxReplyBytes;
+    // The chunked forms end with the chunk that crosses the cap, or lands on it.
+    const auto chunked = [](size_t total) {
+        std::string reply =
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+        const size_t piece = 1024 * 1024 - 7;
+        for (size_t sent = 0; sent < total;) {
+            const size_t n = std::min(piece, total - sent);
+            char size[32];
+            std::snprintf(size, sizeof size, "%zx\r\n", n);
+            reply += size;
+            reply.append(n, 'z');
+            reply += "\r\n";
+            sent += n;
+        }
+        return reply + "0\r\n\r\n";
+    };
+    struct Case {
+        const char* what;
+        std::string reply;
+        bool succeed;
+    } cases[] = {
+        {"exactly the cap", RawHttpServer::response("200 OK", "", std::string(cap, 'z')), true},
+        {"one byte more", RawHttpServer::response("200 OK", "", std::string(cap + 1, 'z')), false},
+        {"chunked to the cap", chunked(cap), true},
+        {"chunked, one byte more", chunked(cap + 1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawHttpServer raw([&](const std::string&) { return RawHttpServer::Reply{c.reply}; });
+        Outcome out;
+        HttpRequest* request = makeRequest(out, "big");
+        request->setUrl(raw.baseUrl() + "/big");
+        HttpClient::getInstance()->send(request);
+        runFramesUntil([&] { return out.called; });
+        ASSERT_TRUE(out.called);
+        EXPECT_EQ(out.succeed, c.succeed) << out.error;
+        if (c.succeed) {
+            EXPECT_EQ(out.body.size(), cap);
+        } else {
+            EXPECT_TRUE(out.body.empty());
+            EXPECT_NE(out.error.find("larger than"), std::string::npos) << out.error;
+        }
+    }
+}
+
+// What a hostile or broken network does: each ends in a failure with one log line, in time.
+TEST_F(HttpClientTest, BrokenRepliesFailWithOneLineAndNoHang) {
+    using deepshot::test::RawHttpServer;
+    Settings::getInstance()->set(Settings::kHttpTimeoutSeconds, "1");
+    const std::string binary("\x00\xff\x13\x37garbage\x1b[2J\x00\x01", 16);
+    struct Case {
+        const char* what;
+        RawHttpServer::Reply reply;
+    } cases[] = {
+        {"slower than the time-out", {RawHttpServer::response("200 OK", "", "late"), 2500}},
+        {"connection reset", {"HTTP/1.1 200 OK\r\nContent-Len", 0, true}},
+        {"binary garbage", {binary}},
+        {"redirect to another scheme",
+         {RawHttpServer::response("302 Found", "Location: gopher://127.0.0.1/x\r\n", "")}},
+        {"truncated chunked body",
+         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n40\r\nabc"}},
+        {"body shorter than its length",
+         {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nshort"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawHttpServer raw([&](const std::string&) { return c.reply; });
+        deepshot::test::LogCapture log;
+        Outcome out;
+        HttpRequest* request = makeRequest(out, "probe");
+        request->setUrl(raw.baseUrl() + "/x");
+        const auto started = std::chrono::steady_clock::now();
+        HttpClient::getInstance()->send(request);
+        runFramesUntil([&] { return out.called; });
+        ASSERT_TRUE(out.called);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
+        EXPECT_FALSE(out.succeed);
+        EXPECT_FALSE(out.error.empty());
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("http: probe failed: "), std::string::npos) << log.lines()[0];
+        EXPECT_EQ(log.lines()[0].find('\x1b'), std::string::npos);
     }
 }

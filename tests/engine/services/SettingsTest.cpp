@@ -75,14 +75,17 @@ TEST_F(SettingsTest, FileValuesApplyAndCommandLineOverridesWin) {
 }
 
 TEST_F(SettingsTest, AMalformedFileIsReportedAndIgnored) {
-    for (const char* text : {"{\"game_data_server\": \"http://x\",", "[1, 2]", "", "\"text\""}) {
+    const std::string flood = "{\"game_data_server\":" + std::string(1000000, '[');
+    for (const std::string& text :
+         {std::string("{\"game_data_server\": \"http://x\","), std::string("[1, 2]"),
+          std::string(""), std::string("\"text\""), flood}) {
         ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(text, tmp.file("settings.json")));
         std::vector<std::string> lines;
         tide::setLogSink([&](const std::string& l) { lines.push_back(l); });
-        EXPECT_FALSE(settings->loadFromFile(tmp.file("settings.json"))) << text;
-        ASSERT_EQ(lines.size(), 1u) << text;
+        EXPECT_FALSE(settings->loadFromFile(tmp.file("settings.json"))) << text.substr(0, 40);
+        ASSERT_EQ(lines.size(), 1u) << text.substr(0, 40);
         EXPECT_NE(lines[0].find("settings.json"), std::string::npos);
-        EXPECT_EQ(settings->baseUrl(Settings::kGameDataServer), "") << text;
+        EXPECT_EQ(settings->baseUrl(Settings::kGameDataServer), "") << text.substr(0, 40);
         EXPECT_EQ(settings->httpTimeoutSeconds(), 10);
     }
 }

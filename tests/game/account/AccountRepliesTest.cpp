@@ -70,4 +70,14 @@ TEST(AccountRepliesTest, AnnouncementLinesSkipEmptyPieces) {
     EXPECT_TRUE(AccountReplies::announcementLines("").empty());
 }
 
+TEST(AccountRepliesTest, DeeplyNestedRepliesAreRefusedNotRecursedInto) {
+    const std::string flood = "{\"user_id\":" + std::string(1000000, '[');
+    const AccountReplies::LoginReply login = AccountReplies::readLoginReply(flood);
+    EXPECT_FALSE(login.loggedIn);
+    EXPECT_EQ(login.errorKey, "dl_tishi_3");
+    std::string id = "kept", password = "kept";
+    EXPECT_FALSE(AccountReplies::readRandomAccount(flood, &id, &password));
+    EXPECT_EQ(id, "kept");
+}
+
 }  // namespace

@@ -96,8 +96,10 @@ TEST_F(ServerQueriesTest, PaymentConfigurationFillsTheProviders) {
 
 TEST_F(ServerQueriesTest, UnusableConfigurationChangesNothing) {
     StaticFunc::payBp = {1, "https://kept.example"};
-    for (const char* body : {"", "not json", "[1,2]", "{\"bp\":"}) {
-        EXPECT_FALSE(StaticFunc::applyPayConfig(body)) << body;
+    const std::string flood = "{\"google\":" + std::string(1000000, '[');
+    for (const std::string& body : {std::string(""), std::string("not json"), std::string("[1,2]"),
+                                    std::string("{\"bp\":"), flood}) {
+        EXPECT_FALSE(StaticFunc::applyPayConfig(body)) << body.substr(0, 20);
         EXPECT_EQ(StaticFunc::payBp.start, 1);
         EXPECT_EQ(StaticFunc::payBp.url, "https://kept.example");
     }

@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zip.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
@@ -46,6 +48,20 @@ std::string fileBytes(const std::string& path) {
 
 void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A small sound archive with one entry holding `text`, as bytes.
+std::string archiveBytes(const std::string& text) {
+    const std::string path = deepshot::test::testAssetsDir() + "archive-under-construction.zip";
+    int error = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!z) return "";
+    zip_source_t* source = zip_source_buffer(z, text.data(), text.size(), 0);
+    zip_file_add(z, "track/task/task.dat", source, ZIP_FL_OVERWRITE);
+    zip_close(z);
+    const std::string bytes = fileBytes(path);
+    std::remove(path.c_str());
+    return bytes;
 }
 
 class StartupTest : public GameTest {
@@ -170,20 +186,34 @@ TEST_F(StartupTest, PasswordNeverReachesThePreferencesFile) {
 }
 
 TEST_F(StartupTest, SecondStartSkipsTheFirstRunAndTheArchiveCopy) {
-    writeBytes(deepshot::test::testAssetsDir() + "mimi.zip", "ARCHIVE-1");
+    const std::string first = archiveBytes("ARCHIVE-1");
+    writeBytes(deepshot::test::testAssetsDir() + "mimi.zip", first);
     startGame();
-    EXPECT_EQ(fileBytes(data.file("mimi.zip")), "ARCHIVE-1");
+    EXPECT_EQ(fileBytes(data.file("mimi.zip")), first);
 
     StaticFunc::getInstance()->setFileData("quzer.txt", 5120);
     PlayerPrefs::setString("player_name", "Renamed");
     PlayerPrefs::flush();
-    writeBytes(deepshot::test::testAssetsDir() + "mimi.zip", "ARCHIVE-2");
+    writeBytes(deepshot::test::testAssetsDir() + "mimi.zip", archiveBytes("ARCHIVE-2"));
     deepshot::test::LogCapture log;
     startGame();
-    EXPECT_EQ(fileBytes(data.file("mimi.zip")), "ARCHIVE-1");
+    EXPECT_EQ(fileBytes(data.file("mimi.zip")), first);
     EXPECT_FALSE(log.contains("zipcpy"));
     EXPECT_EQ(StaticFunc::getInstance()->getFileData("quzer.txt"), 5120);
     EXPECT_EQ(PlayerPrefs::getString("player_name"), "Renamed");
+}
+
+TEST_F(StartupTest, ADamagedArchiveInTheDataDirectoryIsReplacedFromThePack) {
+    const std::string pack = archiveBytes(std::string(5000, 'p'));
+    writeBytes(deepshot::test::testAssetsDir() + "mimi.zip", pack);
+    for (const std::string& damaged :
+         {pack.substr(0, pack.size() / 2), std::string("not an archive"), std::string()}) {
+        writeBytes(data.file("mimi.zip"), damaged);
+        deepshot::test::LogCapture log;
+        startGame();
+        EXPECT_EQ(fileBytes(data.file("mimi.zip")), pack) << damaged.size();
+        EXPECT_TRUE(log.contains("damaged; replaced from the asset pack"));
+    }
 }
 
 // The first-run marker lives in the preferences store, which can be lost or unusable on its own:

@@ -3,11 +3,13 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -169,6 +171,33 @@ TEST_F(ValueFilesTest, UnreadableFileKeepsItsContent) {
     struct stat st;
     ASSERT_EQ(stat(dir.file("wflei.txt").c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+TEST_F(ValueFilesTest, AnythingButARegularFileReadsTheDefaultAndIsLoggedOnce) {
+    struct Case {
+        const char* what;
+        std::function<int(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"directory", [](const std::string& p) { return mkdir(p.c_str(), 0700); }},
+        {"FIFO without a writer", [](const std::string& p) { return mkfifo(p.c_str(), 0600); }},
+        {"device", [](const std::string& p) { return symlink("/dev/zero", p.c_str()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        deepshot::test::TempDataDir fresh;
+        files->reloadValueFiles();
+        const std::string path = fresh.file("gamePlayerlv.txt");
+        ASSERT_EQ(c.make(path), 0);
+        deepshot::test::LogCapture log;
+        EXPECT_EQ(files->getFileData("gamePlayerlv.txt"), 1) << "the file's default, at once";
+        EXPECT_EQ(files->getFileData("gamePlayerlv.txt"), 1);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("gamePlayerlv.txt"), std::string::npos);
+        struct stat st;
+        ASSERT_EQ(lstat(path.c_str(), &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode)) << "what stands there is left alone";
+    }
 }
 
 // The game as a player runs it, ended by SIGTERM once the coins have moved: it must leave

@@ -171,23 +171,24 @@ TEST_F(RobotSeatsTest, SkillLevelsFollowTheRobotsIq) {
 }
 
 TEST_F(RobotSeatsTest, AShotCostsTheMultiplierTimesTheSkillFactor) {
+    CannonLayer* layer = matchStation(90);
     CannonLayer::RobotSeat seat;
     seat.cannonIndex = 5;  // multiplier 10
     seat.areaLevel = 2;
     seat.laserLevel = 4;
     int kind = -1;
-    EXPECT_EQ(CannonLayer::robotShotCost(seat, &kind), 10);
+    EXPECT_EQ(layer->robotShotCost(seat, &kind), 10);
     EXPECT_EQ(kind, 5);
     seat.vipUp = true;
-    EXPECT_EQ(CannonLayer::robotShotCost(seat, &kind), 10);
+    EXPECT_EQ(layer->robotShotCost(seat, &kind), 10);
     EXPECT_EQ(kind, 30);
     seat.vipUp = false;
     seat.areaUp = true;
-    EXPECT_EQ(CannonLayer::robotShotCost(seat, &kind), 10 * 13);
+    EXPECT_EQ(layer->robotShotCost(seat, &kind), 10 * 13);
     EXPECT_EQ(kind, 22);
     seat.areaUp = false;
     seat.laserUp = true;
-    EXPECT_EQ(CannonLayer::robotShotCost(seat, &kind), 10 * 25);
+    EXPECT_EQ(layer->robotShotCost(seat, &kind), 10 * 25);
     EXPECT_EQ(kind, 29);
 }
 

@@ -7,6 +7,7 @@
 #include "data/StaticFunc.h"
 #include "hall/HallBisai.h"
 #include "hall/HallDuizhan.h"
+#include "shop/Shop.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/resources/SpriteFrameCache.h"
 #include "tide/scene/Label.h"
@@ -178,14 +179,16 @@ TEST_F(HallTest, SoundItemTogglesMusicForTheProcess) {
     EXPECT_TRUE(audio()->isMusicPlaying());
 }
 
-TEST_F(HallTest, FeatureButtonsNameTheirPanelAndSayItIsComing) {
+TEST_F(HallTest, FeatureButtonsOpenTheirPanelOrSayItIsComing) {
     HallBase* hall = openHall();
     hall->shop();
     EXPECT_EQ(HallPanels::lastRequest().panel, "Shop");
     EXPECT_EQ(HallPanels::lastRequest().mode, 6) << "the first visit offers the starter pack";
     EXPECT_EQ(PlayerPrefs::getInt("yiyuangoumai1"), 1);
-    ASSERT_EQ(popups().size(), 1u);
-    EXPECT_EQ(popups()[0]->getKind(), 2);
+    std::vector<Shop*> shops;
+    deepshot::test::collect(hall, &shops);
+    ASSERT_EQ(shops.size(), 1u);
+    EXPECT_EQ(shops[0]->getMode(), 6);
     hall->shop();
     EXPECT_EQ(HallPanels::lastRequest().mode, 1);
 
@@ -207,11 +210,12 @@ TEST_F(HallTest, FeatureButtonsNameTheirPanelAndSayItIsComing) {
         {&HallBase::openFreeGold, "FreeGold", 0},
     };
     for (const Case& c : cases) {
+        const size_t before = hall->getChildren().size();
         (hall->*c.press)();
         EXPECT_EQ(HallPanels::lastRequest().panel, c.panel);
         EXPECT_EQ(HallPanels::lastRequest().mode, c.mode) << c.panel;
+        EXPECT_EQ(hall->getChildren().size(), before + 1) << c.panel << ": its panel or a notice";
     }
-    EXPECT_EQ(popups().size(), 2u + std::size(cases));
 }
 
 TEST_F(HallTest, FirstShowChoosesProfileOrDailyReward) {

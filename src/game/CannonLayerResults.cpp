@@ -1,0 +1,254 @@
+// CannonLayer's results of a match: the closing banner and the mermaid, the results panel that
+// pays the rank reward and counts a podium, the wheel that returns part of a heavy loss, and the
+// way back to the hall. Each step acts once, however often its button is pressed.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "app/Random.h"
+#include "data/GameData.h"
+#include "data/MessageFormat.h"
+#include "data/PlayerPrefs.h"
+#include "data/StaticFunc.h"
+#include "game/AllRobot.h"
+#include "game/CannonLayer.h"
+#include "game/GameScene.h"
+#include "game/PlayStats.h"
+#include "hall/HallBase.h"
+#include "shop/Gongxi.h"
+#include "tide/actions/ActionInstant.h"
+#include "tide/actions/ActionInterval.h"
+#include "tide/core/Director.h"
+#include "tide/scene/LabelAtlas.h"
+#include "tide/scene/LayerColor.h"
+#include "tide/scene/Menu.h"
+#include "tide/scene/MenuItem.h"
+#include "tide/scene/Sprite.h"
+#include "weapons/ShotKinds.h"
+
+using namespace tide;
+
+namespace {
+
+// Rank buckets: 1, 2, 3, 4-7, 8-40, 41-79, 80-150.
+int rankBucket(int rank) {
+    if (rank < 1 || rank > 150) return -1;
+    if (rank <= 3) return rank - 1;
+    if (rank <= 7) return 3;
+    if (rank <= 40) return 4;
+    if (rank <= 79) return 5;
+    return 6;
+}
+
+constexpr int kRewardCoins[4][7] = {
+    {30000, 20000, 10000, 8000, 5000, 3000, 1000},
+    {200000, 150000, 100000, 80000, 25000, 15000, 10000},
+    {300000, 200000, 100000, 80000, 50000, 30000, 30000},
+    {600000, 400000, 200000, 160000, 100000, 60000, 60000},
+};
+constexpr int kRewardDiamonds[4][7] = {
+    {250, 150, 100, 50, 25, 15, 5},
+    {1000, 750, 500, 400, 125, 75, 50},
+    {3000, 2000, 1000, 800, 500, 300, 300},
+    {6000, 4000, 2000, 1600, 1000, 600, 600},
+};
+
+// A confirm button that acts once: it turns itself off before its action, which may tear the
+// scene down.
+MenuItem* confirmButton(Node* parent, const Vec2& at, const char* name,
+                        std::function<void()> action) {
+    MenuItem* button =
+        MenuItemImage::create("common_queren.png", "common_queren_d.png", [action](Ref* sender) {
+            static_cast<MenuItem*>(sender)->setEnabled(false);
+            action();
+        });
+    if (!button) return nullptr;
+    button->setName(name);
+    Menu* menu = Menu::create();
+    menu->addChild(button);
+    menu->setPosition(at);
+    parent->addChild(menu, 100);
+    return button;
+}
+
+LabelAtlas* rewardDigits(int value) {
+    LabelAtlas* label =
+        LabelAtlas::create(std::to_string(value), "img/style_num_5.png", 36, 44, '0');
+    if (!label) return nullptr;
+    label->setAnchorPoint(Vec2(0, 0.5f));
+    label->setScale(0.6f);
+    return label;
+}
+
+}  // namespace
+
+CannonLayer::Reward CannonLayer::matchReward(int kind, int rank) {
+    Reward reward;
+    const int bucket = rankBucket(rank);
+    if (bucket < 0 || kind < 1 || kind > 4) return reward;
+    reward.coins = kRewardCoins[kind - 1][bucket];
+    reward.diamonds = kRewardDiamonds[kind - 1][bucket];
+    return reward;
+}
+
+float CannonLayer::wheelShare(int r) {
+    if (r <= 10) return 0.10f;
+    if (r <= 30) return 0.15f;
+    if (r <= 40) return 0.20f;
+    if (r <= 45) return 0.25f;
+    if (r <= 55) return 0.30f;
+    if (r <= 80) return 0.35f;
+    if (r <= 95) return 0.40f;
+    return 0.50f;
+}
+
+int CannonLayer::wheelPrize(long long loss, float share) {
+    if (loss <= 0) return 0;
+    const long long prize = static_cast<long long>(static_cast<double>(loss) * share);
+    return static_cast<int>(std::min<long long>(prize, 2147483647LL));
+}
+
+void CannonLayer::ShowMatchOver() {
+    if (_resultsShown) return;
+    _resultsShown = true;
+    stopShooting = true;
+    _finalRank = AllRobot::myrank;
+    _reward = matchReward(HallBase::bs_moshi, _finalRank);
+    for (RobotSeat& seat : robotSeats) seat.broke = seat.waitingTopUp = true;
+    Node* scene = getParent() ? getParent() : this;
+    scene->addChild(LayerColor::create(Color4B(0, 0, 0, 150), 1024, 768), 998);
+    const Size win = Director::getInstance()->getWinSize();
+    Sprite* banner = ShotKinds::pictureOrEmpty("Matchover.png");
+    banner->setPosition(win.width / 2, win.height / 2);
+    banner->setScale(0.1f);
+    banner->runAction(Sequence::create(
+        ScaleTo::create(0.2f, 1.05f), ScaleTo::create(0.1f, 1.0f), DelayTime::create(1),
+        CallFunc::create([this] { Match_meirenyu(); }), RemoveSelf::create()));
+    scene->addChild(banner, 1000, 88);
+}
+
+void CannonLayer::Match_meirenyu() {
+    Node* scene = getParent() ? getParent() : this;
+    const Size visible = Director::getInstance()->getVisibleSize();
+    Sprite* mermaid = ShotKinds::pictureOrEmpty("bs_meirenyu1.png");
+    mermaid->setPosition(visible.width / 2, visible.height / 2);
+    scene->addChild(mermaid, 999, 88);
+    const float xs[3] = {168, 203, 238};
+    for (int i = 0; i < 3; ++i) {
+        Sprite* bubble = ShotKinds::pictureOrEmpty("bs_meirenyu_dd.png");
+        bubble->setPosition(xs[i], 23);
+        mermaid->addChild(bubble);
+        const float pause = 0.8f - 0.1f * i;
+        auto bob = [pause] {
+            return Sequence::create(
+                MoveBy::create(0.1f, Vec2(0, 20)), MoveBy::create(0.1f, Vec2(0, -20)),
+                CallFunc::create([] { StaticFunc::playSound("match_tishi", false); }),
+                DelayTime::create(pause));
+        };
+        if (i == 0) {
+            bubble->runAction(Sequence::create(Repeat::create(bob(), 3),
+                                               CallFunc::create([this] { MatchoverAni(); })));
+        } else {
+            bubble->runAction(
+                Sequence::create(DelayTime::create(0.1f * i), CallFunc::create([bubble, bob] {
+                                     bubble->runAction(RepeatForever::create(bob()));
+                                 })));
+        }
+    }
+}
+
+void CannonLayer::MatchoverAni() {
+    Node* scene = getParent() ? getParent() : this;
+    if (scene->getChildByTag(kResultsTag)) return;
+    while (Node* mermaid = scene->getChildByTag(88)) mermaid->removeFromParent();
+    StaticFunc* files = StaticFunc::getInstance();
+    GameCoinRefresh(_reward.coins, true, false, 4);
+    GameCoinZuanshi(_reward.diamonds, 4);
+    PlayStats& stats = PlayStats::current();
+    stats.matches += 1;
+    stats.matchRank = _finalRank;
+    stats.matchCoins += _reward.coins;
+    _matchLoss = static_cast<long long>(iMoneyJiangchi) - files->getFileData("quzer.txt");
+    iMoneyJiangchi = static_cast<int>(
+        std::max<long long>(-2147483647LL, std::min<long long>(2147483647LL, _matchLoss)));
+    const bool ranked = _finalRank >= 1 && _finalRank <= 150;
+    if (_finalRank >= 1 && _finalRank <= 3) {
+        char key[32];
+        std::snprintf(key, sizeof(key), "bag_bisai_%d_%d", HallBase::RoomType - 89, _finalRank);
+        PlayerPrefs::setInt(key, PlayerPrefs::getInt(key) + 1);
+        PlayerPrefs::flush();
+        StaticFunc::playSound("matchoverwf1", false);
+    } else {
+        StaticFunc::playSound(ranked ? "matchoverwf2" : "matchoverwf4", false);
+    }
+
+    const Size visible = Director::getInstance()->getVisibleSize();
+    Sprite* panel = ShotKinds::pictureOrEmpty("common_bg_style_3.png");
+    panel->setPosition(visible.width / 2, visible.height / 2);
+    panel->setScale(0.01f);
+    panel->runAction(Sequence::create(ScaleTo::create(0.2f, 1.15f), ScaleTo::create(0.1f, 1.1f)));
+    scene->addChild(panel, 999, kResultsTag);
+    const Size ps = panel->getContentSize();
+    Sprite* title = ShotKinds::pictureOrEmpty(ranked ? "title_gongxi.png" : "title_yihan.png");
+    title->setPosition(ps.width / 2, ps.height - 10);
+    panel->addChild(title);
+    if (ranked) {
+        auto line = [panel](const char* icon, float x, int value) {
+            Sprite* sign = ShotKinds::pictureOrEmpty(icon);
+            sign->setPosition(x, 170);
+            panel->addChild(sign);
+            if (LabelAtlas* digits = rewardDigits(value)) {
+                digits->setPosition(x + 30, 170);
+                panel->addChild(digits);
+            }
+        };
+        line("common_jinbi.png", 75, _reward.coins);
+        line("common_zhuanshi.png", 315, _reward.diamonds);
+        Sprite* cheer = ShotKinds::pictureOrEmpty("Match_jieli.png");
+        cheer->setPosition(ps.width / 2, 120);
+        panel->addChild(cheer);
+    } else {
+        Sprite* cheer = ShotKinds::pictureOrEmpty("Match_jiayou.png");
+        cheer->setPosition(ps.width / 2, 130);
+        panel->addChild(cheer);
+    }
+    confirmButton(panel, Vec2(ps.width / 2, 55), kResultsConfirmName, [this] {
+        if (_resultsConfirmed) return;
+        _resultsConfirmed = true;
+        if (_matchLoss < kWheelLoss) {
+            Match_exit();
+        } else {
+            tishizuanpan();
+        }
+    });
+}
+
+void CannonLayer::tishizuanpan() {
+    if (_wheelOffered) return;
+    _wheelOffered = true;
+    Node* scene = getParent() ? getParent() : this;
+    if (Node* results = scene->getChildByTag(kResultsTag)) results->removeFromParent();
+    StaticFunc::buttonSound();
+    Gongxi* offer = Gongxi::create(8, GameData::sharedGameData()->stringFromKey("zuanpanwf"));
+    if (Node* panel = offer->getChildByTag(Gongxi::kBackgroundTag)) {
+        const Size ps = panel->getContentSize();
+        confirmButton(panel, Vec2(ps.width * 0.5f, ps.height * 0.25f), kWheelConfirmName,
+                      [this] { jinruzuanpan(); });
+    }
+    scene->addChild(offer, 999, kWheelOfferTag);
+}
+
+void CannonLayer::jinruzuanpan() {
+    if (_wheelPaid) return;
+    _wheelPaid = true;
+    Node* scene = getParent() ? getParent() : this;
+    if (Node* offer = scene->getChildByTag(kWheelOfferTag)) offer->removeFromParent();
+    const int r = static_cast<int>(Random::uniform01() * 100000) % 100;
+    const int prize = wheelPrize(_matchLoss, wheelShare(r));
+    const std::string message = formatMessage(
+        "duihuanchenggong", GameData::sharedGameData()->stringFromKey("duihuanchenggong"), {prize});
+    scene->addChild(Gongxi::create(1, message), 1000);
+    GameCoinRefresh(prize, true, false, 4);
+    PlayStats::current().matchCoins += prize;
+    scheduleOnce([this](float) { Match_exit(); }, 2, "wheelExit");
+}

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tide/base/Json.h"
+
+namespace {
+
+TEST(JsonTest, NestingBeyondTheLimitIsRefusedWithoutTouchingTheStack) {
+    rapidjson::Document doc;
+    std::string error;
+    // A million open brackets once overflowed the stack of a recursive parse.
+    const std::string flood = "{\"google\":" + std::string(1000000, '[');
+    EXPECT_FALSE(tide::parseJson(doc, flood, &error));
+    EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
+    EXPECT_TRUE(doc.IsNull());
+
+    const auto nested = [](int depth) {
+        return std::string(depth, '[') + "1" + std::string(depth, ']');
+    };
+    EXPECT_TRUE(tide::parseJson(doc, nested(tide::kMaxJsonDepth)));
+    EXPECT_TRUE(doc.IsArray());
+    EXPECT_FALSE(tide::parseJson(doc, nested(tide::kMaxJsonDepth + 1)));
+    EXPECT_FALSE(tide::parseJson(doc, "{" + std::string(100, '{') + "}"));
+}
+
+TEST(JsonTest, BracketsInsideStringsAreText) {
+    rapidjson::Document doc;
+    const std::string text =
+        "{\"a\":\"" + std::string(500, '[') + "\\\"" + std::string(500, '{') + "\",\"b\":[[1]]}";
+    ASSERT_TRUE(tide::parseJson(doc, text));
+    EXPECT_EQ(doc["a"].GetStringLength(), 1001u);
+    EXPECT_EQ(doc["b"][0][0].GetInt(), 1);
+}
+
+TEST(JsonTest, MalformedTextFailsWithAReasonAndAnEmptyDocument) {
+    rapidjson::Document doc;
+    std::string error;
+    for (const std::string& bad : {std::string("{\"a\":"), std::string("\x01\xff garbage"),
+                                   std::string(""), std::string("{\"a\":1}}")}) {
+        error.clear();
+        EXPECT_FALSE(tide::parseJson(doc, bad, &error)) << bad;
+        EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(doc.IsNull());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,372 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Random.h"
+#include "data/PlayerPrefs.h"
+#include "fish/Fish.h"
+#include "fish/FishArchive.h"
+#include "fish/FishCatch.h"
+#include "fish/FishLayer.h"
+#include "game/AllRobot.h"
+#include "game/weapons/PlayFixture.h"
+#include "shop/Gongxi.h"
+#include "tide/base/Log.h"
+#include "tide/core/Director.h"
+#include "tide/resources/Plist.h"
+#include "tide/scene/Label.h"
+#include "tide/scene/LabelAtlas.h"
+#include "tide/scene/MenuItem.h"
+#include "tide/scene/Scene.h"
+#include "tide/scene/Sprite.h"
+#include "tide/services/AudioEngine.h"
+#include "tide/services/RecordingAudioBackend.h"
+#include "weapons/Cannon.h"
+
+using tide::Vec2;
+
+namespace {
+
+// A match in room 90 with three robots, the reef frozen.
+class MatchSceneTest : public PlayTest {
+  protected:
+    MatchSceneTest() {
+        FishArchive::SetExitHandler([](int) {});
+        tide::setLogSink([this](const std::string& line) { logs.push_back(line); });
+        tide::ValueMap messages =
+            tide::readPlistFile(deepshot::test::testAssetsDir() + "gameinfo.plist");
+        messages["robotNName5"] = tide::Value("Rob");
+        messages["frist_match_reward"] = tide::Value("First match bonus");
+        messages["duihuanchenggong"] = tide::Value("The wheel returns %d coins");
+        messages["zuanpanwf"] = tide::Value("Spin");
+        tide::writePlistFile(messages, deepshot::test::testAssetsDir() + "gameinfo.plist");
+        GameData::purge();
+        GameScene::cGameType = 1;
+        HallBase::RoomType = 90;
+        HallBase::bs_moshi = 1;
+        HallBase::sceneLowPao = 1;
+        HallBase::sceneHighPao = 8;
+        HallBase::player_pos = 1;
+        const int records[3][4] = {{0, 2, 5, 0}, {2, 3, 6, 2}, {3, 4, 7, 0}};
+        for (int i = 0; i < 4; ++i) {
+            HallBase::robot1[i] = records[0][i];
+            HallBase::robot2[i] = records[1][i];
+            HallBase::robot3[i] = records[2][i];
+        }
+        using deepshot::test::addBlankFrame;
+        using deepshot::test::addBlankPicture;
+        addBlankPicture("img/style_num_3.png", 20 * 11, 25);
+        addBlankPicture("img/style_num_4.png", 24 * 11, 37);
+        addBlankPicture("img/style_num_5.png", 36 * 11, 44);
+        addBlankFrame("bs_jifenban1.png", 240, 240);
+        addBlankFrame("common_queren.png", 120, 50);
+        addBlankFrame("common_queren_d.png", 120, 50);
+        PlayerPrefs::setInt("bisairenshu", 600);
+        PlayerPrefs::setInt("ishadmatch", 1);
+        PlayerPrefs::setString("player_name", "me");
+        Random::seed(21);
+    }
+    ~MatchSceneTest() override {
+        FishArchive::SetExitHandler(nullptr);
+        tide::setLogSink(nullptr);
+        FishLayer::bDingping = false;
+        GameScene::musicLock = false;
+    }
+    void start() {
+        director()->runWithScene(GameScene::createScene());
+        driver.step();
+        scene = deepshot::test::runningLayer<GameScene>(director());
+        ASSERT_NE(scene, nullptr);
+        FishLayer::bDingping = true;
+        driver.step(31);
+    }
+    // The match clock's ticks without waiting for them.
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) scene->updateBossTime(1);
+    }
+    // The menu item named `name` anywhere in the running scene.
+    tide::MenuItem* item(const std::string& name) {
+        std::vector<tide::MenuItem*> items;
+        deepshot::test::collect(director()->getRunningScene(), &items);
+        for (tide::MenuItem* i : items) {
+            if (i->getName() == name) return i;
+        }
+        return nullptr;
+    }
+    // Ends the match with the player at `rank` and waits for the results panel.
+    void endAt(int rank) {
+        // What the clock does at zero, with the test's rank in place of the field's.
+        AllRobot::myrank = rank;
+        scene->getCannonLayer()->ShowMatchOver();
+        driver.stepUntil([this] { return item(CannonLayer::kResultsConfirmName) != nullptr; },
+                         60 * 8);
+    }
+    bool logged(const std::string& text) const {
+        for (const auto& line : logs) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    GameScene* scene = nullptr;
+    std::vector<std::string> logs;
+};
+
+TEST_F(MatchSceneTest, ThePlayersSideDecidesWhichBottomSeatIsARobot) {
+    for (int side : {0, 1}) {
+        HallBase::player_pos = side;
+        start();
+        EXPECT_EQ(GameScene::cSelfPos, side);
+        EXPECT_EQ(GameScene::bRobotPos[0], side == 1);
+        EXPECT_EQ(GameScene::bRobotPos[1], side == 0);
+        EXPECT_TRUE(GameScene::bRobotPos[2]);
+        EXPECT_TRUE(GameScene::bRobotPos[3]);
+        EXPECT_EQ(GameScene::bRobotVip[2], 2);  // robot2's record
+        for (int s = 0; s < 4; ++s) {
+            if (!GameScene::bRobotPos[s]) continue;
+            EXPECT_GE(GameScene::cRobotIQ[s], 1);
+            EXPECT_LE(GameScene::cRobotIQ[s], 3);
+        }
+        EXPECT_EQ(scene->getCannonLayer()->getCannon()->getPositionX(),
+                  side == 0 ? CannonLayer::robotPos1 : CannonLayer::robotPos2);
+    }
+}
+
+TEST_F(MatchSceneTest, TheScoreboardSlidesOutAfterFiveSecondsAndTogglesBy170) {
+    start();
+    tide::MenuItem* board = scene->getScoreboard();
+    ASSERT_NE(board, nullptr);
+    const float in = board->getPositionX();
+    driver.step(60 * 4);
+    EXPECT_TRUE(scene->isBoardShown());
+    driver.step(60 * 2);
+    EXPECT_FALSE(scene->isBoardShown());
+    EXPECT_NEAR(board->getPositionX(), in - 170, 0.5);
+    scene->bs_jifenban_hs();
+    driver.step(40);
+    EXPECT_TRUE(scene->isBoardShown());
+    EXPECT_NEAR(board->getPositionX(), in, 0.5);
+    scene->bs_jifenban_hs();
+    driver.step(40);
+    EXPECT_NEAR(board->getPositionX(), in - 170, 0.5);
+}
+
+TEST_F(MatchSceneTest, TheRankShowsTheEntrantsUntilTheFifthTickThenThePlayersRank) {
+    start();
+    ASSERT_NE(scene->getRankLabel(), nullptr);
+    EXPECT_EQ(scene->getRankLabel()->getString(), "600");
+    EXPECT_EQ(scene->getField()->getPlayers().size(), 601u);
+    ticks(4);
+    EXPECT_EQ(scene->getRankLabel()->getString(), "600");
+    GameScene::bs_jiafen(3, 2000000000);
+    GameScene::bs_jiafen(3, 2000000000);
+    ticks(1);
+    EXPECT_EQ(scene->getRankLabel()->getString(), "1");
+    EXPECT_EQ(AllRobot::myrank, 1);
+    // The player's score and the top row show 64-bit totals.
+    EXPECT_EQ(GameScene::bs_jfb_l[3]->getString(), "4000000000");
+    EXPECT_EQ(GameScene::bs_jfb_l[0]->getString(), "4000000000");
+    EXPECT_EQ(GameScene::bs_jfb_n[0]->getString(), "me");
+}
+
+TEST_F(MatchSceneTest, AStoredEntrantCountOutsideItsRangeCountsAsFiveHundred) {
+    for (int stored : {0, 5001, -3}) {
+        PlayerPrefs::setInt("bisairenshu", stored);
+        start();
+        EXPECT_EQ(scene->getField()->getPlayers().size(), 501u) << stored;
+        EXPECT_TRUE(logged("bisairenshu")) << stored;
+    }
+}
+
+TEST_F(MatchSceneTest, TheClockCountsDownWarnsAtOneMinuteAndEndsAtZero) {
+    start();
+    ASSERT_NE(scene->getClockLabel(), nullptr);
+    EXPECT_EQ(scene->getClockLabel()->getString(), "04:59");
+    ticks(GameScene::kMatchSeconds - 61);
+    EXPECT_EQ(scene->getClockLabel()->getString(), "01:01");
+    EXPECT_FALSE(GameScene::musicLock);
+    ticks(1);
+    EXPECT_EQ(scene->getClockLabel()->getString(), "01:00");
+    EXPECT_TRUE(GameScene::musicLock);
+    const std::string music = audio()->currentMusic();
+    EXPECT_TRUE(music == "music/matchtimeover_1.mp3" || music == "music/matchtimeover_2.mp3")
+        << music;
+    ticks(59);
+    EXPECT_FALSE(scene->isGameOver());
+    ticks(1);
+    EXPECT_EQ(scene->getClockLabel()->getString(), "00:00");
+    EXPECT_TRUE(scene->isGameOver());
+    EXPECT_FALSE(GameScene::musicLock);
+    EXPECT_EQ(audio()->effectPlays(StaticFunc::effectPath("matchoverwf0")), 1u);
+    // Touches are over: no shot, no quit box, no fan.
+    const int coins = file("quzer.txt");
+    driver.tap(Vec2(500, 300));
+    driver.step(2);
+    EXPECT_EQ(file("quzer.txt"), coins);
+    scene->GameQuit();
+    scene->GameSetox();
+    driver.pressKey(tide::EventKeyboard::KeyCode::KEY_BACK);
+    driver.step(2);
+    EXPECT_EQ(scene->getChildByTag(GameScene::kLeaveBoxTag), nullptr);
+    EXPECT_FALSE(HallBase::exitIsCun);
+}
+
+TEST_F(MatchSceneTest, TheFirstMatchPaysTwoThousandCoinsOnce) {
+    PlayerPrefs::setInt("ishadmatch", 0);
+    const int coins = file("quzer.txt");
+    start();
+    driver.step(60 * 2);
+    EXPECT_EQ(file("quzer.txt"), coins + 2000);
+    EXPECT_EQ(PlayerPrefs::getInt("ishadmatch"), 1);
+    EXPECT_EQ(PlayStats::current().matchCoins, 2000);
+    start();
+    driver.step(60 * 3);
+    EXPECT_EQ(file("quzer.txt"), coins + 2000);
+}
+
+TEST_F(MatchSceneTest, TheCatchChanceRedrawsAtTheFirstTickAndThenEveryInterval) {
+    start();
+    GameScene::is_success_load = true;
+    GameScene::jia_gailv = 100;
+    struct Case {
+        int interval;
+        std::vector<int> redraws;  // ticks 1..7
+    };
+    for (const Case& c : {Case{3, {1, 4, 7}}, Case{0, {1, 2, 3, 4, 5, 6, 7}}}) {
+        start();
+        GameScene::gailv_shijian = c.interval;
+        std::vector<int> seen;
+        for (int t = 1; t <= 7; ++t) {
+            GameScene::is_jiafen = false;
+            ticks(1);
+            if (GameScene::is_jiafen) seen.push_back(t);
+        }
+        EXPECT_EQ(seen, c.redraws) << c.interval;
+    }
+    GameScene::is_success_load = false;
+}
+
+TEST_F(MatchSceneTest, RobotsFireAtTheBiggestFishInViewEveryTwelveFramesUnlessBroke) {
+    FishCatch::chanceSource = [](int, int, int, float, int, float) { return 0.0f; };
+    start();
+    Fish* small = Fish::create(3, -1, 1);
+    Fish* big = Fish::create(12, -1, 1);
+    small->fishSprite->setPosition(Vec2(300, 300));
+    big->fishSprite->setPosition(Vec2(700, 300));
+    for (Fish* f : {small, big}) {
+        scene->getFishLayer()->addChild(f, 10);
+        scene->getFishLayer()->fishList.push_back(f);
+    }
+    CannonLayer* station = scene->getCannonLayer();
+    for (int s : {0, 2, 3}) CannonLayer::RobotMoney[s] = 1000000;
+    station->robotSeat(2).waitingTopUp = true;
+    driver.step(48);
+    for (int s : {0, 3}) {
+        EXPECT_EQ(scene->getFishLayer()->robotTargets[s], big) << s;
+        const int cost = CannonLayer::cBeiShu[station->robotSeat(s).cannonIndex];
+        const int shots = (1000000 - CannonLayer::RobotMoney[s]) / cost;
+        EXPECT_GE(shots, 3) << s;
+        EXPECT_LE(shots, 4) << s;
+    }
+    EXPECT_EQ(CannonLayer::RobotMoney[2], 1000000);
+    FishCatch::chanceSource = &FishCatch::catchChance;
+}
+
+TEST(MatchRewardTest, RankRewardsByKindAndBucket) {
+    struct Case {
+        int kind, rank, coins, diamonds;
+    };
+    const Case cases[] = {
+        {1, 1, 30000, 250},   {1, 2, 20000, 150},   {1, 3, 10000, 100},   {1, 4, 8000, 50},
+        {1, 7, 8000, 50},     {1, 8, 5000, 25},     {1, 40, 5000, 25},    {1, 41, 3000, 15},
+        {1, 79, 3000, 15},    {1, 80, 1000, 5},     {1, 150, 1000, 5},    {1, 151, 0, 0},
+        {2, 1, 200000, 1000}, {2, 80, 10000, 50},   {3, 3, 100000, 1000}, {3, 150, 30000, 300},
+        {4, 1, 600000, 6000}, {4, 8, 100000, 1000}, {4, 151, 0, 0},       {1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const CannonLayer::Reward r = CannonLayer::matchReward(c.kind, c.rank);
+        EXPECT_EQ(r.coins, c.coins) << c.kind << " " << c.rank;
+        EXPECT_EQ(r.diamonds, c.diamonds) << c.kind << " " << c.rank;
+    }
+}
+
+TEST(MatchRewardTest, WheelSharesAtEachEdgeAndPrizeLimits) {
+    const std::pair<int, float> edges[] = {{0, 0.10f},  {10, 0.10f}, {11, 0.15f}, {30, 0.15f},
+                                           {31, 0.20f}, {40, 0.20f}, {41, 0.25f}, {45, 0.25f},
+                                           {46, 0.30f}, {55, 0.30f}, {56, 0.35f}, {80, 0.35f},
+                                           {81, 0.40f}, {95, 0.40f}, {96, 0.50f}, {99, 0.50f}};
+    for (const auto& [r, share] : edges) EXPECT_FLOAT_EQ(CannonLayer::wheelShare(r), share) << r;
+    EXPECT_EQ(CannonLayer::wheelPrize(10000, 0.1f), 1000);
+    EXPECT_EQ(CannonLayer::wheelPrize(-5000, 0.5f), 0);
+    EXPECT_EQ(CannonLayer::wheelPrize(6000000000LL, 0.5f), 2147483647);
+}
+
+TEST_F(MatchSceneTest, ResultsPayTheRankRewardCountAPodiumAndLeaveOnConfirm) {
+    struct Case {
+        int rank;
+        const char* sound;
+        bool podium;
+    };
+    for (const Case& c : {Case{2, "matchoverwf1", true}, Case{4, "matchoverwf2", false},
+                          Case{151, "matchoverwf4", false}}) {
+        start();
+        const int coins = file("quzer.txt");
+        const int diamonds = file("quzopl.txt");
+        const CannonLayer::Reward reward = CannonLayer::matchReward(1, c.rank);
+        endAt(c.rank);
+        // Held: the first press tears the scene down.
+        tide::RefPtr<tide::MenuItem> confirm(item(CannonLayer::kResultsConfirmName));
+        ASSERT_NE(confirm.get(), nullptr) << c.rank;
+        EXPECT_EQ(file("quzer.txt"), coins + reward.coins) << c.rank;
+        EXPECT_EQ(file("quzopl.txt"), diamonds + reward.diamonds) << c.rank;
+        EXPECT_EQ(PlayerPrefs::getInt("bag_bisai_1_" + std::to_string(c.rank)), c.podium ? 1 : 0);
+        EXPECT_EQ(audio()->effectPlays(StaticFunc::effectPath(c.sound)), 1u) << c.rank;
+        EXPECT_EQ(PlayStats::current().matchRank, c.rank);
+        // The player gained coins: no wheel, the confirm leaves, once.
+        confirm->activate();
+        confirm->activate();
+        driver.step(2);
+        EXPECT_EQ(deepshot::test::runningLayer<GameScene>(director()), nullptr) << c.rank;
+        EXPECT_EQ(file("quzer.txt"), coins + reward.coins);
+    }
+    EXPECT_EQ(PlayStats::current().matches, 3);
+}
+
+TEST_F(MatchSceneTest, AHeavyLossIsOfferedTheWheelWhichPaysOnce) {
+    start();
+    const int coins = file("quzer.txt");
+    setFile("quzer.txt", coins - 20000);  // lost in the match
+    endAt(151);
+    tide::RefPtr<tide::MenuItem> confirm(item(CannonLayer::kResultsConfirmName));
+    ASSERT_NE(confirm.get(), nullptr);
+    confirm->activate();
+    confirm->activate();
+    driver.step(2);
+    EXPECT_NE(scene->getChildByTag(CannonLayer::kWheelOfferTag), nullptr);
+    EXPECT_EQ(scene->getCannonLayer()->getMatchLoss(), 20000);
+    tide::RefPtr<tide::MenuItem> wheel(item(CannonLayer::kWheelConfirmName));
+    ASSERT_NE(wheel.get(), nullptr);
+    wheel->activate();
+    wheel->activate();
+    const int prize = file("quzer.txt") - (coins - 20000);
+    EXPECT_GE(prize, 2000);
+    EXPECT_LE(prize, 10000);
+    EXPECT_EQ(PlayStats::current().matchCoins, prize);
+    driver.step(60 * 2 + 5);
+    EXPECT_EQ(deepshot::test::runningLayer<GameScene>(director()), nullptr);
+    EXPECT_EQ(file("quzer.txt"), coins - 20000 + prize);
+}
+
+TEST_F(MatchSceneTest, LosingLessThanTenThousandSkipsTheWheel) {
+    start();
+    setFile("quzer.txt", file("quzer.txt") - 9999);
+    endAt(151);
+    tide::MenuItem* confirm = item(CannonLayer::kResultsConfirmName);
+    ASSERT_NE(confirm, nullptr);
+    confirm->activate();
+    driver.step(2);
+    EXPECT_EQ(deepshot::test::runningLayer<GameScene>(director()), nullptr);
+}
+
+}  // namespace
