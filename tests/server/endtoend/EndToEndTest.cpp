@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "data/PlayerPrefs.h"
+#include "server/store/SqliteStore.h"
 #include "support/ChildProcess.h"
 #include "support/SelfSignedCertificate.h"
 #include "support/TempDataDir.h"
@@ -20,6 +21,7 @@ namespace {
 
 using deepshot::test::ChildProcess;
 using deepshot::test::readFile;
+namespace server = deepshot::server;
 
 // The key=value fields of the game's stats line.
 std::map<std::string, std::string> statsFields(const std::string& output) {
@@ -55,7 +57,10 @@ class EndToEndTest : public ::testing::Test {
             std::vector<std::string>{DEEPSHOT_SERVER_BINARY, "serve", "--db", db, "--listen",
                                      "127.0.0.1:0", "--tls-cert", cert->certFile, "--tls-key",
                                      cert->keyFile, "--port-file", data.file("port"),
-                                     "--access-log", data.file("access.log")},
+                                     "--access-log", data.file("access.log"),
+                                     // The game's headless clock runs far ahead of the wall's:
+                                     // cheap hashes keep the account replies within its minutes.
+                                     "--password-hashing", "minimum"},
             data.file("server.out"));
         auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (port == 0 && server->running() && std::chrono::steady_clock::now() < limit) {
@@ -116,16 +121,29 @@ class EndToEndTest : public ::testing::Test {
 TEST_F(EndToEndTest, TheGamePlaysAgainstItsOwnServerOverTls) {
     int status = -1;
     const std::string output = play(300, &status);
+    tide::UserDefault::getInstance()->close();  // read what the game stored, afresh
     ASSERT_EQ(status, 0) << output.substr(output.size() > 4000 ? output.size() - 4000 : 0);
-    const auto stats = statsFields(output);
+    auto stats = statsFields(output);
     ASSERT_FALSE(stats.empty()) << "no stats line";
+    EXPECT_EQ(stats["registrations"], "1");
+    EXPECT_EQ(stats["logins"], "1");
+    EXPECT_EQ(stats["announcements"], "1");
 
-    // Every request of the run was answered, among them the start-up queries and the hall's
-    // announcement.
+    // The account the player registered is on the server, as an Argon2id hash.
+    server::SqliteStore store(data.file("server.sqlite"));
+    auto accounts = store.accounts();
+    ASSERT_EQ(accounts.size(), 1u);
+    EXPECT_EQ(accounts[0].passwordHash.rfind("$argon2id$", 0), 0u);
+    EXPECT_EQ(PlayerPrefs::getString("user_id"), accounts[0].userId);
+
+    // Every request of the run was answered, among them the start-up queries, the account's and
+    // the hall's announcement.
     const std::string log = readFile(data.file("access.log"));
-    for (const char* path : {"GET /yuenan/melq/gugeeng/v1.0.0/denglu_flag.php 200",
-                             "GET /index.php/index/Pondara/getconfig 200",
-                             "GET /yuenan/melq/gugeeng/v1.0.0/gonggao.php 200"}) {
+    for (const char* path :
+         {"GET /yuenan/melq/gugeeng/v1.0.0/denglu_flag.php 200",
+          "GET /index.php/index/Pondara/getconfig 200", "POST /tarnu/guge/zhuce.php 200",
+          "POST /tarnu/guge/get_acount.php 200",
+          "GET /yuenan/melq/gugeeng/v1.0.0/gonggao.php 200"}) {
         EXPECT_NE(log.find(path), std::string::npos) << path << " in\n" << log;
     }
     std::istringstream lines(log);
@@ -134,7 +152,6 @@ TEST_F(EndToEndTest, TheGamePlaysAgainstItsOwnServerOverTls) {
     EXPECT_EQ(log.find("E2EGIFT"), std::string::npos) << "no code in the log";
 
     // The game read and stored the announcement: the server's reply went through its reader.
-    tide::UserDefault::getInstance()->close();
     EXPECT_EQ(PlayerPrefs::getInt("gonggao_version"), 1);
     EXPECT_EQ(PlayerPrefs::getString("gg_title"), "E2E news");
     EXPECT_EQ(PlayerPrefs::getString("gg_content"), "Line one#Line two");
