@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/GameEvents.h"
+#include "app/InputGuards.h"
 #include "app/LoadRes2.h"
 #include "data/GameData.h"
 #include "data/PlayerPrefs.h"
@@ -152,6 +153,7 @@ void CannonLayer::buildPlayerPanel() {
     Sprite* panel = ShotKinds::pictureOrEmpty("bs_txfont.png");
     panel->setPosition(130, visible.height - 50);
     addChild(panel, 100);
+    claimTouchesOn(panel);
     const Size ps = panel->getContentSize();
     const bool vip = PlayerPrefs::getInt("player_vip") == 1;
     int face = PlayerPrefs::getInt("player_touxiang");

@@ -16,7 +16,6 @@
 #include "data/Wallet.h"
 #include "game/CannonLayer.h"
 #include "game/GameScene.h"
-#include "game/MatchPlayer.h"
 #include "game/MatchPlayer1.h"
 #include "game/PlayStats.h"
 #include "hall/GameHallLayer1.h"
@@ -273,6 +272,7 @@ void HallBase::initTopBar() {
 
     Menu* extras = menuAt(this, Vec2(0, 0), 100);
     MenuItemSprite* freeGold = button("mf_button.png", "", [this] { openFreeGold(); });
+    freeGold->setName("freeGold");
     freeGold->setPosition(_size.width - 170, _size.height - 50);
     extras->addChild(freeGold);
     if (StaticFunc::payOpenurl.start == 1) {
@@ -620,16 +620,6 @@ void HallBase::enterSingleRoom(int index) {
     StaticFunc::stopMusic();
     GameScene::cGameType = 0;
     leaveFor([] { return LoadRes1::createScene(); });
-}
-
-void HallBase::enterMatchRoom(int roomIndex) {
-    GameScene::cGameType = 1;
-    RoomType = 90 + roomIndex;
-    bs_moshi = roomIndex + 1;
-    GameData* data = GameData::sharedGameData();
-    sceneLowPao = data->intFromKey(numberedName("bs_room_%d_zdbeilv", roomIndex + 1));
-    sceneHighPao = data->intFromKey(numberedName("bs_room_%d_zgbeilv", roomIndex + 1));
-    leaveFor([] { return MatchPlayer::createScene(); });
 }
 
 void HallBase::enterDuelRoom(int roomIndex) {
