@@ -5,6 +5,7 @@
 
 #include "account/GameBegin.h"
 #include "app/AutoplayAccount.h"
+#include "app/AutoplayShop.h"
 #include "app/Random.h"
 #include "data/StaticFunc.h"
 #include "fish/Fish.h"
@@ -40,6 +41,7 @@ struct AutoplayState {
     bool leaving = false;
     bool roomRefused = false;  // the room list said no: the hall's quick entry instead
     int roomVisits = 0;
+    int hallVisits = 0;
 };
 
 AutoplayState& state() {
@@ -128,11 +130,6 @@ Fish* chooseTarget(GameScene* scene) {
 
 void play(GameScene* scene, AutoplayState& s) {
     if (!scene->isPlaying()) return;
-    // The shop opened because the coins ran out: its close button.
-    if (Node* shop = scene->getChildByTag(GameScene::kShopTag)) {
-        if (s.framesOnScreen % 20 == 0 && !tapItem(shop, "close")) shop->removeFromParent();
-        return;
-    }
     if (Node* box = scene->getChildByTag(GameScene::kLeaveBoxTag)) {
         // The confirm button, touched; without its picture there is none, so its action.
         if (s.framesOnScreen % 20 == 0 && !tapItem(box, GameScene::kConfirmName)) scene->queding();
@@ -232,10 +229,12 @@ void tick(float) {
         s.target = nullptr;
         s.roomRefused = false;
         s.roomVisits += dynamic_cast<GameScene*>(layer) != nullptr;
+        s.hallVisits += dynamic_cast<HallBase*>(layer) != nullptr;
     }
     ++s.framesOnScreen;
     if (!layer) return;
     if (auto* scene = dynamic_cast<GameScene*>(layer)) {
+        if (AutoplayShop::room(scene, s.roomVisits, s.framesOnScreen)) return;
         if (AutoplayAccount::room(scene, s.framesOnScreen, s.roomVisits == 1)) return;
         play(scene, s);
         return;
@@ -246,6 +245,7 @@ void tick(float) {
         // Without the start button's picture there is no button to touch; its action instead.
         if (!tapItem(layer, "start")) start->goXiuxian();
     } else if (auto* hall = dynamic_cast<HallBase*>(layer)) {
+        if (AutoplayShop::hall(hall, s.hallVisits)) return;
         if (AutoplayAccount::hall(hall, s.framesOnScreen == Autoplay::kFramesPerScreen)) return;
         walkHall(hall, s);
     }
@@ -268,6 +268,7 @@ Vec2 Autoplay::worldCentre(Node* node) {
 void Autoplay::start(int room) {
     state() = AutoplayState{};
     AutoplayAccount::reset();
+    AutoplayShop::reset();
     state().room = room;
     Director::getInstance()->getScheduler()->schedule(tick, &state(), 0.0f, "autoplay");
 }

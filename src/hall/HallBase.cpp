@@ -272,6 +272,7 @@ void HallBase::initTopBar() {
 
     Menu* extras = menuAt(this, Vec2(0, 0), 100);
     MenuItemSprite* freeGold = button("mf_button.png", "", [this] { openFreeGold(); });
+    freeGold->setName("FreeGold");
     freeGold->setName("freeGold");
     freeGold->setPosition(_size.width - 170, _size.height - 50);
     extras->addChild(freeGold);
@@ -636,17 +637,21 @@ void HallBase::enterDuelRoom(int roomIndex) {
 // ---- wallet and profile events --------------------------------------------------------------
 
 void HallBase::refreshCoin(EventCustom* event) {
+    // The rating's reward: shown and paid by the first coin event after the store page opened
+    // (the foreground's own event carries 0, so it is paid once whichever event comes first).
+    long long delta = GameEvents::numberFromPayload(event->getUserData());
     if (PlayerPrefs::getInt("deng_flag") == 1) {
         PlayerPrefs::setInt("deng_flag", 2);
         PlayerPrefs::flush();
-        const std::string text = GameData::sharedGameData()->format("denglu_success", 888, 0);
+        const std::string text =
+            GameData::sharedGameData()->format("denglu_success", kRatingCoins, 0);
         Node* host = getParent() ? getParent() : this;
         host->addChild(Gongxi::create(1, text), kPopupZ);
+        delta += kRatingCoins;
     }
     StaticFunc* files = StaticFunc::getInstance();
     const int before = files->getFileData("quzer.txt");
-    const int coins =
-        Wallet::addClamped(before, GameEvents::numberFromPayload(event->getUserData()));
+    const int coins = Wallet::addClamped(before, delta);
     if (PlayStats::current().coinsStart >= 0)
         PlayStats::current().credited += static_cast<long long>(coins) - before;
     if (_coinLabel) {

@@ -19,7 +19,7 @@ namespace {
 
 // The whole game with the generated pack, played by the built-in player for several minutes of
 // game time: every coin is accounted for by what the shots cost, the catches paid and the
-// level-up bonuses.
+// level-up bonuses, and the coins credited outside a catch.
 class EconomyTest : public GameTest {
   protected:
     EconomyTest() {
@@ -54,7 +54,7 @@ TEST_F(EconomyTest, LongAutoplayRunLosesNoCoin) {
     EXPECT_GT(stats.catches, 50);
     EXPECT_GT(stats.fishSpawned, 100);
     ASSERT_GE(stats.coinsStart, 0);
-    EXPECT_EQ(coins, stats.coinsStart - stats.spent + stats.won + stats.bonus)
+    EXPECT_EQ(coins, stats.coinsStart - stats.spent + stats.won + stats.bonus + stats.credited)
         << Autoplay::statsLine() << " bonus=" << stats.bonus;
 }
 
