@@ -18,6 +18,7 @@
 #include "game/AllRobot.h"
 #include "game/BossMission.h"
 #include "game/CannonLayer.h"
+#include "game/GameKeys.h"
 #include "game/Mission.h"
 #include "game/Paytable.h"
 #include "game/PlayStats.h"
@@ -351,6 +352,7 @@ void GameScene::registerListeners() {
                      1111);
     };
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
+    GameKeys::listen(this);
 
     auto* touch = EventListenerTouchOneByOne::create();
     touch->setSwallowTouches(true);
