@@ -1,10 +1,12 @@
 #include "app/Autoplay.h"
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "account/GameBegin.h"
 #include "app/AutoplayAccount.h"
+#include "app/AutoplaySkills.h"
 #include "app/Random.h"
 #include "data/StaticFunc.h"
 #include "fish/Fish.h"
@@ -123,6 +125,7 @@ Fish* chooseTarget(GameScene* scene) {
         if (liveTarget(scene, f)) live.push_back(f);
     }
     if (live.empty()) return nullptr;
+    if (Fish* wanted = AutoplaySkills::preferredTarget(scene, live)) return wanted;
     return live[static_cast<size_t>(Random::uniform01() * static_cast<float>(live.size()))];
 }
 
@@ -138,7 +141,8 @@ void play(GameScene* scene, AutoplayState& s) {
         if (s.framesOnScreen % 20 == 0 && !tapItem(box, GameScene::kConfirmName)) scene->queding();
         return;
     }
-    if (s.framesOnScreen > Autoplay::kFramesPerVisit) {
+    if (s.framesOnScreen > AutoplaySkills::visitFrames(s.roomVisits) &&
+        AutoplaySkills::mayLeave(scene)) {
         // Time to go: the settings button opens its fan, the quit button there asks, the
         // confirmation box's button leaves (handled above once the box is up).
         if (s.holding) {
@@ -156,10 +160,9 @@ void play(GameScene* scene, AutoplayState& s) {
     }
     // Now and then a multiplier button, touched where it stands.
     if (s.framesOnScreen % 600 == 300) {
-        std::vector<MenuItem*> items;
-        collectItems(scene->getCannonLayer(), &items);
-        if (!items.empty()) {
-            press(worldCentre(items[Random::uniform01() < 0.6f ? items.size() - 1 : 0]));
+        if (tapItem(scene->getCannonLayer(), Random::uniform01() < 0.6f
+                                                 ? CannonLayer::kPlusName
+                                                 : CannonLayer::kMinusName)) {
             return;
         }
     }
@@ -237,6 +240,7 @@ void tick(float) {
     if (!layer) return;
     if (auto* scene = dynamic_cast<GameScene*>(layer)) {
         if (AutoplayAccount::room(scene, s.framesOnScreen, s.roomVisits == 1)) return;
+        if (AutoplaySkills::room(scene, s.framesOnScreen)) return;
         play(scene, s);
         return;
     }
@@ -247,6 +251,7 @@ void tick(float) {
         if (!tapItem(layer, "start")) start->goXiuxian();
     } else if (auto* hall = dynamic_cast<HallBase*>(layer)) {
         if (AutoplayAccount::hall(hall, s.framesOnScreen == Autoplay::kFramesPerScreen)) return;
+        if (AutoplaySkills::hall(hall, s.framesOnScreen == Autoplay::kFramesPerScreen)) return;
         walkHall(hall, s);
     }
 }
@@ -268,6 +273,7 @@ Vec2 Autoplay::worldCentre(Node* node) {
 void Autoplay::start(int room) {
     state() = AutoplayState{};
     AutoplayAccount::reset();
+    AutoplaySkills::reset();
     state().room = room;
     Director::getInstance()->getScheduler()->schedule(tick, &state(), 0.0f, "autoplay");
 }
@@ -294,5 +300,22 @@ std::string Autoplay::statsLine() {
     stats += " registrations=" + std::to_string(p.registrations);
     stats += " redeemed=" + std::to_string(p.redeemed);
     stats += " announcements=" + std::to_string(p.announcements);
+    const int diamondsEnd = StaticFunc::getInstance()->getFileData("quzopl.txt");
+    const std::pair<const char*, long long> skillFields[] = {
+        {"skills", p.skills},
+        {"double_times", p.doubleTimes},
+        {"missions", p.missions},
+        {"rooms_unlocked", p.roomsUnlocked},
+        {"unlocks", p.unlocks},
+        {"upgrades", p.upgrades},
+        {"bonus", p.bonus},
+        {"diamonds_start", p.diamondsStart},
+        {"diamonds_end", diamondsEnd},
+        {"diamonds_spent", p.diamondsSpent},
+        {"diamonds_won", p.diamondsWon},
+    };
+    for (const auto& field : skillFields) {
+        stats += std::string(" ") + field.first + "=" + std::to_string(field.second);
+    }
     return stats;
 }

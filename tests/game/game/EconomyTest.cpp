@@ -58,6 +58,36 @@ TEST_F(EconomyTest, LongAutoplayRunLosesNoCoin) {
         << Autoplay::statsLine() << " bonus=" << stats.bonus;
 }
 
+// The field `key` of the --stats line.
+long long statsField(const std::string& line, const std::string& key) {
+    const size_t at = line.find(" " + key + "=");
+    if (at == std::string::npos) return -1;
+    return std::stoll(line.substr(at + key.size() + 2));
+}
+
+// Five minutes of the built-in player reach the skills, double time and the hall's unlocking,
+// and every coin and diamond is accounted for.
+TEST_F(EconomyTest, AFiveMinuteRunUsesSkillsAndUnlocksAndAccountsForEveryDiamond) {
+    CommandLineOptions options;
+    options.autoplay = true;
+    options.seed = 7;
+    AppDelegate app(options);
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    driver.step(60 * 300);
+    const std::string line = Autoplay::statsLine();
+    EXPECT_GT(statsField(line, "skills"), 0) << line;
+    EXPECT_GT(statsField(line, "unlocks"), 0) << line;
+    EXPECT_GT(statsField(line, "double_times"), 0) << line;
+    EXPECT_EQ(statsField(line, "coins_end"),
+              statsField(line, "coins_start") - statsField(line, "spent") +
+                  statsField(line, "won") + statsField(line, "bonus"))
+        << line;
+    EXPECT_EQ(statsField(line, "diamonds_end"), statsField(line, "diamonds_start") -
+                                                    statsField(line, "diamonds_spent") +
+                                                    statsField(line, "diamonds_won"))
+        << line;
+}
+
 // A value file holding more than an int reads as the largest int; play from there must neither
 // wrap into a debt on the first catch nor leave the range.
 TEST_F(EconomyTest, AWalletReadAtTheIntLimitStaysThereThroughPlay) {
