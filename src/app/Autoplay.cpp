@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "account/GameBegin.h"
+#include "app/AutoplayMatch.h"
 #include "app/Random.h"
 #include "data/StaticFunc.h"
 #include "fish/Fish.h"
@@ -38,6 +39,9 @@ struct AutoplayState {
     Fish* target = nullptr;  // only while it is in the running scene's fish list
     bool leaving = false;
     bool roomRefused = false;  // the room list said no: the hall's quick entry instead
+    std::vector<std::string> route{"single"};
+    size_t step = 0;           // the route's word now
+    bool visitedGame = false;  // a play scene since the hall was last seen
 };
 
 AutoplayState& state() {
@@ -124,8 +128,18 @@ Fish* chooseTarget(GameScene* scene) {
     return live[static_cast<size_t>(Random::uniform01() * static_cast<float>(live.size()))];
 }
 
+const std::string& routeWord(const AutoplayState& s) {
+    return s.route[s.step % s.route.size()];
+}
+
+void nextStep(AutoplayState& s) {
+    s.step = (s.step + 1) % s.route.size();
+}
+
 void play(GameScene* scene, AutoplayState& s) {
     if (!scene->isPlaying()) return;
+    // A match is played to its end: no leaving.
+    const bool mayLeave = GameScene::cGameType == 0;
     // The shop opened because the coins ran out: its close button.
     if (Node* shop = scene->getChildByTag(GameScene::kShopTag)) {
         if (s.framesOnScreen % 20 == 0 && !tapItem(shop, "close")) shop->removeFromParent();
@@ -136,7 +150,7 @@ void play(GameScene* scene, AutoplayState& s) {
         if (s.framesOnScreen % 20 == 0 && !tapItem(box, GameScene::kConfirmName)) scene->queding();
         return;
     }
-    if (s.framesOnScreen > Autoplay::kFramesPerVisit) {
+    if (mayLeave && s.framesOnScreen > Autoplay::kFramesPerVisit) {
         // Time to go: the settings button opens its fan, the quit button there asks, the
         // confirmation box's button leaves (handled above once the box is up).
         if (s.holding) {
@@ -189,6 +203,10 @@ void play(GameScene* scene, AutoplayState& s) {
 // list; when that room will not open (locked, or the cannon is below its floor) the pop-up is
 // closed and the start button's quick entry taken.
 void walkHall(HallBase* hall, AutoplayState& s) {
+    if (routeWord(s) == "match") {
+        if (AutoplayMatch::walkHall(hall) == AutoplayMatch::HallStep::Refused) nextStep(s);
+        return;
+    }
     const Size v = Director::getInstance()->getVisibleSize();
     if (hall->getChildByTag(GameHallLayer1::kPopupTag)) {
         s.roomRefused = true;
@@ -223,6 +241,10 @@ void tick(float) {
     }
     Node* layer = rootLayer();
     if (layer != s.screen) {
+        if (s.visitedGame && dynamic_cast<HallBase*>(layer)) {
+            s.visitedGame = false;
+            nextStep(s);
+        }
         s.screen = layer;
         s.framesOnScreen = 0;
         s.holding = false;
@@ -233,6 +255,8 @@ void tick(float) {
     ++s.framesOnScreen;
     if (!layer) return;
     if (auto* scene = dynamic_cast<GameScene*>(layer)) {
+        s.visitedGame = true;
+        if (GameScene::cGameType == 1 && AutoplayMatch::play(scene, s.framesOnScreen)) return;
         play(scene, s);
         return;
     }
@@ -248,9 +272,32 @@ void tick(float) {
 }  // namespace
 
 void Autoplay::start(int room) {
+    std::vector<std::string> route = state().route;
     state() = AutoplayState{};
     state().room = room;
+    state().route = route;
     Director::getInstance()->getScheduler()->schedule(tick, &state(), 0.0f, "autoplay");
+}
+
+bool Autoplay::isRouteWord(const std::string& word) {
+    return word == "single" || word == "match";
+}
+
+void Autoplay::setRoute(const std::vector<std::string>& route) {
+    state().route = route.empty() ? std::vector<std::string>{"single"} : route;
+    state().step = 0;
+}
+
+void Autoplay::press(const Vec2& at) {
+    ::press(at);
+}
+
+bool Autoplay::tapItem(Node* root, const std::string& text) {
+    return ::tapItem(root, text);
+}
+
+Vec2 Autoplay::worldCentre(Node* node) {
+    return ::worldCentre(node);
 }
 
 void Autoplay::stop() {
@@ -271,5 +318,8 @@ std::string Autoplay::statsLine() {
     std::string stats = line;
     stats += " purchases=" + std::to_string(p.purchases);
     stats += " credited=" + std::to_string(p.credited);
+    stats += " matches=" + std::to_string(p.matches);
+    stats += " match_rank=" + std::to_string(p.matchRank);
+    stats += " match_coins=" + std::to_string(p.matchCoins);
     return stats;
 }

@@ -1,6 +1,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "tide/base/Geometry.h"
+
+namespace tide {
+class Node;
+}
 
 // The built-in player of --autoplay. It goes through the real screens by touching them (the start
 // button, the hall's single-room entry), then plays: it aims at live fish, taps and holds, switches
@@ -11,6 +18,16 @@ class Autoplay {
     // Starts the player on the Director's scheduler; it stays for the rest of the run.
     static void start(int room = 0);
     static void stop();
+
+    // The ways to play it visits in turn, one visit each, round and round ("single", "match").
+    static bool isRouteWord(const std::string& word);
+    static void setRoute(const std::vector<std::string>& route);
+
+    // Touches for the route's own steps: a tap now (lifted next frame), a tap on the first
+    // enabled menu item under `root` with that name or label, and the middle of a node on screen.
+    static void press(const tide::Vec2& at);
+    static bool tapItem(tide::Node* root, const std::string& text);
+    static tide::Vec2 worldCentre(tide::Node* node);
 
     // The --stats line of the run so far.
     static std::string statsLine();

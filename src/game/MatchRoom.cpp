@@ -75,12 +75,14 @@ bool MatchRoom::init(int person, bool isEmpty) {
     const Size size = bg->getContentSize();
     setContentSize(size);
     setAnchorPoint(Vec2(0.5f, 0.5f));
+    setIgnoreAnchorPointForPosition(false);
     bg->setPosition(size.width / 2, size.height / 2);
     addChild(bg);
     _avatar = ShotKinds::pictureOrEmpty(IsEmpty ? "Match_wait_tou.png" : TouIndex);
     _avatar->setPosition(128, 148);
     addChild(_avatar, 1);
-    Sprite* plate = ShotKinds::pictureOrEmpty(person == 0 ? "Match_duand_2.png" : "Match_duand_1.png");
+    Sprite* plate =
+        ShotKinds::pictureOrEmpty(person == 0 ? "Match_duand_2.png" : "Match_duand_1.png");
     plate->setPosition(128, 80);
     addChild(plate, 1);
     _title = ShotKinds::pictureOrEmpty(
@@ -109,7 +111,8 @@ bool MatchRoom::init(int person, bool isEmpty) {
         _record->setPosition(294, 81);
         addChild(_record, 1);
     }
-    _vipBadge = ShotKinds::pictureOrEmpty("vip_logo_" + std::to_string(IsVip > 0 ? IsVip : 1) + ".png");
+    _vipBadge =
+        ShotKinds::pictureOrEmpty("vip_logo_" + std::to_string(IsVip > 0 ? IsVip : 1) + ".png");
     _vipBadge->setPosition(165, 178);
     _vipBadge->setScale(0.3f);
     _vipBadge->setVisible(false);
@@ -135,9 +138,9 @@ void MatchRoom::join() {
     IsEmpty = false;
     if (_avatar) _avatar->setSpriteFrame(TouIndex);
     if (_name) _name->setString(NameIndex);
-    for (Node* part : {static_cast<Node*>(_avatar), static_cast<Node*>(_name),
-                       static_cast<Node*>(_title), static_cast<Node*>(_level),
-                       static_cast<Node*>(_record)}) {
+    for (Node* part :
+         {static_cast<Node*>(_avatar), static_cast<Node*>(_name), static_cast<Node*>(_title),
+          static_cast<Node*>(_level), static_cast<Node*>(_record)}) {
         pop(part, 1.0f);
     }
     if (IsVip > 0) pop(_vipBadge, 0.5f);

@@ -58,7 +58,8 @@ class LobbyTest : public GameTest {
     bool inGame() { return deepshot::test::runningLayer<GameScene>(director()) != nullptr; }
     int banners(tide::Node* lobby) {
         int n = 0;
-        for (tide::Node* child : lobby->getChildren()) n += child->getTag() == MatchPlayer::kBannerTag;
+        for (tide::Node* child : lobby->getChildren())
+            n += child->getTag() == MatchPlayer::kBannerTag;
         return n;
     }
 
