@@ -89,7 +89,8 @@ Menu* menuAt(Node* parent, const Vec2& at, int z, int tag = -1) {
 void fitCounter(LabelAtlas* label) {
     // Long balances shrink to keep their panel's width.
     const float width = 36.0f * static_cast<float>(label->getString().size());
-    label->setScale(std::min(0.6f, 110.0f / std::max(1.0f, width)));
+    // Ten digits end short of the "+" button beside them.
+    label->setScale(std::min(0.6f, 92.0f / std::max(1.0f, width)));
 }
 
 constexpr float kDropDownStep = 0.1f;
