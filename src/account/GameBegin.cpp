@@ -85,6 +85,7 @@ bool GameBegin::init() {
     Menu* menu = Menu::create();
     menu->setPosition(0, 0);
     if (start) {
+        start->setName("start");
         start->setPosition(size.width / 2, size.height * 0.15f);
         menu->addChild(start);
     }

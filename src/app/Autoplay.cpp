@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "account/GameBegin.h"
+#include "app/AutoplayAccount.h"
 #include "app/Random.h"
 #include "data/StaticFunc.h"
 #include "fish/Fish.h"
@@ -38,6 +39,7 @@ struct AutoplayState {
     Fish* target = nullptr;  // only while it is in the running scene's fish list
     bool leaving = false;
     bool roomRefused = false;  // the room list said no: the hall's quick entry instead
+    int roomVisits = 0;
 };
 
 AutoplayState& state() {
@@ -229,26 +231,43 @@ void tick(float) {
         s.leaving = false;
         s.target = nullptr;
         s.roomRefused = false;
+        s.roomVisits += dynamic_cast<GameScene*>(layer) != nullptr;
     }
     ++s.framesOnScreen;
     if (!layer) return;
     if (auto* scene = dynamic_cast<GameScene*>(layer)) {
+        if (AutoplayAccount::room(scene, s.framesOnScreen, s.roomVisits == 1)) return;
         play(scene, s);
         return;
     }
     if (s.framesOnScreen % Autoplay::kFramesPerScreen != 0) return;
     if (auto* start = dynamic_cast<GameBegin*>(layer)) {
+        if (AutoplayAccount::startScreen(start)) return;
         // Without the start button's picture there is no button to touch; its action instead.
-        if (!tapItem(layer, "")) start->goXiuxian();
+        if (!tapItem(layer, "start")) start->goXiuxian();
     } else if (auto* hall = dynamic_cast<HallBase*>(layer)) {
+        if (AutoplayAccount::hall(hall, s.framesOnScreen == Autoplay::kFramesPerScreen)) return;
         walkHall(hall, s);
     }
 }
 
 }  // namespace
 
+void Autoplay::press(const Vec2& at) {
+    ::press(at);
+}
+
+bool Autoplay::tapItem(Node* root, const std::string& text) {
+    return ::tapItem(root, text);
+}
+
+Vec2 Autoplay::worldCentre(Node* node) {
+    return ::worldCentre(node);
+}
+
 void Autoplay::start(int room) {
     state() = AutoplayState{};
+    AutoplayAccount::reset();
     state().room = room;
     Director::getInstance()->getScheduler()->schedule(tick, &state(), 0.0f, "autoplay");
 }
@@ -271,5 +290,9 @@ std::string Autoplay::statsLine() {
     std::string stats = line;
     stats += " purchases=" + std::to_string(p.purchases);
     stats += " credited=" + std::to_string(p.credited);
+    stats += " logins=" + std::to_string(p.logins);
+    stats += " registrations=" + std::to_string(p.registrations);
+    stats += " redeemed=" + std::to_string(p.redeemed);
+    stats += " announcements=" + std::to_string(p.announcements);
     return stats;
 }

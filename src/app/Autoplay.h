@@ -2,6 +2,12 @@
 
 #include <string>
 
+#include "tide/base/Geometry.h"
+
+namespace tide {
+class Node;
+}
+
 // The built-in player of --autoplay. It goes through the real screens by touching them (the start
 // button, the hall's single-room entry), then plays: it aims at live fish, taps and holds, switches
 // multipliers now and then, closes the shop when the coins run out, leaves the room after a while
@@ -14,6 +20,13 @@ class Autoplay {
 
     // The --stats line of the run so far.
     static std::string statsLine();
+
+    // The player's finger, for its steps in other files: a tap at `at` (lifting on the next
+    // frame), and a tap on the first enabled, visible menu item under `root` named or labelled
+    // `text` (any item for ""); false when there is none.
+    static void press(const tide::Vec2& at);
+    static bool tapItem(tide::Node* root, const std::string& text);
+    static tide::Vec2 worldCentre(tide::Node* node);
 
     // Frames spent on each screen before touching it.
     static constexpr int kFramesPerScreen = 30;

@@ -28,9 +28,11 @@ Sprite* buildPopupPanel(Layer* popup, const std::string& picture,
     popIn(panel);
     popup->addChild(panel, 1);
     takeBackKey(popup, onClose);
-    if (onClose)
-        addPictureButton(panel, "common_exit.png", closeAt(panel->getContentSize()),
-                         std::move(onClose));
+    if (onClose) {
+        if (Node* close = addPictureButton(panel, "common_exit.png",
+                                           closeAt(panel->getContentSize()), std::move(onClose)))
+            close->setName("close");
+    }
 
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
@@ -45,10 +47,10 @@ void popIn(Node* node) {
 }
 
 Node* addPictureButton(Node* parent, const std::string& normal, const Vec2& position,
-                       std::function<void()> onPress) {
+                       std::function<void()> onPress, bool pressedLook) {
     std::string pressed = normal;
     const size_t dot = pressed.rfind(".png");
-    if (dot != std::string::npos) pressed.insert(dot, "_d");
+    if (pressedLook && dot != std::string::npos) pressed.insert(dot, "_d");
     auto* item = MenuItemImage::create(normal, pressed, [onPress](Ref*) { onPress(); });
     if (!item) return nullptr;
     Menu* menu = Menu::create();

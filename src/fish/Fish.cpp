@@ -94,13 +94,13 @@ Vec2 formationOffset(int kind, int slot) {
     return Vec2(0, 0);
 }
 
-const char* discPicture(int kind) {
+}  // namespace
+
+const char* Fish::discPicture(int kind) {
     if (kind == 35 || kind == 41) return "bigfour.png";
     if (kind == 36 || kind == 42) return "allcatch.png";
     return "smallthree.png";
 }
-
-}  // namespace
 
 Fish* Fish::create(unsigned char kind, char slot, char groupCount) {
     auto* fish = new Fish();

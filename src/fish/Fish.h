@@ -19,6 +19,8 @@ class Sprite;
 class Fish : public tide::Node {
   public:
     static Fish* create(unsigned char kind, char slot, char groupCount);
+    // The spinning disc under a formation fish of `kind` (32..36, 38..42).
+    static const char* discPicture(int kind);
     bool init(unsigned char kind, char slot, char groupCount);
 
     virtual tide::Sprite* getFishSprite() const { return fishSprite; }

@@ -272,6 +272,7 @@ void HallBase::initTopBar() {
 
     Menu* extras = menuAt(this, Vec2(0, 0), 100);
     MenuItemSprite* freeGold = button("mf_button.png", "", [this] { openFreeGold(); });
+    freeGold->setName("freeGold");
     freeGold->setPosition(_size.width - 170, _size.height - 50);
     extras->addChild(freeGold);
     if (StaticFunc::payOpenurl.start == 1) {

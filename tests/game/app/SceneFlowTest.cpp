@@ -31,6 +31,8 @@ class SceneFlowTest : public GameTest {
     SceneFlowTest() {
         deepshot::test::addBlankFrame("hall_start.png", 200, 80);
         deepshot::test::addBlankFrame("hall_start_d.png", 200, 80);
+        // The profile exists, so no profile pop-up covers the hall.
+        PlayerPrefs::setInt("firstdjuese", 1);
     }
     template <typename T>
     void start(tide::Scene* scene) {

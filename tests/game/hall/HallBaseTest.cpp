@@ -187,7 +187,7 @@ TEST_F(HallTest, SoundItemTogglesMusicForTheProcess) {
     EXPECT_TRUE(audio()->isMusicPlaying());
 }
 
-TEST_F(HallTest, FeatureButtonsNameTheirPanelAndSayItIsComing) {
+TEST_F(HallTest, FeatureButtonsOpenTheirPanelOrSayItIsComing) {
     HallBase* hall = openHall();
     hall->shop();
     EXPECT_EQ(HallPanels::lastRequest().panel, "Shop");
