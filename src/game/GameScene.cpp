@@ -16,7 +16,11 @@
 #include "fish/FishLayer.h"
 #include "fish/FishNets.h"
 #include "game/AllRobot.h"
+#include "game/BossMission.h"
 #include "game/CannonLayer.h"
+#include "game/GameKeys.h"
+#include "game/Mission.h"
+#include "game/Paytable.h"
 #include "game/PlayStats.h"
 #include "hall/HallBase.h"
 #include "shop/Gongxi.h"
@@ -159,7 +163,10 @@ bool GameScene::init() {
     cannonLayer = CannonLayer::create();
     addChild(cannonLayer, 99);
     initDoubleTime();
-    if (cGameType == 0) init_jishi1();
+    if (cGameType == 0) {
+        init_danji();
+        init_jishi1();
+    }
     scheduleOnce([this](float dt) { OpenTouch(dt); }, kOpenTouchDelay, "OpenTouch");
     return true;
 }
@@ -210,6 +217,13 @@ void GameScene::initMenu() {
         }
     }
     initOnlineWidgets(online);
+    if (MenuItem* paytable =
+            button("paytable.png", "paytable_d.png", Vec2(w - 95, h - 120), 200, [this] {
+                StaticFunc::buttonSound();
+                togglePaytable();
+            })) {
+        paytable->setName(kPaytableName);
+    }
     _settingsButton = button("menu_item_0.png", "menu_item_0_d.png", Vec2(w, h / 2), 210,
                              [this] { GameSetox(); });
     _fan[0] =
@@ -229,6 +243,10 @@ void GameScene::initMenu() {
     if (_fan[0]) _fan[0]->setName(kQuitName);
     if (_fan[1]) _fan[1]->setName(kHelpName);
     if (_fan[3]) _fan[3]->setName(kGiftName);
+}
+
+void GameScene::togglePaytable() {
+    Paytable::toggle(this, cGameType, HallBase::RoomType, CannonLayer::cBeiShu[CannonLayer::_type]);
 }
 
 Vec2 GameScene::fanOffset(int i) {
@@ -321,6 +339,12 @@ void GameScene::registerListeners() {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](EventKeyboard::KeyCode code, Event*) {
+        if (code == EventKeyboard::KeyCode::KEY_P) {
+            togglePaytable();
+            return;
+        }
+        // The back key closes the paytable before it asks about leaving.
+        if (code == EventKeyboard::KeyCode::KEY_BACK && Paytable::close(this)) return;
         if (code != EventKeyboard::KeyCode::KEY_BACK || HallBase::exitIsCun || _gameOver) return;
         HallBase::exitIsCun = true;
         StaticFunc::buttonSound();
@@ -328,6 +352,7 @@ void GameScene::registerListeners() {
                      1111);
     };
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
+    GameKeys::listen(this);
 
     auto* touch = EventListenerTouchOneByOne::create();
     touch->setSwallowTouches(true);
@@ -523,6 +548,23 @@ void GameScene::suodingWaitScene(EventCustom*) {
     lockFiring = false;
 }
 
+void GameScene::init_danji() {
+    const float h = visibleSize.height;
+    mission = Mission::create();
+    if (mission) {
+        mission->setPosition(100, h - 160);
+        addChild(mission, 1000);
+    }
+    const int newest = PlayerPrefs::getInt("unlockRoomNum", 1) - 1;
+    if (newest == HallBase::RoomType && newest < 11) {
+        bossMission = BossMission::create();
+        if (bossMission) {
+            bossMission->setPosition(mission ? Vec2(100, h - 290) : Vec2(80, h - 120));
+            addChild(bossMission, 1000);
+        }
+    }
+}
+
 void GameScene::missionHavaDone(EventCustom* event) {
     const int which = GameEvents::numberFromPayload(event ? event->getUserData() : nullptr);
     if (which == 1) mission = nullptr;
@@ -562,6 +604,8 @@ void GameScene::queding() {
     fishLayer = nullptr;
     cannonLayer = nullptr;
     nets = nullptr;
+    mission = nullptr;
+    bossMission = nullptr;
     unscheduleAllCallbacks();
     _events.removeAll();
     Director::getInstance()->getEventDispatcher()->removeAllEventListeners();

@@ -8,6 +8,8 @@
 #include "account/RightGG.h"
 #include "account/RightGY.h"
 #include "data/GameData.h"
+#include "hall/UnLockLayer.h"
+#include "hall/UnlockWeapon.h"
 #include "shop/Gongxi.h"
 #include "shop/Shop.h"
 #include "tide/base/Log.h"
@@ -32,6 +34,9 @@ const std::map<std::string, Builder>& builders() {
         {"RightGY", [](const Request&) -> tide::Node* { return RightGY::create(); }},
         {"RightDHM", [](const Request& r) -> tide::Node* { return RightDHM::create(r.mode); }},
         {"Shop", [](const Request& r) -> tide::Node* { return Shop::create(r.mode, r.flag != 0); }},
+        {"UnLockLayer",
+         [](const Request& r) -> tide::Node* { return UnLockLayer::create(r.mode); }},
+        {"UnlockWeapon", [](const Request&) -> tide::Node* { return UnlockWeapon::create(); }},
     };
     return table;
 }

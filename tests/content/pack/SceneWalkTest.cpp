@@ -3,6 +3,7 @@
 // game: start-up, the start screen, the hall, and entering and leaving a room of every room
 // sheet. New scenes join the walk as they arrive.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "data/PlayerPrefs.h"
 #include "fish/FishArchive.h"
 #include "game/GameScene.h"
+#include "game/Paytable.h"
 #include "hall/HallBase.h"
 #include "shop/Gongxi.h"
 #include "shop/LvUp.h"
@@ -28,6 +30,7 @@
 #include "tide/core/Director.h"
 #include "tide/resources/FileUtils.h"
 #include "tide/resources/MissingAssets.h"
+#include "tide/scene/MenuItem.h"
 
 using deepshot::test::runningLayer;
 
@@ -100,6 +103,18 @@ TEST_F(SceneWalk, StartUpHallAndEveryRoomFindAllTheirPictures) {
         ASSERT_TRUE(runUntil<GameScene>(600)) << "room " << room;
         driver.step(5);
         expectNothingMissing("entering room " + std::to_string(room));
+        // The paytable, through its button in the right-hand menu.
+        std::vector<tide::MenuItem*> items;
+        deepshot::test::collect(director()->getRunningScene(), &items);
+        auto paytable = std::find_if(items.begin(), items.end(), [](tide::MenuItem* item) {
+            return item->getName() == GameScene::kPaytableName;
+        });
+        ASSERT_NE(paytable, items.end()) << "room " << room;
+        (*paytable)->activate();
+        driver.step(20);
+        ASSERT_NE(runningLayer<GameScene>(director())->getChildByTag(Paytable::kTag), nullptr);
+        expectNothingMissing("the paytable of room " + std::to_string(room));
+        Paytable::close(runningLayer<GameScene>(director()));
         director()->replaceScene(LoadRes2::createScene());
         ASSERT_TRUE(runUntil<HallBase>(600)) << "leaving room " << room;
         expectNothingMissing("leaving room " + std::to_string(room));
