@@ -289,7 +289,11 @@ void HallBase::initSettings() {
                             StaticFunc::canPlayMusic ? "menu_item_2.png" : "menu_item_2d.png",
                             "menu_item_3.png", "menu_item_4.png"};
     std::function<void()> actions[4] = {[this] { gonggao(); }, [this] { shengyin(); },
-                                        [this] { guanyu(); }, [this] { exit(); }};
+                                        [this] { guanyu(); },
+                                        [this] {
+                                            StaticFunc::buttonSound();
+                                            exit();
+                                        }};
     Menu* dropDown = menuAt(this, Vec2(_size.width - 50, _size.height - 240), 100, 4);
     for (int i = 0; i < 4; ++i) {
         MenuItemSprite* item = button(items[i], pressedName(items[i]), actions[i]);
