@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "account/GameBegin.h"
+#include "app/AutoplayAccount.h"
 #include "app/AutoplayMatch.h"
 #include "app/Random.h"
 #include "data/StaticFunc.h"
@@ -42,6 +43,7 @@ struct AutoplayState {
     std::vector<std::string> route{"single"};
     size_t step = 0;           // the route's word now
     bool visitedGame = false;  // a play scene since the hall was last seen
+    int roomVisits = 0;
 };
 
 AutoplayState& state() {
@@ -251,29 +253,46 @@ void tick(float) {
         s.leaving = false;
         s.target = nullptr;
         s.roomRefused = false;
+        s.roomVisits += dynamic_cast<GameScene*>(layer) != nullptr;
     }
     ++s.framesOnScreen;
     if (!layer) return;
     if (auto* scene = dynamic_cast<GameScene*>(layer)) {
         s.visitedGame = true;
+        if (AutoplayAccount::room(scene, s.framesOnScreen, s.roomVisits == 1)) return;
         if (GameScene::cGameType == 1 && AutoplayMatch::play(scene, s.framesOnScreen)) return;
         play(scene, s);
         return;
     }
     if (s.framesOnScreen % Autoplay::kFramesPerScreen != 0) return;
     if (auto* start = dynamic_cast<GameBegin*>(layer)) {
+        if (AutoplayAccount::startScreen(start)) return;
         // Without the start button's picture there is no button to touch; its action instead.
-        if (!tapItem(layer, "")) start->goXiuxian();
+        if (!tapItem(layer, "start")) start->goXiuxian();
     } else if (auto* hall = dynamic_cast<HallBase*>(layer)) {
+        if (AutoplayAccount::hall(hall, s.framesOnScreen == Autoplay::kFramesPerScreen)) return;
         walkHall(hall, s);
     }
 }
 
 }  // namespace
 
+void Autoplay::press(const Vec2& at) {
+    ::press(at);
+}
+
+bool Autoplay::tapItem(Node* root, const std::string& text) {
+    return ::tapItem(root, text);
+}
+
+Vec2 Autoplay::worldCentre(Node* node) {
+    return ::worldCentre(node);
+}
+
 void Autoplay::start(int room) {
     std::vector<std::string> route = state().route;
     state() = AutoplayState{};
+    AutoplayAccount::reset();
     state().room = room;
     state().route = route;
     Director::getInstance()->getScheduler()->schedule(tick, &state(), 0.0f, "autoplay");
@@ -286,18 +305,6 @@ bool Autoplay::isRouteWord(const std::string& word) {
 void Autoplay::setRoute(const std::vector<std::string>& route) {
     state().route = route.empty() ? std::vector<std::string>{"single"} : route;
     state().step = 0;
-}
-
-void Autoplay::press(const Vec2& at) {
-    ::press(at);
-}
-
-bool Autoplay::tapItem(Node* root, const std::string& text) {
-    return ::tapItem(root, text);
-}
-
-Vec2 Autoplay::worldCentre(Node* node) {
-    return ::worldCentre(node);
 }
 
 void Autoplay::stop() {
@@ -318,6 +325,10 @@ std::string Autoplay::statsLine() {
     std::string stats = line;
     stats += " purchases=" + std::to_string(p.purchases);
     stats += " credited=" + std::to_string(p.credited);
+    stats += " logins=" + std::to_string(p.logins);
+    stats += " registrations=" + std::to_string(p.registrations);
+    stats += " redeemed=" + std::to_string(p.redeemed);
+    stats += " announcements=" + std::to_string(p.announcements);
     stats += " matches=" + std::to_string(p.matches);
     stats += " match_rank=" + std::to_string(p.matchRank);
     stats += " match_coins=" + std::to_string(p.matchCoins);

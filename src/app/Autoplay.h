@@ -23,14 +23,15 @@ class Autoplay {
     static bool isRouteWord(const std::string& word);
     static void setRoute(const std::vector<std::string>& route);
 
-    // Touches for the route's own steps: a tap now (lifted next frame), a tap on the first
-    // enabled menu item under `root` with that name or label, and the middle of a node on screen.
+    // The --stats line of the run so far.
+    static std::string statsLine();
+
+    // The player's finger, for its steps in other files: a tap at `at` (lifting on the next
+    // frame), and a tap on the first enabled, visible menu item under `root` named or labelled
+    // `text` (any item for ""); false when there is none.
     static void press(const tide::Vec2& at);
     static bool tapItem(tide::Node* root, const std::string& text);
     static tide::Vec2 worldCentre(tide::Node* node);
-
-    // The --stats line of the run so far.
-    static std::string statsLine();
 
     // Frames spent on each screen before touching it.
     static constexpr int kFramesPerScreen = 30;

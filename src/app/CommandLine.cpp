@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -189,6 +191,25 @@ CommandLineResult parse(const std::vector<std::string>& args) {
     return result;
 }
 
+std::string programPath(const char* argv0) {
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) exe = std::filesystem::absolute(argv0 ? argv0 : "", error);
+    return exe.string();
+}
+
+std::string defaultAssetsDir(const char* argv0) {
+    std::error_code error;
+    const std::filesystem::path exe(programPath(argv0));
+    const std::filesystem::path beside = exe.parent_path() / "assets";
+    const std::filesystem::path installed =
+        exe.parent_path().parent_path() / "share" / "deepshot" / "assets";
+    if (!std::filesystem::is_directory(beside, error) &&
+        std::filesystem::is_directory(installed, error))
+        return installed.string();
+    return beside.string();
+}
+
 std::string usage(const std::string& programName) {
     return "Usage: " + programName +
            " [options]\n"
@@ -216,6 +237,8 @@ std::string usage(const std::string& programName) {
            "  --verbose           print the log on standard error too (it always goes to\n"
            "                      $XDG_STATE_HOME/deepshot/deepshot.log)\n"
            "  --help              show this help and exit\n"
+           "  --balance ...       run the balance lab instead of the game (first option;\n"
+           "                      deepshot --balance --help lists its options)\n"
            "\n"
            "Controls: the mouse is the finger; Escape or Backspace is the back key.\n";
 }

@@ -47,4 +47,10 @@ CommandLineResult parse(int argc, const char* const* argv);
 CommandLineResult parse(const std::vector<std::string>& args);  // without the program name
 std::string usage(const std::string& programName);
 
+// The asset pack ships in an `assets` folder beside the program in a build, and in
+// share/deepshot/assets beside its bin folder once installed.
+std::string defaultAssetsDir(const char* argv0);
+// The running program's own path, to start more of it.
+std::string programPath(const char* argv0);
+
 }  // namespace CommandLine

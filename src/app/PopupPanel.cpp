@@ -1,5 +1,7 @@
 #include "app/PopupPanel.h"
 
+#include "app/InputGuards.h"
+
 #include "tide/actions/ActionInterval.h"
 #include "tide/core/Director.h"
 #include "tide/core/EventDispatcher.h"
@@ -25,9 +27,12 @@ Sprite* buildPopupPanel(Layer* popup, const std::string& picture,
     panel->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
     popIn(panel);
     popup->addChild(panel, 1);
-    if (onClose)
-        addPictureButton(panel, "common_exit.png", closeAt(panel->getContentSize()),
-                         std::move(onClose));
+    takeBackKey(popup, onClose);
+    if (onClose) {
+        if (Node* close = addPictureButton(panel, "common_exit.png",
+                                           closeAt(panel->getContentSize()), std::move(onClose)))
+            close->setName("close");
+    }
 
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
@@ -42,10 +47,10 @@ void popIn(Node* node) {
 }
 
 Node* addPictureButton(Node* parent, const std::string& normal, const Vec2& position,
-                       std::function<void()> onPress) {
+                       std::function<void()> onPress, bool pressedLook) {
     std::string pressed = normal;
     const size_t dot = pressed.rfind(".png");
-    if (dot != std::string::npos) pressed.insert(dot, "_d");
+    if (pressedLook && dot != std::string::npos) pressed.insert(dot, "_d");
     auto* item = MenuItemImage::create(normal, pressed, [onPress](Ref*) { onPress(); });
     if (!item) return nullptr;
     Menu* menu = Menu::create();
@@ -109,6 +114,8 @@ Menu* addButton(Node* parent, MenuItemSprite* item, const Vec2& at, int z) {
 }
 
 MenuItemSprite* addClose(Node* panel, float dx, float dy, std::function<void()> action) {
+    // The back key closes the pop-up as its close button does, before the screen behind hears it.
+    takeBackKey(panel, action);
     MenuItemSprite* close = button("common_exit.png", "common_exit_d.png", std::move(action));
     close->setName("close");
     const Size s = panel->getContentSize();
@@ -134,6 +141,8 @@ void swallowTouches(Node* layer) {
     listener->onTouchBegan = [](Touch*, Event*) { return true; };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                           layer);
+    // Nor does the back key reach the screen below (a close button of the pop-up hears it first).
+    takeBackKey(layer, nullptr);
 }
 
 }  // namespace PopupPanel

@@ -9,6 +9,7 @@
 #include "app/GameEvents.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
+#include "game/PlayStats.h"
 #include "tide/base/Json.h"
 #include "tide/base/Log.h"
 #include "tide/core/Director.h"
@@ -125,5 +126,6 @@ void StaticFunc::applyAnnouncement(const std::string& body) {
     PlayerPrefs::setString("gg_title", reply.title);
     PlayerPrefs::setString("gg_content", reply.content);
     PlayerPrefs::flush();
+    ++PlayStats::current().announcements;
     GameEvents::dispatch(GameEvents::HALLGONGGAO);
 }
