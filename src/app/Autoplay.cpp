@@ -6,6 +6,7 @@
 
 #include "account/GameBegin.h"
 #include "app/AutoplayAccount.h"
+#include "app/AutoplayMatch.h"
 #include "app/AutoplaySkills.h"
 #include "app/Random.h"
 #include "data/StaticFunc.h"
@@ -41,6 +42,9 @@ struct AutoplayState {
     Fish* target = nullptr;  // only while it is in the running scene's fish list
     bool leaving = false;
     bool roomRefused = false;  // the room list said no: the hall's quick entry instead
+    std::vector<std::string> route{"single"};
+    size_t step = 0;           // the route's word now
+    bool visitedGame = false;  // a play scene since the hall was last seen
     int roomVisits = 0;
 };
 
@@ -129,8 +133,18 @@ Fish* chooseTarget(GameScene* scene) {
     return live[static_cast<size_t>(Random::uniform01() * static_cast<float>(live.size()))];
 }
 
+const std::string& routeWord(const AutoplayState& s) {
+    return s.route[s.step % s.route.size()];
+}
+
+void nextStep(AutoplayState& s) {
+    s.step = (s.step + 1) % s.route.size();
+}
+
 void play(GameScene* scene, AutoplayState& s) {
     if (!scene->isPlaying()) return;
+    // A match is played to its end: no leaving.
+    const bool mayLeave = GameScene::cGameType == 0;
     // The shop opened because the coins ran out: its close button.
     if (Node* shop = scene->getChildByTag(GameScene::kShopTag)) {
         if (s.framesOnScreen % 20 == 0 && !tapItem(shop, "close")) shop->removeFromParent();
@@ -141,7 +155,7 @@ void play(GameScene* scene, AutoplayState& s) {
         if (s.framesOnScreen % 20 == 0 && !tapItem(box, GameScene::kConfirmName)) scene->queding();
         return;
     }
-    if (s.framesOnScreen > AutoplaySkills::visitFrames(s.roomVisits) &&
+    if (mayLeave && s.framesOnScreen > AutoplaySkills::visitFrames(s.roomVisits) &&
         AutoplaySkills::mayLeave(scene)) {
         // Time to go: the settings button opens its fan, the quit button there asks, the
         // confirmation box's button leaves (handled above once the box is up).
@@ -194,6 +208,10 @@ void play(GameScene* scene, AutoplayState& s) {
 // list; when that room will not open (locked, or the cannon is below its floor) the pop-up is
 // closed and the start button's quick entry taken.
 void walkHall(HallBase* hall, AutoplayState& s) {
+    if (routeWord(s) == "match") {
+        if (AutoplayMatch::walkHall(hall) == AutoplayMatch::HallStep::Refused) nextStep(s);
+        return;
+    }
     const Size v = Director::getInstance()->getVisibleSize();
     if (hall->getChildByTag(GameHallLayer1::kPopupTag)) {
         s.roomRefused = true;
@@ -228,6 +246,10 @@ void tick(float) {
     }
     Node* layer = rootLayer();
     if (layer != s.screen) {
+        if (s.visitedGame && dynamic_cast<HallBase*>(layer)) {
+            s.visitedGame = false;
+            nextStep(s);
+        }
         s.screen = layer;
         s.framesOnScreen = 0;
         s.holding = false;
@@ -239,7 +261,9 @@ void tick(float) {
     ++s.framesOnScreen;
     if (!layer) return;
     if (auto* scene = dynamic_cast<GameScene*>(layer)) {
+        s.visitedGame = true;
         if (AutoplayAccount::room(scene, s.framesOnScreen, s.roomVisits == 1)) return;
+        if (GameScene::cGameType == 1 && AutoplayMatch::play(scene, s.framesOnScreen)) return;
         if (AutoplaySkills::room(scene, s.framesOnScreen)) return;
         play(scene, s);
         return;
@@ -271,11 +295,22 @@ Vec2 Autoplay::worldCentre(Node* node) {
 }
 
 void Autoplay::start(int room) {
+    std::vector<std::string> route = state().route;
     state() = AutoplayState{};
     AutoplayAccount::reset();
     AutoplaySkills::reset();
     state().room = room;
+    state().route = route;
     Director::getInstance()->getScheduler()->schedule(tick, &state(), 0.0f, "autoplay");
+}
+
+bool Autoplay::isRouteWord(const std::string& word) {
+    return word == "single" || word == "match";
+}
+
+void Autoplay::setRoute(const std::vector<std::string>& route) {
+    state().route = route.empty() ? std::vector<std::string>{"single"} : route;
+    state().step = 0;
 }
 
 void Autoplay::stop() {
@@ -300,6 +335,9 @@ std::string Autoplay::statsLine() {
     stats += " registrations=" + std::to_string(p.registrations);
     stats += " redeemed=" + std::to_string(p.redeemed);
     stats += " announcements=" + std::to_string(p.announcements);
+    stats += " matches=" + std::to_string(p.matches);
+    stats += " match_rank=" + std::to_string(p.matchRank);
+    stats += " match_coins=" + std::to_string(p.matchCoins);
     const int diamondsEnd = StaticFunc::getInstance()->getFileData("quzopl.txt");
     const std::pair<const char*, long long> skillFields[] = {
         {"skills", p.skills},
