@@ -118,7 +118,8 @@ bool liveTarget(GameScene* scene, Fish* fish) {
         if (f != fish) continue;
         if (f->dead) return false;
         const Vec2 p = f->getCollisionPoint();
-        return p.x > 20 && p.y > 120 && p.x < v.width - 20 && p.y < v.height - 20;
+        // Not under the right-hand menu: a tap there would press its buttons (the settings fan).
+        return p.x > 20 && p.y > 120 && p.x < v.width - 130 && p.y < v.height - 20;
     }
     return false;
 }

@@ -154,7 +154,8 @@ bool hall(HallBase* hall, bool arrived) {
 }
 
 bool room(GameScene* scene, int framesOnScreen) {
-    if (!scene->isPlaying() || framesOnScreen % 20 != 0) return false;
+    // Single rooms only: matches and duels have their own steps.
+    if (GameScene::cGameType != 0 || !scene->isPlaying() || framesOnScreen % 20 != 0) return false;
     CannonLayer* station = scene->getCannonLayer();
     if (!station) return false;
     // The station's notices: the VIP cannon's offer is confirmed (the shop opens, and the
@@ -183,6 +184,7 @@ bool room(GameScene* scene, int framesOnScreen) {
 }
 
 Fish* preferredTarget(GameScene* scene, const std::vector<Fish*>& live) {
+    if (GameScene::cGameType != 0) return nullptr;
     for (Fish* fish : live) {
         if (fish->kind == 51) return fish;
     }

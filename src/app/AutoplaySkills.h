@@ -22,7 +22,7 @@ void reset();
 bool hall(HallBase* hall, bool arrived);
 // Every frame in a room; true when it took the frame.
 bool room(GameScene* scene, int framesOnScreen);
-// The fish to aim at among `live`, null for any.
+// The fish to aim at among `live` in a single room, null for any.
 Fish* preferredTarget(GameScene* scene, const std::vector<Fish*>& live);
 // Frames the visit-th room visit (1, 2, ...) lasts, and whether it may end now.
 int visitFrames(int visit);

@@ -86,7 +86,8 @@ TEST_F(EconomyTest, AFiveMinuteRunUsesSkillsAndUnlocksAndAccountsForEveryDiamond
     EXPECT_GT(statsField(line, "double_times"), 0) << line;
     EXPECT_EQ(statsField(line, "coins_end"),
               statsField(line, "coins_start") - statsField(line, "spent") +
-                  statsField(line, "won") + statsField(line, "bonus"))
+                  statsField(line, "won") + statsField(line, "bonus") +
+                  statsField(line, "credited"))
         << line;
     EXPECT_EQ(statsField(line, "diamonds_end"), statsField(line, "diamonds_start") -
                                                     statsField(line, "diamonds_spent") +
