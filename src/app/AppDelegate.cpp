@@ -34,7 +34,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
                                       ResolutionPolicy::FIXED_WIDTH);
     director->setAnimationInterval(1.0 / 60.0);
     director->runWithScene(LogoLayer::createScene());
-    if (_options.autoplay) Autoplay::start();
+    if (_options.autoplay) {
+        Autoplay::setRoute(_options.autoplayRoute);
+        Autoplay::start();
+    }
     return true;
 }
 

@@ -35,7 +35,13 @@ class SceneFlowTest : public GameTest {
         PlayerPrefs::setInt("firstdjuese", 1);
         PlayerPrefs::setInt("LoginDays", 1);
         PlayerPrefs::setInt("prevTime", GameClock::nextMidnightUtc8(GameClock::now()));
+        // The lobbies' background loads end at once (these tests have no pack to load): their
+        // wall-clock time must not decide how many frames a lobby waits.
+        MatchPlayer::loadSource = [](const std::string&, MatchPlayer::LoadDone done) {
+            done(nullptr);
+        };
     }
+    ~SceneFlowTest() override { MatchPlayer::loadSource = nullptr; }
     template <typename T>
     void start(tide::Scene* scene) {
         director()->runWithScene(scene);
