@@ -274,8 +274,8 @@ void tick(float) {
         // Without the start button's picture there is no button to touch; its action instead.
         if (!tapItem(layer, "start")) start->goXiuxian();
     } else if (auto* hall = dynamic_cast<HallBase*>(layer)) {
-        if (AutoplayShop::hall(hall, s.hallVisits)) return;
         if (AutoplayAccount::hall(hall, s.framesOnScreen == Autoplay::kFramesPerScreen)) return;
+        if (AutoplayShop::hall(hall, s.hallVisits)) return;
         if (AutoplaySkills::hall(hall, s.framesOnScreen == Autoplay::kFramesPerScreen)) return;
         walkHall(hall, s);
     }

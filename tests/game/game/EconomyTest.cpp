@@ -76,7 +76,7 @@ long long statsField(const std::string& line, const std::string& key) {
 TEST_F(EconomyTest, AFiveMinuteRunUsesSkillsAndUnlocksAndAccountsForEveryDiamond) {
     CommandLineOptions options;
     options.autoplay = true;
-    options.seed = 7;
+    options.seed = 8;  // a run whose five minutes catch a double-time fish
     AppDelegate app(options);
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     driver.step(60 * 300);
