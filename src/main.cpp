@@ -5,14 +5,15 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/InstanceLock.h"
+#include "balance/Balance.h"
 #include "tide/backend/ApplicationRunner.h"
 #include "tide/base/AutoreleasePool.h"
 #include "tide/base/Log.h"
@@ -31,25 +32,15 @@ std::string logFilePath() {
     return std::string();
 }
 
-// The asset pack ships in an `assets` folder beside the program in a build, and in
-// share/deepshot/assets beside its bin folder once installed.
-std::string defaultAssetsDir(const char* argv0) {
-    std::error_code error;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) exe = std::filesystem::absolute(argv0, error);
-    const std::filesystem::path beside = exe.parent_path() / "assets";
-    const std::filesystem::path installed =
-        exe.parent_path().parent_path() / "share" / "deepshot" / "assets";
-    if (!std::filesystem::is_directory(beside, error) &&
-        std::filesystem::is_directory(installed, error))
-        return installed.string();
-    return beside.string();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string program = argc > 0 && argv[0] ? argv[0] : "deepshot";
+    if (argc > 1 && std::string(argv[1]) == "--balance") {
+        return Balance::main(program + " --balance",
+                             {CommandLine::programPath(argv[0]), "--balance"},
+                             std::vector<std::string>(argv + 2, argv + argc));
+    }
     CommandLineResult parsed = CommandLine::parse(argc, argv);
     if (!parsed.ok) {
         std::fprintf(stderr, "deepshot: %s\nTry '%s --help' for the options.\n",
@@ -70,8 +61,8 @@ int main(int argc, char** argv) {
     if (!logPath.empty() && tide::openLogFile(logPath)) tide::setLogToStderr(options.verbose);
 
     tide::FileUtils* files = tide::FileUtils::getInstance();
-    std::string assets =
-        options.assetsDir.empty() ? defaultAssetsDir(program.c_str()) : options.assetsDir;
+    std::string assets = options.assetsDir.empty() ? CommandLine::defaultAssetsDir(program.c_str())
+                                                   : options.assetsDir;
     if (!files->isDirectoryExist(assets))
         tide::logError("deepshot: no asset pack at %s; pictures and sounds will be missing",
                        assets.c_str());

@@ -7,12 +7,16 @@ DEEPSHOT_PACKAGES=(
   libcurl4-openssl-dev libsqlite3-dev libzip-dev libpugixml-dev rapidjson-dev libpng-dev
   libcairo2-dev libmp3lame-dev fonts-dejavu-core libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
+  libsodium-dev libpq-dev libssl-dev
   clang libfuzzer-14-dev
 )
+# Only the tests need these: the reference server's PostgreSQL store runs against a real server.
+DEEPSHOT_TEST_PACKAGES=(postgresql)
 
+# deepshot_install_packages [extra packages...]
 deepshot_install_packages() {
   local missing=()
-  for pkg in "${DEEPSHOT_PACKAGES[@]}"; do
+  for pkg in "${DEEPSHOT_PACKAGES[@]}" "$@"; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$pkg")
     fi

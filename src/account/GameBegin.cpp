@@ -4,6 +4,7 @@
 #include "account/SignAcount.h"
 #include "app/Backdrop.h"
 #include "app/GameEvents.h"
+#include "app/InputGuards.h"
 #include "app/Loading.h"
 #include "app/PopupPanel.h"
 #include "data/GameData.h"
@@ -84,6 +85,7 @@ bool GameBegin::init() {
     Menu* menu = Menu::create();
     menu->setPosition(0, 0);
     if (start) {
+        start->setName("start");
         start->setPosition(size.width / 2, size.height * 0.15f);
         menu->addChild(start);
     }
@@ -209,7 +211,10 @@ void GameBegin::toHall() {
     _userIdBox = _passwordBox = nullptr;
     unscheduleAllCallbacks();
     Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
-    Director::getInstance()->replaceScene(HallBase::createScene(1));
+    Scene* hall = HallBase::createScene(1);
+    // A double click on START must not press the hall's button under the second click.
+    ignoreTouchesAtFirst(hall, 0.4f);
+    Director::getInstance()->replaceScene(hall);
 }
 
 void GameBegin::zhuceSuc() {

@@ -1,6 +1,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "tide/base/Geometry.h"
+
+namespace tide {
+class Node;
+}
 
 // The built-in player of --autoplay. It goes through the real screens by touching them (the start
 // button, the hall's single-room entry), then plays: it aims at live fish, taps and holds, switches
@@ -12,8 +19,19 @@ class Autoplay {
     static void start(int room = 0);
     static void stop();
 
+    // The ways to play it visits in turn, one visit each, round and round ("single", "match").
+    static bool isRouteWord(const std::string& word);
+    static void setRoute(const std::vector<std::string>& route);
+
     // The --stats line of the run so far.
     static std::string statsLine();
+
+    // The player's finger, for its steps in other files: a tap at `at` (lifting on the next
+    // frame), and a tap on the first enabled, visible menu item under `root` named or labelled
+    // `text` (any item for ""); false when there is none.
+    static void press(const tide::Vec2& at);
+    static bool tapItem(tide::Node* root, const std::string& text);
+    static tide::Vec2 worldCentre(tide::Node* node);
 
     // Frames spent on each screen before touching it.
     static constexpr int kFramesPerScreen = 30;

@@ -1,8 +1,12 @@
 #include "app/CommandLine.h"
 
+#include "app/Autoplay.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -114,8 +118,9 @@ CommandLineResult parse(const std::vector<std::string>& args) {
             continue;
         }
 
-        static const char* const kValued[] = {"--frames",   "--seconds", "--screenshot", "--seed",
-                                              "--data-dir", "--assets",  "--window",     "--set"};
+        static const char* const kValued[] = {"--frames", "--seconds",  "--screenshot",
+                                              "--seed",   "--data-dir", "--assets",
+                                              "--window", "--set",      "--autoplay-route"};
         bool known = false;
         for (const char* valued : kValued) known = known || name == valued;
         if (!known) {
@@ -161,6 +166,19 @@ CommandLineResult parse(const std::vector<std::string>& args) {
                 return failure("--window needs WIDTHxHEIGHT with sides from 1 to " +
                                std::to_string(kMaxWindowSide) + ", not '" + value + "'");
             o.windowGiven = true;
+        } else if (name == "--autoplay-route") {
+            o.autoplayRoute.clear();
+            size_t from = 0;
+            while (from <= value.size()) {
+                const size_t comma = std::min(value.find(',', from), value.size());
+                const std::string word = value.substr(from, comma - from);
+                if (!Autoplay::isRouteWord(word))
+                    return failure("--autoplay-route does not know the step '" + word +
+                                   "' (single, match)");
+                o.autoplayRoute.push_back(word);
+                from = comma + 1;
+            }
+            o.autoplay = true;
         } else if (name == "--set") {
             size_t split = value.find('=');
             if (split == std::string::npos || split == 0)
@@ -171,6 +189,25 @@ CommandLineResult parse(const std::vector<std::string>& args) {
     if (o.frames && o.seconds) return failure("--frames and --seconds cannot be used together");
     result.ok = true;
     return result;
+}
+
+std::string programPath(const char* argv0) {
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) exe = std::filesystem::absolute(argv0 ? argv0 : "", error);
+    return exe.string();
+}
+
+std::string defaultAssetsDir(const char* argv0) {
+    std::error_code error;
+    const std::filesystem::path exe(programPath(argv0));
+    const std::filesystem::path beside = exe.parent_path() / "assets";
+    const std::filesystem::path installed =
+        exe.parent_path().parent_path() / "share" / "deepshot" / "assets";
+    if (!std::filesystem::is_directory(beside, error) &&
+        std::filesystem::is_directory(installed, error))
+        return installed.string();
+    return beside.string();
 }
 
 std::string usage(const std::string& programName) {
@@ -185,6 +222,8 @@ std::string usage(const std::string& programName) {
            "  --seconds S         stop after S seconds of game time\n"
            "  --screenshot FILE   save the last frame drawn as a PNG picture\n"
            "  --autoplay          let a built-in player tap through the game\n"
+           "  --autoplay-route L  the ways to play it visits in turn, comma-separated:\n"
+           "                      single, match (default single; implies --autoplay)\n"
            "  --stats             print the play figures and the frame times when the run ends\n"
            "  --seed N            seed the game's random numbers\n"
            "  --data-dir DIR      keep the player's data in DIR\n"
@@ -198,6 +237,8 @@ std::string usage(const std::string& programName) {
            "  --verbose           print the log on standard error too (it always goes to\n"
            "                      $XDG_STATE_HOME/deepshot/deepshot.log)\n"
            "  --help              show this help and exit\n"
+           "  --balance ...       run the balance lab instead of the game (first option;\n"
+           "                      deepshot --balance --help lists its options)\n"
            "\n"
            "Controls: the mouse is the finger; Escape or Backspace is the back key.\n";
 }

@@ -14,6 +14,7 @@ struct CommandLineOptions {
     std::optional<double> seconds;  // stop after this much game time
     std::string screenshot;         // PNG of the last frame drawn; empty: none
     bool autoplay = false;
+    std::vector<std::string> autoplayRoute;  // --autoplay-route, in order; empty: single
     bool stats = false;
     std::optional<uint64_t> seed;
     std::string dataDir;
@@ -45,5 +46,11 @@ constexpr int kExitUsage = 2;
 CommandLineResult parse(int argc, const char* const* argv);
 CommandLineResult parse(const std::vector<std::string>& args);  // without the program name
 std::string usage(const std::string& programName);
+
+// The asset pack ships in an `assets` folder beside the program in a build, and in
+// share/deepshot/assets beside its bin folder once installed.
+std::string defaultAssetsDir(const char* argv0);
+// The running program's own path, to start more of it.
+std::string programPath(const char* argv0);
 
 }  // namespace CommandLine

@@ -2,10 +2,11 @@
 
 #include "tide/core/Application.h"
 
-// The host around the game on the desktop. There is no store here: requests are logged, and a
-// purchase is reported failed, unless the setting "store" is "sandbox", in which case it is
-// reported complete as a test purchase (clearly marked in the log). Reports arrive on the main
-// thread in a later frame, as a real host's callbacks would.
+// The host around the game on the desktop. There is no store here. With the setting "store"
+// set to "sandbox", each purchase request shows the test store's box (SandboxStore), whose
+// answer is reported as a real store's would be; without it a notice says that there is no
+// store and the purchase is reported failed. Reports arrive on the main thread in a later frame,
+// as a real host's callbacks would.
 class DesktopHost : public tide::HostBridge {
   public:
     void startLoginWithType(int request) override;

@@ -1,5 +1,6 @@
 #include "app/Loading.h"
 
+#include "app/InputGuards.h"
 #include "data/GameData.h"
 #include "hall/HallBase.h"
 #include "tide/actions/ActionInterval.h"
@@ -47,5 +48,7 @@ bool Loading::init(int kind) {
     listener->onTouchBegan = [](Touch*, Event*) { return true; };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                           this);
+    // While it waits, the screen behind does not leave on the back key either.
+    takeBackKey(this, nullptr);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "app/PopupPanel.h"
 
+#include "app/InputGuards.h"
+
 #include "tide/actions/ActionInterval.h"
 #include "tide/core/Director.h"
 #include "tide/core/EventDispatcher.h"
@@ -24,9 +26,12 @@ Sprite* buildPopupPanel(Layer* popup, const std::string& picture,
     panel->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
     popIn(panel);
     popup->addChild(panel, 1);
-    if (onClose)
-        addPictureButton(panel, "common_exit.png", closeAt(panel->getContentSize()),
-                         std::move(onClose));
+    takeBackKey(popup, onClose);
+    if (onClose) {
+        if (Node* close = addPictureButton(panel, "common_exit.png",
+                                           closeAt(panel->getContentSize()), std::move(onClose)))
+            close->setName("close");
+    }
 
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
@@ -37,15 +42,14 @@ Sprite* buildPopupPanel(Layer* popup, const std::string& picture,
 }
 
 void popIn(Node* node) {
-    node->setScale(0.1f);
-    node->runAction(Sequence::create(ScaleTo::create(0.2f, 1.05f), ScaleTo::create(0.1f, 1.0f)));
+    PopupPanel::popIn(node);
 }
 
 Node* addPictureButton(Node* parent, const std::string& normal, const Vec2& position,
-                       std::function<void()> onPress) {
+                       std::function<void()> onPress, bool pressedLook) {
     std::string pressed = normal;
     const size_t dot = pressed.rfind(".png");
-    if (dot != std::string::npos) pressed.insert(dot, "_d");
+    if (pressedLook && dot != std::string::npos) pressed.insert(dot, "_d");
     auto* item = MenuItemImage::create(normal, pressed, [onPress](Ref*) { onPress(); });
     if (!item) return nullptr;
     Menu* menu = Menu::create();
@@ -55,3 +59,85 @@ Node* addPictureButton(Node* parent, const std::string& normal, const Vec2& posi
     parent->addChild(menu, 10);
     return item;
 }
+
+namespace PopupPanel {
+
+LayerColor* addDimmer(Node* host, int opacity, float scale) {
+    LayerColor* dim =
+        LayerColor::create(Color4B(0, 0, 0, static_cast<uint8_t>(opacity)), 1024, 768);
+    dim->setPosition(0, 0);
+    dim->setScale(scale);
+    host->addChild(dim, -1);
+    return dim;
+}
+
+void popIn(Node* node, float peak, float rest) {
+    node->setScale(0.1f);
+    node->runAction(Sequence::create(ScaleTo::create(0.2f, peak), ScaleTo::create(0.1f, rest)));
+}
+
+Sprite* picture(const std::string& name) {
+    Sprite* sprite = Sprite::create(name);
+    return sprite ? sprite : Sprite::create();
+}
+
+Sprite* addPanel(Node* host, const std::string& name, int z) {
+    const Size visible = Director::getInstance()->getVisibleSize();
+    Sprite* panel = picture(name);
+    panel->setPosition(visible.width / 2, visible.height / 2);
+    host->addChild(panel, z);
+    popIn(panel);
+    return panel;
+}
+
+MenuItemSprite* button(const std::string& normal, const std::string& pressed,
+                       std::function<void()> action, const std::string& disabled) {
+    Node* up = Sprite::create(normal);
+    if (!up) {
+        up = Node::create();
+        up->setContentSize(Size(1, 1));
+    }
+    Node* down = pressed.empty() ? nullptr : Sprite::create(pressed);
+    Node* off = disabled.empty() ? nullptr : Sprite::create(disabled);
+    return MenuItemSprite::create(up, down, off, [action](Ref*) {
+        if (action) action();
+    });
+}
+
+Menu* addButton(Node* parent, MenuItemSprite* item, const Vec2& at, int z) {
+    Menu* menu = Menu::create();
+    menu->setPosition(at);
+    menu->addChild(item);
+    parent->addChild(menu, z);
+    return menu;
+}
+
+MenuItemSprite* addClose(Node* panel, float dx, float dy, std::function<void()> action) {
+    // The back key closes the pop-up as its close button does, before the screen behind hears it.
+    takeBackKey(panel, action);
+    MenuItemSprite* close = button("common_exit.png", "common_exit_d.png", std::move(action));
+    close->setName("close");
+    const Size s = panel->getContentSize();
+    addButton(panel, close, Vec2(s.width - dx, s.height - dy), 100);
+    return close;
+}
+
+void addTitle(Node* panel, const std::string& name) {
+    Sprite* title = Sprite::create(name);
+    if (!title) return;
+    const Size s = panel->getContentSize();
+    title->setPosition(s.width / 2, s.height);
+    panel->addChild(title, 100);
+}
+
+void swallowTouches(Node* layer) {
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                          layer);
+    // Nor does the back key reach the screen below (a close button of the pop-up hears it first).
+    takeBackKey(layer, nullptr);
+}
+
+}  // namespace PopupPanel

@@ -6,15 +6,18 @@
 #include <string>
 
 #include "account/AccountReplies.h"
+#include "app/GameClock.h"
 #include "app/GameEvents.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
+#include "game/PlayStats.h"
 #include "tide/base/Json.h"
 #include "tide/base/Log.h"
 #include "tide/core/Director.h"
 #include "tide/services/HttpClient.h"
 #include "tide/services/HttpRequest.h"
 #include "tide/services/HttpResponse.h"
+#include "tide/services/Settings.h"
 
 namespace {
 
@@ -90,6 +93,15 @@ void StaticFunc::getTime() {
     sendGet("game_data_server", "/yuenan/melq/gugeeng/v1.0.0/time.php", &onHttpComplete);
 }
 
+void StaticFunc::requestRewardTime() {
+    if (tide::Settings::getInstance()->baseUrl(tide::Settings::kGameDataServer).empty()) {
+        nowTime = GameClock::now();
+        return;
+    }
+    nowTime = 0;
+    getTime();
+}
+
 void StaticFunc::onHttpComplete(tide::HttpClient*, tide::HttpResponse* response) {
     std::string body;
     int seconds = 0;
@@ -125,5 +137,6 @@ void StaticFunc::applyAnnouncement(const std::string& body) {
     PlayerPrefs::setString("gg_title", reply.title);
     PlayerPrefs::setString("gg_content", reply.content);
     PlayerPrefs::flush();
+    ++PlayStats::current().announcements;
     GameEvents::dispatch(GameEvents::HALLGONGGAO);
 }

@@ -52,12 +52,15 @@ class FishCatch {
     // The inputs of a shot as the game stands now.
     static CatchInputs currentInputs(int kind, int spawnKind, int seat, float cannonValue,
                                      int period);
-    // One attempt: R is drawn first, then `chanceOf(R)` gives the chance; caught when the chance
-    // is strictly above R.
+    // The draw R of an attempt, in percent.
+    static float drawPercent() { return Random::fraction() * 100; }
+    // Whether a chance catches at the draw R: only when strictly above it.
+    static bool caughtAt(float chance, float r) { return chance > r; }
+    // One attempt: R is drawn first, then `chanceOf(R)` gives the chance.
     template <typename ChanceOf>
     static bool attempt(ChanceOf chanceOf) {
-        const float r = Random::fraction() * 100;
-        return chanceOf(r) > r;
+        const float r = drawPercent();
+        return caughtAt(chanceOf(r), r);
     }
 
     // The chance of a shot in the running game (chanceFor of currentInputs), with the prize-pool

@@ -454,17 +454,20 @@ void FishLayer::spawnTimelineFish(int kind) {
         AddTrackFish(fish, fish->spawnKind, true, GetFishMainID(), 0, fish->trackId, 0, 0);
 }
 
+int FishLayer::periodForDraw(int room, int a) {
+    if (room == 0) return a <= 29 ? 1 : 2;
+    return a < 15 ? 1 : (a < 60 ? 2 : 3);
+}
+
 void FishLayer::updateFishlayerPeriod(float) {
     const int a = randomInt(100.0f);
+    fishlayerPeriod = periodForDraw(HallBase::RoomType, a);
     if (HallBase::RoomType == 0) {
-        fishlayerPeriod = a <= 29 ? 1 : 2;
         if (PlayerPrefs::getInt("firstxinshou") == 0) {
             PlayerPrefs::setInt("firstxinshou", 1);
             PlayerPrefs::flush();
             StaticFunc::isXinshouTime = true;
         }
-    } else {
-        fishlayerPeriod = a < 15 ? 1 : (a < 60 ? 2 : 3);
     }
 }
 

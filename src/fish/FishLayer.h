@@ -46,6 +46,8 @@ class FishLayer : public tide::Layer {
     void updateFishMove(float dt);
     void updateFishlayerBoss(float);
     void updateFishlayerPeriod(float);
+    // The period a room gets for a draw `a` of 0..99 (the integer part of r x 100).
+    static int periodForDraw(int room, int a);
     // One movement step of every fish and spawn source.
     void MoveStep();
 

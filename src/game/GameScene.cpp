@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "account/Gonggao.h"
+#include "account/RightGG.h"
+#include "account/RightGY.h"
+#include "app/Backdrop.h"
 #include "app/GameClock.h"
 #include "app/GameEvents.h"
 #include "app/LoadRes2.h"
@@ -13,10 +17,15 @@
 #include "fish/FishLayer.h"
 #include "fish/FishNets.h"
 #include "game/AllRobot.h"
+#include "game/BossMission.h"
 #include "game/CannonLayer.h"
+#include "game/GameKeys.h"
+#include "game/Mission.h"
+#include "game/Paytable.h"
 #include "game/PlayStats.h"
 #include "hall/HallBase.h"
 #include "shop/Gongxi.h"
+#include "shop/Shop.h"
 #include "tide/actions/ActionEase.h"
 #include "tide/actions/ActionInstant.h"
 #include "tide/actions/ActionInterval.h"
@@ -114,10 +123,7 @@ bool GameScene::init() {
     robotCheckCount = 0;
     leaving = false;
 
-    if (Sprite* bg = Sprite::create(cGameType == 0 ? "img/scenedj.png" : "img/scenebs.png")) {
-        bg->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-        addChild(bg, -1);
-    }
+    addBackdrop(this, cGameType == 0 ? "img/scenedj.png" : "img/scenebs.png", -1);
     const float w = visibleSize.width, h = visibleSize.height;
     const Vec2 ambient[3] = {{w * Random::uniform01() * 0.2f, h * 0.05f},
                              {w * Random::uniform01() * 0.2f, h * 0.9f},
@@ -148,16 +154,26 @@ bool GameScene::init() {
     explosionB = stoppedEffect(this, "baoza02.plist", 1000);
 
     fishLayer = FishLayer::create();
+    fishLayer->noticeFactory = [](int kind) -> Node* { return Gonggao::create(kind); };
     addChild(fishLayer, 10);
     nets = FishNets::create();
     fishLayer->addChild(nets, FishNets::kNetZ);
     cannonLayer = CannonLayer::create();
     addChild(cannonLayer, 99);
     initDoubleTime();
-    if (cGameType == 0) init_jishi1();
+    if (cGameType == 0) {
+        init_danji();
+        init_jishi1();
+    }
     scheduleOnce([this](float dt) { OpenTouch(dt); }, kOpenTouchDelay, "OpenTouch");
     return true;
 }
+
+namespace {
+// How far the right-hand buttons' centres stand from the right edge: half a scaled button and a
+// few pixels more, so none is cut by the edge of the window.
+constexpr float kEdgeInset = 36;
+}  // namespace
 
 void GameScene::initMenu() {
     const float w = visibleSize.width, h = visibleSize.height;
@@ -180,24 +196,24 @@ void GameScene::initMenu() {
         addChild(light, z);
         return light;
     };
-    _vipButton =
-        button("hall_menu_item4.png", "hall_menu_item4_d.png", Vec2(w - 100, h - 30), 200, [this] {
-            StaticFunc::buttonSound();
-            openShop(5, 1012);
-        });
-    _vipGlow = glow(Vec2(w - 100, h - 30), 0.85f, 199);
+    _vipButton = button("hall_menu_item4.png", "hall_menu_item4_d.png",
+                        Vec2(w - kEdgeInset - 70, h - 30), 200, [this] {
+                            StaticFunc::buttonSound();
+                            openShop(kVipOfferPage, 1012);
+                        });
+    _vipGlow = glow(Vec2(w - kEdgeInset - 70, h - 30), 0.85f, 199);
     if (PlayerPrefs::getInt("player_vip") == 1) sceneVipEnd(nullptr);
-    _shopButton =
-        button("hall_menu_item1.png", "hall_menu_item1_d.png", Vec2(w - 30, h - 30), 200, [this] {
-            StaticFunc::buttonSound();
-            openShop(0, 1012);
-        });
+    _shopButton = button("hall_menu_item1.png", "hall_menu_item1_d.png",
+                         Vec2(w - kEdgeInset, h - 30), 200, [this] {
+                             StaticFunc::buttonSound();
+                             openShop(0, 1012);
+                         });
     if (_shopButton) _shopButton->setScale(0.8f);
     if (_vipButton) _vipButton->setScale(0.8f);
-    _shopGlow = glow(Vec2(w - 30, h - 30), 0.85f, 199);
+    _shopGlow = glow(Vec2(w - kEdgeInset, h - 30), 0.85f, 199);
     MenuItem* online = nullptr;
     if (cGameType == 0) {
-        online = button("chongzhi.png", "chongzhi_d.png", Vec2(w - 30, h - 120), 200,
+        online = button("chongzhi.png", "chongzhi_d.png", Vec2(w - kEdgeInset, h - 120), 200,
                         [this] { AddMoney(nullptr); });
         if (online) {
             online->setScale(0.8f);
@@ -205,33 +221,53 @@ void GameScene::initMenu() {
         }
     }
     initOnlineWidgets(online);
-    _settingsButton = button("menu_item_0.png", "menu_item_0_d.png", Vec2(w, h / 2), 210,
-                             [this] { GameSetox(); });
-    _fan[0] =
-        button("menu_item_4.png", "menu_item_4_d.png", Vec2(w, h / 2), 209, [this] { GameQuit(); });
-    _fan[1] = button("menu_item_1.png", "menu_item_1_d.png", Vec2(w, h / 2), 208, [this] {
-        StaticFunc::buttonSound();
-        GameSetox();
-    });
+    if (MenuItem* paytable = button("paytable.png", "paytable_d.png",
+                                    Vec2(w - kEdgeInset - 65, h - 120), 200, [this] {
+                                        StaticFunc::buttonSound();
+                                        togglePaytable();
+                                    })) {
+        paytable->setName(kPaytableName);
+    }
+    // The gear and its fan stand fully inside the right edge.
+    const Vec2 gearAt(w - kEdgeInset - 2, h / 2);
+    _settingsButton =
+        button("menu_item_0.png", "menu_item_0_d.png", gearAt, 210, [this] { GameSetox(); });
+    _fan[0] = button("menu_item_4.png", "menu_item_4_d.png", gearAt, 209, [this] { GameQuit(); });
+    _fan[1] = button("menu_item_1.png", "menu_item_1_d.png", gearAt, 208, [this] { GameHelp(); });
     const bool music = StaticFunc::canPlayMusic;
     _fan[2] = button(music ? "menu_item_2.png" : "menu_item_2d.png",
-                     music ? "menu_item_2_d.png" : "menu_item_2d_d.png", Vec2(w, h / 2), 207,
+                     music ? "menu_item_2_d.png" : "menu_item_2d_d.png", gearAt, 207,
                      [this] { GameSet(); });
-    _fan[3] = button("menu_item_3.png", "menu_item_3_d.png", Vec2(w, h / 2), 206, [this] {
-        StaticFunc::buttonSound();
-        GameSetox();
-    });
+    _fan[3] = button("menu_item_3.png", "menu_item_3_d.png", gearAt, 206, [this] { GameLipin(); });
     for (MenuItem* item : _fan) {
         if (item) item->setVisible(false);
     }
     if (_settingsButton) _settingsButton->setName(kSettingsName);
     if (_fan[0]) _fan[0]->setName(kQuitName);
+    if (_fan[1]) _fan[1]->setName(kHelpName);
+    if (_fan[3]) _fan[3]->setName(kGiftName);
+}
+
+void GameScene::togglePaytable() {
+    Paytable::toggle(this, cGameType, HallBase::RoomType, CannonLayer::cBeiShu[CannonLayer::_type]);
 }
 
 Vec2 GameScene::fanOffset(int i) {
     static const float angles[4] = {18, 66, 114, 162};
     const float a = (angles[i] + 180) * 3.14159265f / 180;
     return Vec2(80 * std::sin(a), 80 * std::cos(a));
+}
+
+void GameScene::GameHelp() {
+    StaticFunc::buttonSound();
+    GameSetox();
+    addChild(RightGG::create(), 1000);
+}
+
+void GameScene::GameLipin() {
+    StaticFunc::buttonSound();
+    GameSetox();
+    addChild(RightGY::create(), 1000);
 }
 
 void GameScene::GameSetox() {
@@ -306,6 +342,12 @@ void GameScene::registerListeners() {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](EventKeyboard::KeyCode code, Event*) {
+        if (code == EventKeyboard::KeyCode::KEY_P) {
+            togglePaytable();
+            return;
+        }
+        // The back key closes the paytable before it asks about leaving.
+        if (code == EventKeyboard::KeyCode::KEY_BACK && Paytable::close(this)) return;
         if (code != EventKeyboard::KeyCode::KEY_BACK || HallBase::exitIsCun || _gameOver) return;
         HallBase::exitIsCun = true;
         StaticFunc::buttonSound();
@@ -313,6 +355,7 @@ void GameScene::registerListeners() {
                      1111);
     };
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
+    GameKeys::listen(this);
 
     auto* touch = EventListenerTouchOneByOne::create();
     touch->setSwallowTouches(true);
@@ -381,10 +424,10 @@ void GameScene::cannonAimAt(const Vec2& point, int fired) {
     cannonLayer->aimAt(point, fired != 0);
 }
 
-void GameScene::openShop(int, int z) {
+void GameScene::openShop(int page, int z) {
     if (getChildByTag(kShopTag)) return;
-    // The shop itself comes with the shop's own screens; until then a notice stands in its place.
-    addChild(Gongxi::create(3, "Shop#Coins and diamonds are on sale soon"), z, kShopTag);
+    addChild(page == kVipOfferPage ? Shop::create(5, false) : Shop::create(2, page == 1), z,
+             kShopTag);
 }
 
 void GameScene::updateScence(float) {
@@ -508,6 +551,24 @@ void GameScene::suodingWaitScene(EventCustom*) {
     lockFiring = false;
 }
 
+void GameScene::init_danji() {
+    const float h = visibleSize.height;
+    mission = Mission::create();
+    if (mission) {
+        // Below the player panel and inside the left edge.
+        mission->setPosition(120, h - 205);
+        addChild(mission, 1000);
+    }
+    const int newest = PlayerPrefs::getInt("unlockRoomNum", 1) - 1;
+    if (newest == HallBase::RoomType && newest < 11) {
+        bossMission = BossMission::create();
+        if (bossMission) {
+            bossMission->setPosition(mission ? Vec2(120, h - 335) : Vec2(100, h - 165));
+            addChild(bossMission, 1000);
+        }
+    }
+}
+
 void GameScene::missionHavaDone(EventCustom* event) {
     const int which = GameEvents::numberFromPayload(event ? event->getUserData() : nullptr);
     if (which == 1) mission = nullptr;
@@ -547,6 +608,8 @@ void GameScene::queding() {
     fishLayer = nullptr;
     cannonLayer = nullptr;
     nets = nullptr;
+    mission = nullptr;
+    bossMission = nullptr;
     unscheduleAllCallbacks();
     _events.removeAll();
     Director::getInstance()->getEventDispatcher()->removeAllEventListeners();

@@ -10,7 +10,9 @@
 #include "tide/scene/Layer.h"
 
 class AllRobot;
+class BossMission;
 class CannonLayer;
+class Mission;
 class Fish;
 class FishReaches;
 class FishLayer;
@@ -49,8 +51,10 @@ class GameScene : public tide::Layer {
 
     int cannonShootTo(const tide::Vec2& point, int target);
     void cannonAimAt(const tide::Vec2& point, int fired);
-    // The shop on a page (0 coins, 1 diamonds); one at a time (tag 888).
+    // The shop on a page (0 coins, 1 diamonds) or the VIP offer (kVipOfferPage); one at a time
+    // (tag 888).
     void openShop(int page, int z);
+    static constexpr int kVipOfferPage = 5;
 
     bool onTouchBegan(const tide::Vec2& location);
     void onTouchMoved(const tide::Vec2& location);
@@ -61,11 +65,18 @@ class GameScene : public tide::Layer {
     void GameQuit();
     void GameSetox();
     void GameSet();
+    // Opens or closes the paytable at the multiplier in hand (its button and the P key).
+    void togglePaytable();
+    // The fan's help and gift items: the fan closes, the announcement or the service panel opens.
+    void GameHelp();
+    void GameLipin();
     void sceneVipEnd(tide::EventCustom* event);
     void removeTouch(tide::EventCustom* event);
     void suodingEndScene(tide::EventCustom* event);
     void suodingWaitScene(tide::EventCustom* event);
     void missionHavaDone(tide::EventCustom* event);
+    // The single-play mission panels: the daily fish mission and the newest room's boss mission.
+    void init_danji();
     // Double time, the prize plate and the shake (GameSceneDoubleTime.cpp).
     void beginDoubleTime(tide::EventCustom* event);
     void beginDoubleCalTime(float dt);
@@ -171,6 +182,9 @@ class GameScene : public tide::Layer {
     // The names of the settings button and of the quit button in its fan.
     static constexpr const char* kSettingsName = "GameSetox";
     static constexpr const char* kQuitName = "GameQuit";
+    static constexpr const char* kPaytableName = "Paytable";
+    static constexpr const char* kHelpName = "GameHelp";
+    static constexpr const char* kGiftName = "GameLipin";
     static constexpr const char* kOnlineName = "AddMoney";
     static constexpr float kOpenTouchDelay = 0.5f;
 
@@ -180,8 +194,8 @@ class GameScene : public tide::Layer {
     FishLayer* fishLayer = nullptr;
     CannonLayer* cannonLayer = nullptr;
     FishNets* nets = nullptr;
-    tide::Node* mission = nullptr;
-    tide::Node* bossMission = nullptr;
+    Mission* mission = nullptr;
+    BossMission* bossMission = nullptr;
     tide::Vec2 touchPoint;
     bool touchReady = true;
     bool leaving = false;

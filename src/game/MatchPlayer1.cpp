@@ -1,8 +1,5 @@
 #include "game/MatchPlayer1.h"
 
-#include "game/GameScene.h"
-#include "game/PlaceholderScreen.h"
-#include "tide/core/Director.h"
 #include "tide/scene/Scene.h"
 
 using namespace tide;
@@ -15,17 +12,4 @@ Scene* MatchPlayer1::createScene() {
 
 MatchPlayer1* MatchPlayer1::create() {
     return createAutoreleased<MatchPlayer1>();
-}
-
-bool MatchPlayer1::init() {
-    if (!Layer::init()) return false;
-    buildPlaceholderScreen(this, "MatchPlayer1");
-    scheduleOnce([this](float dt) { enterGame(dt); }, kWaitSeconds, "enterGame");
-    return true;
-}
-
-void MatchPlayer1::enterGame(float) {
-    removeAllChildren();
-    unscheduleAllCallbacks();
-    Director::getInstance()->replaceScene(GameScene::createScene());
 }

@@ -1,19 +1,12 @@
 #pragma once
 
-#include "tide/scene/Layer.h"
+#include "game/MatchPlayer.h"
 
-namespace tide {
-class Scene;
-}
-
-// The duel lobby. This stand-in shows its name and opens the play scene once the lobby's
-// wait is over; the full lobby with its opponents and resource loading replaces it.
-class MatchPlayer1 : public tide::Layer {
+// The duel lobby: the match lobby's code with the duel's rules (two cards, the VS picture, a
+// shorter wait and no passing-entrant banners).
+class MatchPlayer1 : public MatchPlayer {
   public:
+    MatchPlayer1() : MatchPlayer(kDuelRules) {}
     static tide::Scene* createScene();
     static MatchPlayer1* create();
-    bool init() override;
-
-    void enterGame(float dt);
-    static constexpr float kWaitSeconds = 1.0f;
 };

@@ -87,7 +87,8 @@ bool GameHallLayer1::init() {
     touch->onTouchBegan = [this](Touch* t, Event*) { return onTouchBegan(t); };
     touch->onTouchMoved = [this](Touch* t, Event*) { onTouchMoved(t); };
     touch->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t); };
-    touch->onTouchCancelled = [this](Touch* t, Event*) { onTouchEnded(t); };
+    // A cancelled touch (the window lost focus) only lets go of the list: it enters nothing.
+    touch->onTouchCancelled = [this](Touch*, Event*) { _touchHeld = false; };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch,
                                                                                           this);
     scheduleUpdate();

@@ -47,6 +47,8 @@ class HallBase : public tide::Layer {
         kBottomItemCount
     };
     static constexpr int kPopupZ = 1000;
+    // The coins the store rating pays (the next coin event after the store page opened).
+    static constexpr int kRatingCoins = 888;
     static constexpr int kBottomMenuTag = 6;
 
     // Button handlers.
@@ -80,9 +82,7 @@ class HallBase : public tide::Layer {
     static void chooseSingleRoom(int index);
     // Straight into single room `index`, past the list's gates (locks, cannon floor).
     void enterSingleRoom(int index);
-    // Direct entries into a match or duel room (index 0..3), kept until the match and duel room
-    // pages arrive.
-    void enterMatchRoom(int roomIndex);
+    // Direct entry into a duel room (index 0..3), kept until the duel room page arrives.
     void enterDuelRoom(int roomIndex);
 
     int getCurrentPage() const { return _page; }

@@ -7,8 +7,8 @@ class Node;
 }
 
 // The panels that the hall's buttons open. Each button asks for its panel by name through
-// open(); a panel that is not part of this build yet answers with the "coming soon" notice, so
-// no button is silently dead.
+// open(), which builds it from the table in HallPanels.cpp; a panel that is not part of this
+// build yet answers with the "coming soon" notice, so no button is silently dead.
 namespace HallPanels {
 
 struct Request {
@@ -19,8 +19,9 @@ struct Request {
 
 // Opens the panel of `request` on `host` at z-order 1000 (a button asked for it).
 void open(tide::Node* host, const Request& request);
-// A panel the hall opens by itself (profile creation, the daily login reward): until it is
-// built, the request is only logged, so that nothing pops up at the player unasked.
+// A panel the hall opens by itself (profile creation, the daily login reward with the day as
+// its mode): built like open(), but a panel not in this build is only logged, so that nothing
+// pops up unasked.
 void openUnasked(tide::Node* host, const Request& request);
 
 // The last panel asked for in this process, for the log and for tests.

@@ -1,7 +1,9 @@
 #include "shop/Gongxi.h"
 
 #include <cmath>
+#include <functional>
 
+#include "app/InputGuards.h"
 #include "data/StaticFunc.h"
 #include "hall/HallBase.h"
 #include "tide/actions/ActionInstant.h"
@@ -45,6 +47,9 @@ bool Gongxi::init(int kind_, const std::string& text) {
     if (!Layer::init()) return false;
     visibleSize = Director::getInstance()->getVisibleSize();
     kind = kind_;
+    // The layer covers the screen; it grows from and shrinks to the screen's centre, where the
+    // panel stands, instead of its bottom-left corner.
+    setAnchorPoint(Vec2(0.5f, 0.5f));
     setScale(0.1f);
     runAction(Sequence::create(ScaleTo::create(0.2f, 1.05f), ScaleTo::create(0.1f, 1.0f)));
     closeTicks = 2;
@@ -56,6 +61,9 @@ bool Gongxi::init(int kind_, const std::string& text) {
     listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                           this);
+    // The back key closes what a tap closes; a box that only its caller's buttons close keeps
+    // the key from the screen behind all the same.
+    takeBackKey(this, closesByTap(kind) ? std::function<void()>([this] { exit(); }) : nullptr);
 
     Sprite* background = Sprite::create("common_bg_style_3.png");
     if (!background) background = Sprite::create();

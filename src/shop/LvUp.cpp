@@ -50,6 +50,9 @@ bool LvUp::init(int kind_, int number, int coins, int diamonds) {
     dim->setScale(2.0f);
     addChild(dim);
 
+    // The layer covers the screen; it grows from and shrinks to the screen's centre, where the
+    // panel stands, instead of its bottom-left corner.
+    setAnchorPoint(Vec2(0.5f, 0.5f));
     setScale(0.5f);
     runAction(EaseExponentialOut::create(ScaleTo::create(0.5f, 1.0f)));
 

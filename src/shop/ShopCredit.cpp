@@ -13,6 +13,7 @@
 #include "tide/actions/ActionInstant.h"
 #include "tide/actions/ActionInterval.h"
 #include "tide/base/Log.h"
+#include "tide/core/Director.h"
 #include "tide/scene/Sprite.h"
 
 using namespace tide;
@@ -98,6 +99,20 @@ void addDiamonds(long long amount, Into into) {
     }
 }
 
+std::string describe(int item) {
+    if (isPack(item)) {
+        const Pack& p = pack(item);
+        const int amount = bonusOffered(item) ? bonusAmount(item) : p.base;
+        return std::to_string(amount) + (p.diamonds ? " diamonds" : " coins");
+    }
+    if (item == kVipPack)
+        return "the VIP pack: " + std::to_string(kVipPackCoins) + " coins, " +
+               std::to_string(kVipPackDiamonds) + " diamonds and VIP";
+    if (item == kStarterPack)
+        return "the starter pack: " + std::to_string(kStarterCoins) + " coins and every cannon";
+    return "nothing (no such item)";
+}
+
 PackCredit creditPack(int item, Into into) {
     PackCredit credit;
     if (!isPack(item)) return credit;
@@ -139,7 +154,7 @@ void creditStarterPack(Into into) {
 
 void flyStarterCannons(Node* host) {
     if (!host) return;
-    const Size size = host->getContentSize();
+    const Size size = Director::getInstance()->getVisibleSize();
     const Vec2 target(100, size.height - 30);
     for (int i = 0; i < 4; ++i) {
         Sprite* cannon = Sprite::create("pao_" + std::to_string(i + 3) + ".png");

@@ -43,6 +43,10 @@ int bonusAmount(int item);
 // ("yiyuangoumai" 1) and the pack's "shouchong_%d" flag (item + 1) is still 0.
 bool bonusOffered(int item);
 
+// What item `item` gives, in words ("800000 coins", "the VIP pack: ..."), for logs and the
+// desktop's test store.
+std::string describe(int item);
+
 // Where credited goods go:
 //   Hall  the hall's wallet events "HALLFRESHCOIN" / "HALLFRESHDIAMOND" (the hall applies them);
 //   Scene the player station's wallet (CannonLayer::GameCoinRefresh / GameCoinZuanshi);

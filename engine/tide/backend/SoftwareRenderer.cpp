@@ -618,6 +618,7 @@ void SoftwareRenderer::prepareTriangle(const Texture2D* texture, const ScreenVer
 
     if (texture) {
         t.texture.texels = texture->getPixels();
+        if (!t.texture.texels) return;  // its picture could not be read again
         t.texture.width = texture->getPixelsWide();
         t.texture.height = texture->getPixelsHigh();
     }

@@ -2,12 +2,43 @@
 
 #include <atomic>
 
+#include "tide/base/Log.h"
 #include "tide/resources/Image.h"
 
 namespace tide {
 
 namespace {
 std::atomic<uint32_t> nextTextureId{1};
+std::atomic<Texture2D::PixelPolicy> policy{Texture2D::PixelPolicy::Keep};
+}  // namespace
+
+const uint8_t* Texture2D::getPixels() const {
+    if (_pixels.empty() && !_sourceFile.empty()) {
+        RefPtr<Image> image(new Image());
+        image->release();
+        if (image->initWithImageFile(_sourceFile) && image->getWidth() == _width &&
+            image->getHeight() == _height) {
+            _pixels.assign(image->getData(),
+                           image->getData() + static_cast<size_t>(_width) * _height * 4);
+        } else {
+            log("texture: cannot read %s again", _sourceFile.c_str());
+        }
+    }
+    return _pixels.empty() ? nullptr : _pixels.data();
+}
+
+bool Texture2D::releasePixels() const {
+    if (_sourceFile.empty() || _pixels.empty()) return false;
+    std::vector<uint8_t>().swap(_pixels);
+    return true;
+}
+
+void Texture2D::setPixelPolicy(PixelPolicy p) {
+    policy = p;
+}
+
+Texture2D::PixelPolicy Texture2D::pixelPolicy() {
+    return policy;
 }
 
 Texture2D* Texture2D::createWithImage(Image* image) {

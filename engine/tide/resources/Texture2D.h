@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "tide/base/Geometry.h"
@@ -11,8 +12,11 @@ namespace tide {
 
 class Image;
 
-// Pixels ready for drawing. The CPU copy (RGBA, straight alpha, rows from the top) stays so that
-// the software backend can sample it; a window backend keeps its own GPU texture in the handle.
+// Pixels ready for drawing. The CPU copy (RGBA, straight alpha, rows from the top) is what the
+// software backend samples; a window backend keeps its own GPU texture in the handle. A texture
+// read from a picture file may let its CPU copy go (releasePixels, see PixelPolicy): the copy is
+// read from the file again the next time someone asks for it (a screenshot), so a window does
+// not hold every picture twice and a headless run holds none it does not draw.
 class Texture2D : public Ref {
   public:
     static Texture2D* createWithImage(Image* image);
@@ -24,7 +28,21 @@ class Texture2D : public Ref {
     Size getContentSize() const {
         return Size(static_cast<float>(_width), static_cast<float>(_height));
     }
-    const uint8_t* getPixels() const { return _pixels.data(); }
+    // Reads the picture file again when the copy was released (null if that fails).
+    const uint8_t* getPixels() const;
+    bool hasPixels() const { return !_pixels.empty(); }
+
+    // The file the pixels came from; only such a texture can release them.
+    void setSourceFile(const std::string& path) { _sourceFile = path; }
+    const std::string& getSourceFile() const { return _sourceFile; }
+    // Drops the CPU copy if the file can give it back; true when it went.
+    bool releasePixels() const;
+    // When the CPU copies of picture files go: never (tests and tools that sample them), after a
+    // window backend uploaded them, or as soon as they are made (a headless run, which draws
+    // nothing but its closing screenshot).
+    enum class PixelPolicy { Keep, ReleaseAfterUpload, ReleaseAtOnce };
+    static void setPixelPolicy(PixelPolicy policy);
+    static PixelPolicy pixelPolicy();
     uint32_t getId() const { return _id; }
 
     // Opaque per-backend data, dropped with the texture.
@@ -37,7 +55,8 @@ class Texture2D : public Ref {
     int _width = 0;
     int _height = 0;
     uint32_t _id = 0;
-    std::vector<uint8_t> _pixels;
+    mutable std::vector<uint8_t> _pixels;
+    std::string _sourceFile;
     mutable std::shared_ptr<void> _backendHandle;
 };
 

@@ -29,6 +29,11 @@ TextureCache::~TextureCache() {
     if (_loader.joinable()) _loader.join();
 }
 
+void TextureCache::keepSource(Texture2D* texture, const std::string& path) {
+    texture->setSourceFile(path);
+    if (Texture2D::pixelPolicy() == Texture2D::PixelPolicy::ReleaseAtOnce) texture->releasePixels();
+}
+
 std::string TextureCache::keyFor(const std::string& name) const {
     std::string full = FileUtils::getInstance()->fullPathForFilename(name);
     return full.empty() ? name : full;
@@ -45,7 +50,9 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
         MissingAssets::record(MissingAssets::Kind::File, filename);
         return nullptr;
     }
-    return addImage(image.get(), key);
+    Texture2D* texture = addImage(image.get(), key);
+    if (texture) keepSource(texture, key);
+    return texture;
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
@@ -105,7 +112,10 @@ void TextureCache::loaderLoop() {
 
 void TextureCache::finishAsync(const std::string& path, Image* image) {
     Texture2D* texture = getTextureForKey(path);  // a synchronous load may have won the race
-    if (!texture && image) texture = addImage(image, path);
+    if (!texture && image) {
+        texture = addImage(image, path);
+        if (texture) keepSource(texture, path);
+    }
     if (image) image->release();
     if (!texture) {
         log("texture: cannot load %s", path.c_str());

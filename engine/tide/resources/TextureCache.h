@@ -50,6 +50,8 @@ class TextureCache {
   private:
     TextureCache();
     std::string keyFor(const std::string& name) const;
+    // Remembers where a texture came from and applies the pixel policy to it.
+    static void keepSource(Texture2D* texture, const std::string& path);
     void loaderLoop();
     void finishAsync(const std::string& path, Image* image);
 

@@ -21,6 +21,7 @@ struct HttpClient::Job {
     std::vector<std::string> headers;
     std::vector<char> body;
     long timeoutSeconds = 0;
+    std::string caFile;
     bool followRedirects = true;
 };
 
@@ -121,6 +122,7 @@ void HttpClient::send(HttpRequest* request) {
     job->timeoutSeconds = request->getTimeoutSeconds() > 0
                               ? request->getTimeoutSeconds()
                               : Settings::getInstance()->httpTimeoutSeconds();
+    job->caFile = Settings::getInstance()->getString(Settings::kServerCaFile);
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _queue.push_back(std::move(job));
@@ -182,6 +184,8 @@ void HttpClient::workerLoop() {
             curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
             curl_easy_setopt(e, CURLOPT_TIMEOUT, t->job->timeoutSeconds);
             curl_easy_setopt(e, CURLOPT_USERAGENT, "Deepshot/0.1");
+            if (!t->job->caFile.empty())
+                curl_easy_setopt(e, CURLOPT_CAINFO, t->job->caFile.c_str());
             curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
             curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, collectBody);
             curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());

@@ -17,6 +17,9 @@ class Settings {
     static constexpr const char* kAccountServer = "account_server";
     static constexpr const char* kWebShopServer = "web_shop_server";
     static constexpr const char* kHttpTimeoutSeconds = "http_timeout_seconds";
+    // A PEM file of certificate authorities that HTTPS servers are checked against instead of
+    // the system's (a self-signed server's own certificate will do); verification stays on.
+    static constexpr const char* kServerCaFile = "server_ca_file";
     // The store page that the rating button opens; empty shows a notice instead.
     static constexpr const char* kStorePageUrl = "store_page_url";
     // The redeem code that grants the follow gift on this device.

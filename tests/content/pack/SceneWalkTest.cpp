@@ -3,18 +3,30 @@
 // game: start-up, the start screen, the hall, and entering and leaving a room of every room
 // sheet. New scenes join the walk as they arrive.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "PackFixture.h"
 
 #include "account/GameBegin.h"
+#include "account/Gonggao.h"
+#include "account/RightDHM.h"
+#include "account/RightGG.h"
+#include "account/RightGY.h"
+#include "account/SignAcount.h"
+#include "app/GameEvents.h"
 #include "app/LoadRes1.h"
 #include "app/LoadRes2.h"
 #include "app/Loading.h"
 #include "app/LogoLayer.h"
+#include "data/PlayerPrefs.h"
+#include "data/StaticFunc.h"
 #include "fish/FishArchive.h"
+#include "game/CannonLayer.h"
 #include "game/GameScene.h"
+#include "game/MissionSuc.h"
+#include "game/Paytable.h"
 #include "hall/HallBase.h"
 #include "shop/Gongxi.h"
 #include "shop/LvUp.h"
@@ -22,6 +34,7 @@
 #include "tide/core/Director.h"
 #include "tide/resources/FileUtils.h"
 #include "tide/resources/MissingAssets.h"
+#include "tide/scene/MenuItem.h"
 
 using deepshot::test::runningLayer;
 
@@ -94,6 +107,18 @@ TEST_F(SceneWalk, StartUpHallAndEveryRoomFindAllTheirPictures) {
         ASSERT_TRUE(runUntil<GameScene>(600)) << "room " << room;
         driver.step(5);
         expectNothingMissing("entering room " + std::to_string(room));
+        // The paytable, through its button in the right-hand menu.
+        std::vector<tide::MenuItem*> items;
+        deepshot::test::collect(director()->getRunningScene(), &items);
+        auto paytable = std::find_if(items.begin(), items.end(), [](tide::MenuItem* item) {
+            return item->getName() == GameScene::kPaytableName;
+        });
+        ASSERT_NE(paytable, items.end()) << "room " << room;
+        (*paytable)->activate();
+        driver.step(20);
+        ASSERT_NE(runningLayer<GameScene>(director())->getChildByTag(Paytable::kTag), nullptr);
+        expectNothingMissing("the paytable of room " + std::to_string(room));
+        Paytable::close(runningLayer<GameScene>(director()));
         director()->replaceScene(LoadRes2::createScene());
         ASSERT_TRUE(runUntil<HallBase>(600)) << "leaving room " << room;
         expectNothingMissing("leaving room " + std::to_string(room));
@@ -104,10 +129,26 @@ TEST_F(SceneWalk, ThePopUpsOverTheHallFindAllTheirPictures) {
     director()->runWithScene(LogoLayer::createScene());
     driver.step();
     ASSERT_TRUE(runUntil<GameBegin>(30));
-    runningLayer<GameBegin>(director())->goXiuxian();
-    ASSERT_TRUE(runUntil<HallBase>(30));
     tide::MissingAssets::clear();
+    GameBegin* begin = runningLayer<GameBegin>(director());
+    begin->openAccountForm();
+    begin->addChild(SignAcount::create(), 1000);
+    driver.step(3);
+    expectNothingMissing("the login and registration forms");
+    begin->goXiuxian();
+    ASSERT_TRUE(runUntil<HallBase>(30));
+    expectNothingMissing("the hall with the profile pop-up");
     tide::Node* hall = runningLayer<HallBase>(director());
+    hall->addChild(RightGG::create(), 1000);
+    PlayerPrefs::setInt("gonggao_version", 1);
+    PlayerPrefs::setString("gg_content", "one#two");
+    hall->addChild(RightGG::create(), 1000);
+    hall->addChild(RightGY::create(), 1000);
+    hall->addChild(RightDHM::create(1), 1000);
+    hall->addChild(Gonggao::create(1), 1000);
+    hall->addChild(Gonggao::create(3), 1000);
+    driver.step(3);
+    expectNothingMissing("announcements, service panel, redeem codes and ticker");
     for (int kind : {1, 2, 3, 4, 7, 8}) {
         hall->addChild(Gongxi::create(kind, "Well caught!"), 1000);
         driver.step(3);
@@ -123,4 +164,59 @@ TEST_F(SceneWalk, ThePopUpsOverTheHallFindAllTheirPictures) {
         driver.step(3);
         expectNothingMissing("waiting overlay of kind " + std::to_string(kind));
     }
+}
+
+TEST_F(SceneWalk, TheUnlockingScreensAndARoomWithEverySkillFindAllTheirPictures) {
+    director()->runWithScene(LogoLayer::createScene());
+    driver.step();
+    ASSERT_TRUE(runUntil<GameBegin>(30));
+    runningLayer<GameBegin>(director())->goXiuxian();
+    ASSERT_TRUE(runUntil<HallBase>(30));
+    tide::MissingAssets::clear();
+    runningLayer<HallBase>(director())->unlock();
+    driver.step(30);
+    expectNothingMissing("the multiplier unlocking screen");
+    runningLayer<HallBase>(director())->jineng();
+    driver.step(30);
+    expectNothingMissing("the skill-cannon screen");
+
+    PlayerPrefs::setInt("player_vip", 1);
+    StaticFunc::getInstance()->setFileData("quzopl.txt", 500);
+    HallBase::RoomType = 0;
+    director()->replaceScene(LoadRes1::createScene());
+    ASSERT_TRUE(runUntil<GameScene>(600));
+    driver.step(40);
+    tide::MissingAssets::clear();
+    GameScene* scene = runningLayer<GameScene>(director());
+    CannonLayer* station = scene->getCannonLayer();
+    station->menuDingping(nullptr);
+    station->menuJiasu(nullptr);
+    station->menuSuoding(nullptr);
+    driver.step(30);
+    expectNothingMissing("freeze, speed-up and lock");
+    // The skill cannons one after the other: each must be down before the next goes up.
+    using Press = void (CannonLayer::*)(tide::Ref*);
+    for (Press press :
+         {&CannonLayer::menuFanWei, &CannonLayer::menuVipPao, &CannonLayer::menuJiGuang}) {
+        ASSERT_TRUE(driver.stepUntil([&] { return !station->anySkillCannonUp(); }, 60 * 30));
+        (station->*press)(nullptr);
+        EXPECT_TRUE(station->anySkillCannonUp());
+        station->shootTo(tide::Vec2(500, 400), -1);
+        driver.step(30);
+        expectNothingMissing("a skill cannon and its shot");
+    }
+    GameEvents::dispatch(GameEvents::BEGINDOUBLETIME);
+    driver.step(60 * 6);
+    expectNothingMissing("double time and its countdown");
+    for (int i = 0; i < 4; ++i) {
+        scene->plateAmount = 120;
+        scene->plateFactor = 3;
+        scene->PlayPanZi(0);
+        driver.step(3);
+    }
+    GameEvents::dispatch(GameEvents::SHAKESELF);
+    scene->addChild(MissionSuc::create(1), 1000);
+    scene->addChild(MissionSuc::create(92), 1000);
+    driver.step(10);
+    expectNothingMissing("the prize plate, the missions and their success pop-ups");
 }

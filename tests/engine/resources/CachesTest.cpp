@@ -258,3 +258,29 @@ TEST_F(CachesTest, AnimationsKeepTheirFramesAndTheCacheFindsThemByName) {
     cache->removeAnimation("coinwf");
     EXPECT_EQ(cache->getAnimation("coinwf"), nullptr);
 }
+
+TEST_F(CachesTest, APictureFilesTextureLetsItsPixelsGoAndReadsThemAgain) {
+    writePicture(tmp.file("pack/a.png"), 4, 4, 77);
+    Texture2D* a = TextureCache::getInstance()->addImage("a.png");
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(a->releasePixels());
+    EXPECT_FALSE(a->hasPixels());
+    const uint8_t* again = a->getPixels();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again[0], 77);
+    EXPECT_EQ(again[4 * 4 * 4 - 1], 77);
+
+    // Pixels made in memory (a label's text) have nowhere to come back from: they stay.
+    std::vector<uint8_t> px(16, 9);
+    Texture2D* made = new Texture2D();
+    ASSERT_TRUE(made->initWithRawData(px.data(), 2, 2));
+    EXPECT_FALSE(made->releasePixels());
+    EXPECT_EQ(made->getPixels()[0], 9);
+    made->release();
+
+    // A picture changed on disk to another size is not taken for the old one.
+    a->releasePixels();
+    writePicture(tmp.file("pack/a.png"), 8, 8, 1);
+    setLogSink([](const std::string&) {});
+    EXPECT_EQ(a->getPixels(), nullptr);
+}

@@ -14,6 +14,7 @@
 #include "shop/Gongxi.h"
 #include "support/AccountServer.h"
 #include "support/GameFixture.h"
+#include "support/PackStartUp.h"
 #include "tide/resources/FileUtils.h"
 #include "tide/scene/Scene.h"
 #include "tide/services/CredentialStore.h"
@@ -33,13 +34,7 @@ constexpr const char* kRegister = "/tarnu/guge/zhuce.php";
 
 class StartScreenAccountTest : public GameTest {
   protected:
-    StartScreenAccountTest() {
-        tide::FileUtils::getInstance()->setSearchPaths(
-            {deepshot::test::testAssetsDir(), DEEPSHOT_ASSETS_DIR});
-        director()->runWithScene(GameBegin::createScene());
-        driver.step();
-        begin = runningLayer<GameBegin>(director());
-    }
+    StartScreenAccountTest() { begin = deepshot::test::startUpWithPack(driver); }
 
     // The pop-ups showing message `key` anywhere on the running scene.
     int shown(const std::string& key) {

@@ -6,13 +6,17 @@
 #include "app/DesktopHost.h"
 #include "app/GameEvents.h"
 #include "app/HostCallbacks.h"
+#include "app/SandboxStore.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
+#include "shop/Gongxi.h"
 #include "support/GameFixture.h"
 #include "support/LogCapture.h"
 #include "tide/core/Application.h"
 #include "tide/core/EventCustom.h"
 #include "tide/core/EventDispatcher.h"
+#include "tide/scene/MenuItem.h"
+#include "tide/scene/Scene.h"
 #include "tide/services/Settings.h"
 
 namespace {
@@ -38,7 +42,9 @@ class HostTest : public GameTest {
     DesktopHost host;
 };
 
-TEST_F(HostTest, DesktopPurchasesFailUnlessTheStoreIsTheSandbox) {
+TEST_F(HostTest, WithoutTheSandboxADesktopPurchaseFailsWithANotice) {
+    director()->runWithScene(tide::Scene::create());
+    driver.step();
     EventRecorder results(director(), GameEvents::BUYRESULT);
     deepshot::test::LogCapture log;
     StaticFunc::buy_item(3);
@@ -47,18 +53,52 @@ TEST_F(HostTest, DesktopPurchasesFailUnlessTheStoreIsTheSandbox) {
     driver.step();
     EXPECT_EQ(results.payloads, std::vector<std::string>{"-1"});
     EXPECT_TRUE(log.contains("buy fail"));
-
-    tide::Settings::getInstance()->set("store", "sandbox");
-    StaticFunc::buy_item(8);
-    driver.step();
-    EXPECT_EQ(results.payloads, (std::vector<std::string>{"-1", "8"}));
-    EXPECT_TRUE(log.contains("TEST PURCHASE"));
+    std::vector<Gongxi*> notices;
+    deepshot::test::collect(director()->getRunningScene(), &notices);
+    EXPECT_EQ(notices.size(), 1u);
 
     // The shop's opening request is only logged.
     StaticFunc::cust_item();
     driver.step();
-    EXPECT_EQ(results.payloads.size(), 2u);
+    EXPECT_EQ(results.payloads.size(), 1u);
     EXPECT_TRUE(log.contains("startLoginWithType 98"));
+}
+
+TEST_F(HostTest, TheSandboxStoreReportsItsAnswerForTheItemAskedFor) {
+    tide::Settings::getInstance()->set("store", "sandbox");
+    director()->runWithScene(tide::Scene::create());
+    driver.step();
+    EventRecorder results(director(), GameEvents::BUYRESULT);
+    deepshot::test::LogCapture log;
+    struct Case {
+        int item;
+        const char* button;
+        const char* reported;
+    };
+    for (const Case& c :
+         {Case{8, SandboxStore::kCompleteName, "8"}, Case{6, SandboxStore::kFailName, "-1"}}) {
+        results.payloads.clear();
+        StaticFunc::buy_item(c.item);
+        tide::Node* box = director()->getRunningScene()->getChildByName(SandboxStore::kName);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->getLocalZOrder(), SandboxStore::kZOrder);
+        driver.step(20);
+        EXPECT_TRUE(results.payloads.empty()) << "nothing before the answer";
+        StaticFunc::item_index = 2;  // another request's number by now
+        std::vector<tide::MenuItem*> buttons;
+        deepshot::test::collect(box, &buttons);
+        for (tide::MenuItem* b : buttons) {
+            if (b->getName() != c.button) continue;
+            const tide::Size s = b->getContentSize();
+            driver.tap(b->convertToWorldSpace(tide::Vec2(s.width / 2, s.height / 2)));
+            break;
+        }
+        EXPECT_TRUE(results.payloads.empty()) << "reported on the next frame";
+        driver.step();
+        EXPECT_EQ(results.payloads, std::vector<std::string>{c.reported}) << c.button;
+        EXPECT_EQ(director()->getRunningScene()->getChildByName(SandboxStore::kName), nullptr);
+    }
+    EXPECT_TRUE(log.contains("TEST PURCHASE (sandbox store): item 8 answered Complete"));
 }
 
 TEST_F(HostTest, WithoutAHostTheCallIsSkipped) {

@@ -10,14 +10,17 @@
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
 #include "fish/FishLayer.h"
+#include "game/CannonLayer.h"
 #include "game/GameScene.h"
 #include "game/MatchPlayer.h"
 #include "game/MatchPlayer1.h"
 #include "hall/HallBase.h"
+#include "hall/HallBisai.h"
 #include "shop/Gongxi.h"
 #include "support/GameFixture.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/scene/Scene.h"
+#include "weapons/Weapon.h"
 
 using deepshot::test::runningLayer;
 
@@ -28,7 +31,17 @@ class SceneFlowTest : public GameTest {
     SceneFlowTest() {
         deepshot::test::addBlankFrame("hall_start.png", 200, 80);
         deepshot::test::addBlankFrame("hall_start_d.png", 200, 80);
+        // The profile exists and today's reward is collected, so no pop-up covers the hall.
+        PlayerPrefs::setInt("firstdjuese", 1);
+        PlayerPrefs::setInt("LoginDays", 1);
+        PlayerPrefs::setInt("prevTime", GameClock::nextMidnightUtc8(GameClock::now()));
+        // The lobbies' background loads end at once (these tests have no pack to load): their
+        // wall-clock time must not decide how many frames a lobby waits.
+        MatchPlayer::loadSource = [](const std::string&, MatchPlayer::LoadDone done) {
+            done(nullptr);
+        };
     }
+    ~SceneFlowTest() override { MatchPlayer::loadSource = nullptr; }
     template <typename T>
     void start(tide::Scene* scene) {
         director()->runWithScene(scene);
@@ -116,12 +129,14 @@ TEST_F(SceneFlowTest, SingleRoomRoundTripCarriesTheFishTideTimer) {
 
 TEST_F(SceneFlowTest, LeavingAMatchKeepsTheFishTideTimer) {
     PlayerPrefs::setInt("time_fish_block", 12);
+    StaticFunc::getInstance()->setFileData("quzer.txt", 50000);
+    StaticFunc::getInstance()->setFileData("gamePlayerlv.txt", 20);
     start<HallBase>(HallBase::createScene(1));
-    runningLayer<HallBase>(director())->enterMatchRoom(1);
+    runningLayer<HallBase>(director())->getMatchPage()->enterRoom(1);
     EXPECT_EQ(HallBase::RoomType, 91);
     EXPECT_EQ(HallBase::bs_moshi, 2);
     ASSERT_TRUE(reaches<MatchPlayer>(2));
-    ASSERT_TRUE(reaches<GameScene>(90));
+    ASSERT_TRUE(reaches<GameScene>(60 * 25));
     FishLayer::m_fUpdateFishYuZheng = 77;
     runningLayer<GameScene>(director())->queding();
     ASSERT_TRUE(reaches<HallBase>(60 * 4));
@@ -135,7 +150,7 @@ TEST_F(SceneFlowTest, DuelLobbyLeadsToThePlayScene) {
     EXPECT_EQ(HallBase::RoomType, 62);
     EXPECT_EQ(HallBase::player_pos, 0);
     ASSERT_TRUE(reaches<MatchPlayer1>(2));
-    EXPECT_TRUE(reaches<GameScene>(90));
+    EXPECT_TRUE(reaches<GameScene>(60 * 10));
 }
 
 TEST_F(SceneFlowTest, SuspendedMatchEndsOnTheNextFrame) {
@@ -168,6 +183,68 @@ TEST_F(SceneFlowTest, PlaySceneBackKeyAsksBeforeLeaving) {
     const tide::Size size = director()->getVisibleSize();
     driver.tap(tide::Vec2(size.width / 2, size.height / 2 - 200 + 100));
     EXPECT_TRUE(reaches<LoadRes2>(3));
+}
+
+// The back key goes to the topmost pop-up first: a notice over the room closes and nothing
+// leaves or stacks a hidden box under it; the room's own leave box closes on it too.
+TEST_F(SceneFlowTest, BackKeyClosesTheTopmostPopupFirst) {
+    deepshot::test::addBlankFrame("common_bg_style_3.png", 600, 400);
+    start<GameScene>(GameScene::createScene());
+    driver.step(31);
+    GameScene* scene = runningLayer<GameScene>(director());
+    scene->openShop(0, 20000);
+    ASSERT_NE(scene->getChildByTag(GameScene::kShopTag), nullptr);
+    driver.pressKey(tide::EventKeyboard::KeyCode::KEY_BACK);
+    driver.step(30);
+    EXPECT_EQ(scene->getChildByTag(GameScene::kShopTag), nullptr) << "the notice closed";
+    EXPECT_EQ(scene->getChildByTag(GameScene::kLeaveBoxTag), nullptr) << "and nothing else";
+    EXPECT_FALSE(HallBase::exitIsCun);
+
+    driver.pressKey(tide::EventKeyboard::KeyCode::KEY_BACK);
+    ASSERT_NE(scene->getChildByTag(GameScene::kLeaveBoxTag), nullptr);
+    driver.step(30);
+    driver.pressKey(tide::EventKeyboard::KeyCode::KEY_BACK);
+    driver.step(30);
+    EXPECT_EQ(scene->getChildByTag(GameScene::kLeaveBoxTag), nullptr) << "the leave box closed";
+    EXPECT_FALSE(HallBase::exitIsCun);
+    EXPECT_NE(runningLayer<GameScene>(director()), nullptr) << "still in the room";
+}
+
+// A touch on the player's panel is a touch on a control, not a shot into the water.
+TEST_F(SceneFlowTest, ATapOnThePlayerPanelFiresNoShot) {
+    deepshot::test::addBlankFrame("bs_txfont.png", 220, 90);
+    start<GameScene>(GameScene::createScene());
+    driver.step(31);
+    CannonLayer* station = runningLayer<GameScene>(director())->getCannonLayer();
+    const tide::Size size = director()->getVisibleSize();
+    const int coins = StaticFunc::getInstance()->getFileData("quzer.txt");
+    driver.tap(tide::Vec2(130, size.height - 50));
+    driver.step(3);
+    EXPECT_EQ(station->getWeapon()->bulletsInFlight(4), 0u);
+    EXPECT_EQ(StaticFunc::getInstance()->getFileData("quzer.txt"), coins);
+    driver.tap(tide::Vec2(size.width / 2, size.height / 2));
+    driver.step(3);
+    EXPECT_EQ(station->getWeapon()->bulletsInFlight(4), 1u) << "the water still takes shots";
+}
+
+// The second click of a double click on START lands in the hall: it must press nothing there.
+TEST_F(SceneFlowTest, ADoubleClickOnStartPressesNothingInTheHall) {
+    for (int i = 1; i <= 8; ++i)
+        deepshot::test::addBlankFrame("hall_menu_item" + std::to_string(i) + ".png", 72, 72);
+    start<GameBegin>(GameBegin::createScene());
+    const tide::Size size = director()->getVisibleSize();
+    const tide::Vec2 start(size.width / 2, size.height * 0.15f);
+    driver.tap(start);
+    ASSERT_TRUE(reaches<HallBase>(3));
+    tide::Scene* hall = director()->getRunningScene();
+    const size_t before = hall->getChildren().front()->getChildren().size();
+    driver.tap(start);
+    driver.step(30);
+    EXPECT_EQ(hall->getChildren().front()->getChildren().size(), before) << "nothing opened";
+    driver.step(30);
+    driver.tap(start);  // a click of its own, later, presses the button there
+    driver.step(30);
+    EXPECT_GT(hall->getChildren().front()->getChildren().size(), before);
 }
 
 }  // namespace

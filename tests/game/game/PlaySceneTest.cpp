@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "PlaySceneFixture.h"
+#include "account/Gonggao.h"
+#include "account/RightDHM.h"
+#include "account/RightGG.h"
+#include "account/RightGY.h"
 #include "app/GameEvents.h"
 #include "shop/Gongxi.h"
 #include "tide/services/RecordingAudioBackend.h"
@@ -221,6 +225,32 @@ TEST_F(PlaySceneTest, AFishCaughtByAnEarlierSeatIsNotPaidAgainByALaterOne) {
     EXPECT_EQ(file("quzer.txt"), 10000) << "the player's bullet neither caught nor paid it";
     EXPECT_EQ(weapon()->seatBullets[4].size(), 1u) << "and flies on";
     GameScene::bRobotPos[1] = false;
+}
+
+TEST_F(PlaySceneTest, HelpAndGiftOpenTheAnnouncementAndServicePanelsAndBossTimesATicker) {
+    scene->GameHelp();
+    scene->GameLipin();
+    std::vector<RightGG*> announcements;
+    std::vector<RightGY*> service;
+    deepshot::test::collect(scene, &announcements);
+    deepshot::test::collect(scene, &service);
+    ASSERT_EQ(announcements.size(), 1u);
+    ASSERT_EQ(service.size(), 1u);
+    EXPECT_EQ(announcements[0]->getLocalZOrder(), 1000);
+    EXPECT_EQ(service[0]->getLocalZOrder(), 1000);
+    ASSERT_TRUE(scene->getFishLayer()->noticeFactory);
+    tide::RefPtr<tide::Node> ticker(scene->getFishLayer()->noticeFactory(1));
+    EXPECT_NE(dynamic_cast<Gonggao*>(ticker.get()), nullptr);
+}
+
+TEST_F(PlaySceneTest, ARedeemCodeInTheRoomPaysThroughTheStation) {
+    setFile("quzer.txt", 10000);
+    RightDHM* redeem = RightDHM::create(2);
+    scene->addChild(redeem, 1000);
+    redeem->duihuan_suc(12345);
+    EXPECT_EQ(file("quzer.txt"), 10000 + 12345);
+    redeem->duihuan_suc(0);
+    EXPECT_EQ(file("quzer.txt"), 10000 + 12345 + 60000) << "item 0's pack";
 }
 
 }  // namespace

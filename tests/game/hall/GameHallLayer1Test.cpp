@@ -168,6 +168,21 @@ TEST_F(RoomListTest, TapOnTheCentreRoomEntersIt) {
     EXPECT_EQ(HallBase::sceneLowPao, 20);
 }
 
+// The system cancels a touch when the window loses focus: the list lets go and snaps, and the
+// room under the finger is not entered.
+TEST_F(RoomListTest, ACancelledTouchEntersNothing) {
+    GameHallLayer1* list = openList(3, 20);
+    driver.touchBegan(centre());
+    driver.step();
+    driver.touchCancelled(centre());
+    wait(0.5f);
+    EXPECT_FALSE(inRoom());
+    EXPECT_TRUE(list->isSnapped());
+    driver.tap(centre());  // the list still answers the next touch
+    driver.step();
+    EXPECT_TRUE(inRoom());
+}
+
 TEST_F(RoomListTest, QuickEntryTakesTheHighestRoomWhateverTheCannon) {
     GameScene::cGameType = 2;
     openList(4, 1);

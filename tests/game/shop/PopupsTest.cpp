@@ -158,6 +158,42 @@ TEST_F(PopupsTest, LvUpShowsTheLevelAndBonusAndClosesAfterTwoSeconds) {
     EXPECT_FALSE(isOpen());
 }
 
+// Both pop-ups grow out of the screen's centre and Gongxi shrinks back into it: the panel's
+// centre stays on the screen's centre through every frame of the animations.
+TEST_F(PopupsTest, PopupsGrowFromAndShrinkToTheScreenCentre) {
+    const tide::Size screen = director()->getVisibleSize();
+    const tide::Vec2 centre(screen.width / 2, screen.height / 2);
+    auto panelCentre = [](tide::Node* popup) {
+        tide::Node* panel = popup->getChildByTag(Gongxi::kBackgroundTag);
+        const tide::Size size = panel->getContentSize();
+        return panel->convertToWorldSpace(tide::Vec2(size.width / 2, size.height / 2));
+    };
+    for (int which = 0; which < 2; ++which) {
+        SCOPED_TRACE(which == 0 ? "Gongxi" : "LvUp");
+        tide::Node* popup = which == 0 ? static_cast<tide::Node*>(show(Gongxi::create(3, "Hi")))
+                                       : show(LvUp::create(2, 6, 100, 10));
+        bool grew = false;
+        for (int frame = 0; frame < 30; ++frame) {
+            grew = grew || popup->getScale() < 0.9f;
+            const tide::Vec2 at = panelCentre(popup);
+            EXPECT_NEAR(at.x, centre.x, 0.5f) << "frame " << frame;
+            EXPECT_NEAR(at.y, centre.y, 0.5f) << "frame " << frame;
+            driver.step();
+        }
+        EXPECT_TRUE(grew);
+        if (which == 0) {
+            static_cast<Gongxi*>(popup)->exit();
+            for (int frame = 0; frame < 15 && isOpen(); ++frame) {
+                const tide::Vec2 at = panelCentre(popup);
+                EXPECT_NEAR(at.x, centre.x, 0.5f) << "closing frame " << frame;
+                EXPECT_NEAR(at.y, centre.y, 0.5f) << "closing frame " << frame;
+                driver.step();
+            }
+        }
+        popup->removeFromParent();
+    }
+}
+
 TEST_F(PopupsTest, LvUpOfAnUnlockShowsNoNumber) {
     GameScene::bSaJingbi = false;
     LvUp* popup = show(LvUp::create(1, 12, 0, 0));

@@ -39,6 +39,7 @@ constexpr Text kTexts[] = {
 
     // Hall: rewards credited through the coin counter, room and cannon gates.
     {"denglu_success",       "You got %d coins#and %d diamonds!"},
+    {"denglu_yiling",        "Today's reward is#already collected."},
     {"roomGao",              "Room locked. Clear the#boss mission first."},
     {"paotaidi",             "Your cannon is too weak#for this room. Unlock?"},
     {"gamehall_level_low",   "You need level %d#for this."},
@@ -87,6 +88,10 @@ constexpr Text kTexts[] = {
     {"goumai_chenggong1", "Purchase complete:#%d diamonds!"},
     {"goumai_chenggong2", "Welcome, VIP!#%d coins and#%d diamonds added."},
     {"goumai_yiyuan",     "Starter pack bought!#%d coins and every#multiplier unlocked!"},
+    // Desktop store and web shop.
+    {"store_none",        "There is no store on#this computer. Nothing#was bought."},
+    {"pay_web_open",      "The payment page is open#in your browser."},
+    {"pay_web_error",     "This payment way is not#available right now."},
 
     // Free gold panel: rating, timed gift boxes, sharing.
     {"mf_tishi_0", "Rating is not#available yet."},

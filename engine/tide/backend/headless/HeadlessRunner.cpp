@@ -2,6 +2,7 @@
 
 #include "tide/backend/FrameLoop.h"
 #include "tide/core/Director.h"
+#include "tide/resources/Texture2D.h"
 
 namespace tide {
 
@@ -11,11 +12,17 @@ int HeadlessRunner::run(ApplicationDelegate& app, const RunConfig& config) {
                            static_cast<float>(config.windowHeight));
     // Frames are not drawn: only the captured one is, in software, when the run stops.
     director->setRenderer(nullptr);
+    // Nothing samples a picture's pixels until the screenshot, which reads them again.
+    Texture2D::setPixelPolicy(Texture2D::PixelPolicy::ReleaseAtOnce);
     FrameLoop loop(app, config);
-    if (!loop.launch()) return 1;
-    const float dt = static_cast<float>(director->getAnimationInterval());
-    while (loop.shouldContinue()) loop.step(dt);
-    return loop.finish();
+    int status = 1;
+    if (loop.launch()) {
+        const float dt = static_cast<float>(director->getAnimationInterval());
+        while (loop.shouldContinue()) loop.step(dt);
+        status = loop.finish();
+    }
+    Texture2D::setPixelPolicy(Texture2D::PixelPolicy::Keep);
+    return status;
 }
 
 }  // namespace tide

@@ -64,7 +64,14 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D* texture) {
             texture->getPixelsHigh(), SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(handle->texture, nullptr, texture->getPixels(), texture->getPixelsWide() * 4);
+    const uint8_t* pixels = texture->getPixels();
+    if (!pixels) {
+        SDL_DestroyTexture(handle->texture);
+        return nullptr;
+    }
+    SDL_UpdateTexture(handle->texture, nullptr, pixels, texture->getPixelsWide() * 4);
+    if (Texture2D::pixelPolicy() == Texture2D::PixelPolicy::ReleaseAfterUpload)
+        texture->releasePixels();
     SDL_SetTextureScaleMode(handle->texture, SDL_ScaleModeLinear);
     SDL_Texture* result = handle->texture;
     texture->setBackendHandle(std::move(handle));

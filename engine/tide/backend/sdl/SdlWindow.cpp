@@ -11,6 +11,7 @@
 #include "tide/backend/sdl/SdlWindowEvents.h"
 #include "tide/base/Log.h"
 #include "tide/core/Director.h"
+#include "tide/resources/Texture2D.h"
 #include "tide/services/Settings.h"
 #include "tide/ui/EditBox.h"
 
@@ -109,6 +110,8 @@ int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
         Size size = windowSize(window);
         director->setFrameSize(size.width, size.height);
         SdlRenderer renderer(sdlRenderer);
+        // The window holds its pictures on the drawing side; their CPU copies can go.
+        Texture2D::setPixelPolicy(Texture2D::PixelPolicy::ReleaseAfterUpload);
         director->setRenderer(&renderer);
         FrameLoop loop(app, config);
         if (loop.launch()) {
@@ -145,6 +148,7 @@ int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
             if (config.rememberWindow) rememberPlace(window);
         }
         director->setRenderer(nullptr);
+        Texture2D::setPixelPolicy(Texture2D::PixelPolicy::Keep);
     }
     SDL_DestroyRenderer(sdlRenderer);
     SDL_DestroyWindow(window);

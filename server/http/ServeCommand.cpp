@@ -1,0 +1,151 @@
+#include "server/http/ServeCommand.h"
+
+#include <arpa/inet.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "server/base/Arguments.h"
+#include "server/base/Text.h"
+#include "server/http/GameServer.h"
+#include "server/store/Store.h"
+
+namespace deepshot::server {
+
+namespace {
+
+int badOption(const std::string& message) {
+    std::fprintf(stderr, "deepshot-server: %s\n", message.c_str());
+    return 2;
+}
+
+// HOST:PORT, or [IPV6]:PORT.
+bool splitListen(const std::string& listen, std::string* host, int* port) {
+    size_t colon = listen.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    *host = listen.substr(0, colon);
+    if (host->size() > 2 && host->front() == '[' && host->back() == ']')
+        *host = host->substr(1, host->size() - 2);
+    auto p = parseInteger(listen.substr(colon + 1), 0, 65535);
+    if (!p) return false;
+    *port = static_cast<int>(*p);
+    return true;
+}
+
+// Written beside the target and renamed, so a reader never sees half a number.
+bool writePortFile(const std::string& path, int port) {
+    std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << port << "\n";
+        if (!out.good()) return false;
+    }
+    return std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+}  // namespace
+
+bool isLoopbackHost(const std::string& host) {
+    if (host == "localhost") return true;
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    if (inet_pton(AF_INET6, host.c_str(), &v6) == 1) return IN6_IS_ADDR_LOOPBACK(&v6);
+    return false;
+}
+
+int runServeCommand(const std::vector<std::string>& args, const ServerOptions& options) {
+    std::string error;
+    Arguments a = Arguments::parse(args, &error);
+    if (!error.empty()) return badOption(error);
+    if (a.words().size() != 1 || a.words()[0] != "serve")
+        return badOption(
+            "usage: serve --db URI --listen HOST:PORT [--tls-cert PEM --tls-key PEM]"
+            " [--port-file F] [--access-log F]");
+    for (const auto& name : a.unknownOptions({"db", "listen", "tls-cert", "tls-key", "port-file",
+                                              "access-log", "password-hashing"}))
+        return badOption("unknown option --" + name);
+    std::string host;
+    int port = 0;
+    const std::string listen = a.option("listen").value_or("127.0.0.1:8080");
+    if (!splitListen(listen, &host, &port))
+        return badOption("--listen takes HOST:PORT, not \"" + listen + "\"");
+    auto cert = a.option("tls-cert"), key = a.option("tls-key");
+    if (cert.has_value() != key.has_value())
+        return badOption("--tls-cert and --tls-key go together");
+    const bool tls = cert.has_value();
+    if (!tls && !isLoopbackHost(host))
+        return badOption(
+            "plain HTTP is served on loopback addresses only; give --tls-cert and "
+            "--tls-key to listen on " +
+            host);
+
+    ServerOptions serverOptions = options;
+    const std::string hashing = a.option("password-hashing").value_or("interactive");
+    if (hashing == "minimum") {
+        serverOptions.hashLimits = PasswordHasher::minimum();
+    } else if (hashing != "interactive") {
+        return badOption("--password-hashing is interactive (the default) or minimum");
+    }
+
+    std::unique_ptr<Store> store;
+    try {
+        store = openStore(a.option("db").value_or(defaultStoreUri()));
+    } catch (const StoreError& e) {
+        std::fprintf(stderr, "deepshot-server: %s\n", e.what());
+        return 1;
+    }
+    GameServer game(*store, serverOptions);
+    if (auto log = a.option("access-log"); log && !game.accessLog().open(*log)) {
+        std::fprintf(stderr, "deepshot-server: cannot open the access log %s\n", log->c_str());
+        return 1;
+    }
+
+    std::unique_ptr<httplib::Server> server;
+    if (tls) {
+        auto secure = std::make_unique<httplib::SSLServer>(cert->c_str(), key->c_str());
+        if (!secure->is_valid())
+            return badOption("cannot use the certificate " + *cert + " with the key " + *key);
+        server = std::move(secure);
+    } else {
+        server = std::make_unique<httplib::Server>();
+    }
+    game.install(*server);
+
+    // Signals are taken by one thread, so the server's own threads never see them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    const int bound =
+        port == 0 ? server->bind_to_any_port(host) : (server->bind_to_port(host, port) ? port : -1);
+    if (bound <= 0) {
+        std::fprintf(stderr, "deepshot-server: cannot listen on %s\n", listen.c_str());
+        return 1;
+    }
+    if (auto file = a.option("port-file"); file && !writePortFile(*file, bound)) {
+        std::fprintf(stderr, "deepshot-server: cannot write the port file %s\n", file->c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "deepshot-server: listening on %s://%s:%d\n", tls ? "https" : "http",
+                 host.c_str(), bound);
+
+    std::thread stopper([&] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server->stop();
+    });
+    const bool clean = server->listen_after_bind();
+    pthread_kill(stopper.native_handle(), SIGTERM);  // wakes the stopper if no signal came
+    stopper.join();
+    std::fprintf(stderr, "deepshot-server: stopped\n");
+    return clean ? 0 : 1;
+}
+
+}  // namespace deepshot::server

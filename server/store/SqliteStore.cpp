@@ -1,0 +1,403 @@
+#include "server/store/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include "server/store/Schema.h"
+
+namespace deepshot::server {
+
+// One prepared statement with its values bound by position, finalized on destruction.
+class SqliteStore::Statement {
+  public:
+    Statement(sqlite3* db, const char* sql) : _db(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &_stmt, nullptr) != SQLITE_OK) fail();
+    }
+    ~Statement() { sqlite3_finalize(_stmt); }
+
+    Statement& bind(const std::string& text) {
+        check(sqlite3_bind_text(_stmt, ++_next, text.data(), static_cast<int>(text.size()),
+                                SQLITE_TRANSIENT));
+        return *this;
+    }
+    Statement& bind(int64_t value) {
+        check(sqlite3_bind_int64(_stmt, ++_next, value));
+        return *this;
+    }
+    Statement& bind(const std::optional<int64_t>& value) {
+        if (value) return bind(*value);
+        check(sqlite3_bind_null(_stmt, ++_next));
+        return *this;
+    }
+    // True while there is a row to read.
+    bool step() {
+        int rc = sqlite3_step(_stmt);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) fail();
+        return false;
+    }
+    // Runs a statement that returns no rows; the number of rows it changed.
+    int run() {
+        step();
+        return sqlite3_changes(_db);
+    }
+    std::string text(int column) {
+        const auto* p = sqlite3_column_text(_stmt, column);
+        return p ? std::string(reinterpret_cast<const char*>(p),
+                               static_cast<size_t>(sqlite3_column_bytes(_stmt, column)))
+                 : std::string();
+    }
+    int64_t integer(int column) { return sqlite3_column_int64(_stmt, column); }
+    bool isNull(int column) { return sqlite3_column_type(_stmt, column) == SQLITE_NULL; }
+
+  private:
+    void check(int rc) {
+        if (rc != SQLITE_OK) fail();
+    }
+    [[noreturn]] void fail() { throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(_db)); }
+
+    sqlite3* _db;
+    sqlite3_stmt* _stmt = nullptr;
+    int _next = 0;
+};
+
+// BEGIN IMMEDIATE: the write lock is taken at the start, so the checks inside see what the
+// transaction will change. Rolled back unless committed.
+class SqliteStore::Transaction {
+  public:
+    explicit Transaction(SqliteStore& store) : _store(store) { store.exec("BEGIN IMMEDIATE"); }
+    ~Transaction() {
+        if (!_done) sqlite3_exec(_store._db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void commit() {
+        _store.exec("COMMIT");
+        _done = true;
+    }
+
+  private:
+    SqliteStore& _store;
+    bool _done = false;
+};
+
+SqliteStore::SqliteStore(const std::string& path) {
+    std::error_code ec;
+    auto dir = std::filesystem::path(path).parent_path();
+    if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+    if (sqlite3_open_v2(path.c_str(), &_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+        std::string message = _db ? sqlite3_errmsg(_db) : "out of memory";
+        sqlite3_close(_db);
+        _db = nullptr;
+        throw StoreError("sqlite: cannot open " + path + ": " + message);
+    }
+    try {
+        sqlite3_busy_timeout(_db, 5000);
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=FULL");
+        exec("PRAGMA foreign_keys=ON");
+        migrate();
+    } catch (...) {
+        sqlite3_close(_db);
+        _db = nullptr;
+        throw;
+    }
+}
+
+SqliteStore::~SqliteStore() {
+    sqlite3_close(_db);
+}
+
+void SqliteStore::exec(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : sqlite3_errmsg(_db);
+        sqlite3_free(error);
+        throw StoreError("sqlite: " + message);
+    }
+}
+
+void SqliteStore::migrate() {
+    Transaction tx(*this);
+    exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+    int64_t version = 0;
+    {
+        Statement q(_db, "SELECT version FROM schema_version");
+        if (q.step()) version = q.integer(0);
+    }
+    if (version > kSchemaVersion) {
+        throw StoreError("the database has schema version " + std::to_string(version) +
+                         ", newer than this server's " + std::to_string(kSchemaVersion));
+    }
+    for (int64_t step = version; step < kSchemaVersion; ++step) exec(kSchemaSteps[step]);
+    if (version < kSchemaVersion) {
+        Statement(_db, "DELETE FROM schema_version").run();
+        Statement(_db, "INSERT INTO schema_version VALUES (?)").bind(int64_t{kSchemaVersion}).run();
+    }
+    tx.commit();
+}
+
+std::optional<int> SqliteStore::switchValue(const std::string& name) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    Statement q(_db, "SELECT value FROM switches WHERE name = ?");
+    q.bind(name);
+    if (!q.step()) return std::nullopt;
+    return static_cast<int>(q.integer(0));
+}
+
+void SqliteStore::setSwitch(const std::string& name, int value) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    Statement(_db,
+              "INSERT INTO switches (name, value) VALUES (?, ?)"
+              " ON CONFLICT (name) DO UPDATE SET value = excluded.value")
+        .bind(name)
+        .bind(int64_t{value})
+        .run();
+}
+
+std::optional<Announcement> SqliteStore::latestAnnouncement() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    Statement q(_db,
+                "SELECT title, content, version FROM announcements"
+                " ORDER BY version DESC LIMIT 1");
+    if (!q.step()) return std::nullopt;
+    return Announcement{q.text(0), q.text(1), static_cast<int>(q.integer(2))};
+}
+
+int SqliteStore::addAnnouncement(const std::string& title, const std::string& content) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    Transaction tx(*this);
+    int64_t version = 1;
+    {
+        Statement q(_db, "SELECT COALESCE(MAX(version), 0) + 1 FROM announcements");
+        if (q.step()) version = q.integer(0);
+    }
+    Statement(_db, "INSERT INTO announcements (version, title, content) VALUES (?, ?, ?)")
+        .bind(version)
+        .bind(title)
+        .bind(content)
+        .run();
+    tx.commit();
+    return static_cast<int>(version);
+}
+
+std::optional<std::string> SqliteStore::catchTables(int index) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    Statement q(_db, "SELECT reply FROM catch_tables WHERE idx = ?");
+    q.bind(int64_t{index});
+    if (!q.step()) return std::nullopt;
+    return q.text(0);
+}
+
+void SqliteStore::setCatchTables(int index, const std::string& reply) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    Statement(_db,
+              "INSERT INTO catch_tables (idx, reply) VALUES (?, ?)"
+              " ON CONFLICT (idx) DO UPDATE SET reply = excluded.reply")
+        .bind(int64_t{index})
+        .bind(reply)
+        .run();
+}
+
+std::vector<ShopEntry> SqliteStore::shopEntries() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    Statement q(_db, "SELECT name, start, url FROM shop ORDER BY name");
+    std::vector<ShopEntry> entries;
+    while (q.step()) entries.push_back({q.text(0), static_cast<int>(q.integer(1)), q.text(2)});
+    return entries;
+}
+
+void SqliteStore::setShopEntry(const ShopEntry& entry) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    Statement(_db,
+              "INSERT INTO shop (name, start, url) VALUES (?, ?, ?) ON CONFLICT (name)"
+              " DO UPDATE SET start = excluded.start, url = excluded.url")
+        .bind(entry.name)
+        .bind(int64_t{entry.start})
+        .bind(entry.url)
+        .run();
+}
+
+bool SqliteStore::createAccount(const std::string& userId, const std::string& passwordHash,
+                                int64_t now) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return Statement(_db,
+                     "INSERT INTO accounts (user_id, password_hash, created_at) VALUES (?, ?, ?)"
+                     " ON CONFLICT (user_id) DO NOTHING")
+               .bind(userId)
+               .bind(passwordHash)
+               .bind(now)
+               .run() == 1;
+}
+
+std::optional<Account> SqliteStore::readAccount(const std::string& userId) {
+    Statement q(_db, "SELECT user_id, password_hash, created_at FROM accounts WHERE user_id = ?");
+    q.bind(userId);
+    if (!q.step()) return std::nullopt;
+    Account account{q.text(0), q.text(1), {}, q.integer(2)};
+    Statement p(_db, "SELECT field, value FROM account_progress WHERE user_id = ?");
+    p.bind(userId);
+    while (p.step()) account.progress[p.text(0)] = p.integer(1);
+    return account;
+}
+
+std::optional<Account> SqliteStore::account(const std::string& userId) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return readAccount(userId);
+}
+
+std::vector<Account> SqliteStore::accounts() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    std::vector<std::string> ids;
+    {
+        Statement q(_db, "SELECT user_id FROM accounts ORDER BY user_id");
+        while (q.step()) ids.push_back(q.text(0));
+    }
+    std::vector<Account> result;
+    for (const auto& id : ids) {
+        if (auto account = readAccount(id)) result.push_back(std::move(*account));
+    }
+    return result;
+}
+
+bool SqliteStore::setPasswordHash(const std::string& userId, const std::string& passwordHash) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return Statement(_db, "UPDATE accounts SET password_hash = ? WHERE user_id = ?")
+               .bind(passwordHash)
+               .bind(userId)
+               .run() == 1;
+}
+
+bool SqliteStore::setProgress(const std::string& userId,
+                              const std::map<std::string, int64_t>& fields) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    Transaction tx(*this);
+    {
+        Statement q(_db, "SELECT 1 FROM accounts WHERE user_id = ?");
+        q.bind(userId);
+        if (!q.step()) return false;
+    }
+    for (const auto& [field, value] : fields) {
+        Statement(_db,
+                  "INSERT INTO account_progress (user_id, field, value) VALUES (?, ?, ?)"
+                  " ON CONFLICT (user_id, field) DO UPDATE SET value = excluded.value")
+            .bind(userId)
+            .bind(field)
+            .bind(value)
+            .run();
+    }
+    tx.commit();
+    return true;
+}
+
+LoginGuard SqliteStore::loginGuard(const std::string& userId) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    Statement q(_db,
+                "SELECT failures, window_start, locked_until FROM login_guard WHERE user_id = ?");
+    q.bind(userId);
+    if (!q.step()) return {};
+    return {static_cast<int>(q.integer(0)), q.integer(1), q.integer(2)};
+}
+
+LoginGuard SqliteStore::updateLoginGuard(const std::string& userId,
+                                         const std::function<LoginGuard(LoginGuard)>& change) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    Transaction tx(*this);
+    LoginGuard guard;
+    {
+        Statement q(_db,
+                    "SELECT failures, window_start, locked_until FROM login_guard"
+                    " WHERE user_id = ?");
+        q.bind(userId);
+        if (q.step()) guard = {static_cast<int>(q.integer(0)), q.integer(1), q.integer(2)};
+    }
+    guard = change(guard);
+    Statement(_db,
+              "INSERT INTO login_guard (user_id, failures, window_start, locked_until)"
+              " VALUES (?, ?, ?, ?) ON CONFLICT (user_id) DO UPDATE SET"
+              " failures = excluded.failures, window_start = excluded.window_start,"
+              " locked_until = excluded.locked_until")
+        .bind(userId)
+        .bind(int64_t{guard.failures})
+        .bind(guard.windowStart)
+        .bind(guard.lockedUntil)
+        .run();
+    tx.commit();
+    return guard;
+}
+
+bool SqliteStore::addCode(const RedeemCode& code) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return Statement(_db,
+                     "INSERT INTO codes (code, result, uses_left, expires_at) VALUES (?, ?, ?, ?)"
+                     " ON CONFLICT (code) DO NOTHING")
+               .bind(code.code)
+               .bind(code.result)
+               .bind(int64_t{code.usesLeft})
+               .bind(code.expiresAt)
+               .run() == 1;
+}
+
+std::vector<RedeemCode> SqliteStore::codes() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    Statement q(_db, "SELECT code, result, uses_left, expires_at FROM codes ORDER BY code");
+    std::vector<RedeemCode> result;
+    while (q.step()) {
+        RedeemCode code{q.text(0), q.integer(1), static_cast<int>(q.integer(2)), std::nullopt};
+        if (!q.isNull(3)) code.expiresAt = q.integer(3);
+        result.push_back(std::move(code));
+    }
+    return result;
+}
+
+RedeemOutcome SqliteStore::redeem(const std::string& code, const std::string& userId, int64_t now) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    Transaction tx(*this);
+    {
+        Statement q(_db, "SELECT 1 FROM accounts WHERE user_id = ?");
+        q.bind(userId);
+        if (!q.step()) return {RedeemStatus::NoAccount};
+    }
+    RedeemOutcome outcome{RedeemStatus::Redeemed};
+    {
+        Statement q(_db, "SELECT result, uses_left, expires_at FROM codes WHERE code = ?");
+        q.bind(code);
+        if (!q.step()) return {RedeemStatus::UnknownCode};
+        if (!q.isNull(2) && now >= q.integer(2)) return {RedeemStatus::Expired};
+        if (q.integer(1) <= 0) return {RedeemStatus::UsedUp};
+        outcome.result = q.integer(0);
+    }
+    int inserted = Statement(_db,
+                             "INSERT INTO redemptions (code, user_id, redeemed_at) VALUES (?, ?, ?)"
+                             " ON CONFLICT (code, user_id) DO NOTHING")
+                       .bind(code)
+                       .bind(userId)
+                       .bind(now)
+                       .run();
+    if (inserted != 1) return {RedeemStatus::AlreadyRedeemed};
+    Statement(_db, "UPDATE codes SET uses_left = uses_left - 1 WHERE code = ?").bind(code).run();
+    tx.commit();
+    return outcome;
+}
+
+bool SqliteStore::confirmRedemption(const std::string& code, const std::string& userId) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return Statement(_db, "UPDATE redemptions SET confirmed = 1 WHERE code = ? AND user_id = ?")
+               .bind(code)
+               .bind(userId)
+               .run() == 1;
+}
+
+std::vector<Redemption> SqliteStore::redemptions(const std::string& code) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    Statement q(_db,
+                "SELECT code, user_id, redeemed_at, confirmed FROM redemptions WHERE code = ?"
+                " ORDER BY user_id");
+    q.bind(code);
+    std::vector<Redemption> result;
+    while (q.step()) result.push_back({q.text(0), q.text(1), q.integer(2), q.integer(3) != 0});
+    return result;
+}
+
+}  // namespace deepshot::server

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace deepshot::server {
+
+// What the server keeps: switches, announcements, catch tables, the shop configuration,
+// accounts with their progress and login guard, redeem codes and who redeemed them.
+//
+// Every store keeps these promises, which the contract tests check on each of them:
+// - values go in and come out byte for byte (quotes, '%', '&' and non-ASCII text included);
+//   statements take them as bound parameters only;
+// - a method either does all of its work or none of it; redeem and updateLoginGuard are single
+//   transactions, so concurrent calls from any number of threads or processes never take more
+//   uses than a code has nor lose a failed login;
+// - the schema is created or upgraded when the store opens; a database written by a newer server
+//   is refused.
+// Failures of the database itself throw StoreError. A store is safe to use from many threads.
+
+class StoreError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Announcement {
+    std::string title;
+    std::string content;  // lines separated by '#'
+    int version = 0;
+};
+
+struct ShopEntry {
+    std::string name;  // "google", "bp", "ml" or "openurl"
+    int start = 0;
+    std::string url;
+};
+
+struct Account {
+    std::string userId;
+    std::string passwordHash;
+    std::map<std::string, int64_t> progress;  // only the fields the account holds
+    int64_t createdAt = 0;
+};
+
+// Consecutive failed logins of one id and the lock they lead to (Unix seconds).
+struct LoginGuard {
+    int failures = 0;
+    int64_t windowStart = 0;
+    int64_t lockedUntil = 0;
+};
+
+struct RedeemCode {
+    std::string code;
+    int64_t result = 0;
+    int usesLeft = 1;
+    std::optional<int64_t> expiresAt;  // the code works while now < expiresAt
+};
+
+struct Redemption {
+    std::string code;
+    std::string userId;
+    int64_t redeemedAt = 0;
+    bool confirmed = false;
+};
+
+enum class RedeemStatus { Redeemed, UnknownCode, Expired, UsedUp, AlreadyRedeemed, NoAccount };
+
+struct RedeemOutcome {
+    RedeemStatus status = RedeemStatus::UnknownCode;
+    int64_t result = 0;
+};
+
+class Store {
+  public:
+    virtual ~Store() = default;
+
+    virtual std::optional<int> switchValue(const std::string& name) = 0;
+    virtual void setSwitch(const std::string& name, int value) = 0;
+
+    virtual std::optional<Announcement> latestAnnouncement() = 0;
+    // Stores a new announcement one version above the last; returns its version.
+    virtual int addAnnouncement(const std::string& title, const std::string& content) = 0;
+
+    // The reply text of catch table 0..3.
+    virtual std::optional<std::string> catchTables(int index) = 0;
+    virtual void setCatchTables(int index, const std::string& reply) = 0;
+
+    virtual std::vector<ShopEntry> shopEntries() = 0;
+    virtual void setShopEntry(const ShopEntry& entry) = 0;
+
+    // False when the id is taken.
+    virtual bool createAccount(const std::string& userId, const std::string& passwordHash,
+                               int64_t now) = 0;
+    virtual std::optional<Account> account(const std::string& userId) = 0;
+    virtual std::vector<Account> accounts() = 0;
+    // False when there is no such account.
+    virtual bool setPasswordHash(const std::string& userId, const std::string& passwordHash) = 0;
+    virtual bool setProgress(const std::string& userId,
+                             const std::map<std::string, int64_t>& fields) = 0;
+
+    // The id's guard; a fresh one when it has none.
+    virtual LoginGuard loginGuard(const std::string& userId) = 0;
+    // Runs change on the id's guard (a fresh one when it has none) and stores its result, in one
+    // transaction; returns what was stored.
+    virtual LoginGuard updateLoginGuard(const std::string& userId,
+                                        const std::function<LoginGuard(LoginGuard)>& change) = 0;
+
+    // False when the code exists.
+    virtual bool addCode(const RedeemCode& code) = 0;
+    virtual std::vector<RedeemCode> codes() = 0;
+    // Takes one use of the code for the account, once per account, in one transaction.
+    virtual RedeemOutcome redeem(const std::string& code, const std::string& userId,
+                                 int64_t now) = 0;
+    // Marks the account's use of the code confirmed; false when it has none.
+    virtual bool confirmRedemption(const std::string& code, const std::string& userId) = 0;
+    virtual std::vector<Redemption> redemptions(const std::string& code) = 0;
+};
+
+// "sqlite:PATH" or "postgresql://..." / "postgres://..." (libpq's URI; the password belongs in
+// ~/.pgpass, a URI that carries one is refused). Throws StoreError.
+std::unique_ptr<Store> openStore(const std::string& uri);
+// sqlite:$XDG_DATA_HOME/deepshot-server/server.sqlite (~/.local/share when unset).
+std::string defaultStoreUri();
+
+}  // namespace deepshot::server

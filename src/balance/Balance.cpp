@@ -1,0 +1,222 @@
+#include "balance/Balance.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "app/Random.h"
+#include "balance/BalanceReport.h"
+#include "balance/HitLab.h"
+#include "balance/PlayLab.h"
+
+namespace Balance {
+
+namespace {
+
+bool number(const std::string& text, double* out) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(v >= 0)) return false;
+    *out = v;
+    return true;
+}
+
+bool whole(const std::string& text, unsigned long long* out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    *out = std::strtoull(text.c_str(), nullptr, 10);
+    return errno == 0;
+}
+
+bool roomList(const std::string& text, std::vector<int>* rooms) {
+    std::stringstream in(text);
+    std::string item;
+    rooms->clear();
+    while (std::getline(in, item, ',')) {
+        unsigned long long room = 0;
+        if (!whole(item, &room) || room < 1 || room > 12) return false;
+        rooms->push_back(static_cast<int>(room));
+    }
+    return !rooms->empty();
+}
+
+bool writeFile(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+bool parse(const std::vector<std::string>& args, Options* o, std::string* error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string* out) {
+            if (i + 1 >= args.size()) {
+                *error = a + " needs a value";
+                return false;
+            }
+            *out = args[++i];
+            return true;
+        };
+        std::string v;
+        unsigned long long n = 0;
+        double d = 0;
+        if (a == "--help" || a == "-h") {
+            o->help = true;
+        } else if (a == "--hits") {
+            if (!value(&v) || !whole(v, &n)) return *error = "--hits needs a whole number", false;
+            o->hits = static_cast<long long>(n);
+        } else if (a == "--seed") {
+            if (!value(&v) || !whole(v, &n)) return *error = "--seed needs a whole number", false;
+            o->seed = n;
+        } else if (a == "--play-hours") {
+            if (!value(&v) || !number(v, &d)) return *error = "--play-hours needs hours", false;
+            o->playHours = d;
+        } else if (a == "--rooms") {
+            if (!value(&v) || !roomList(v, &o->rooms))
+                return *error = "--rooms needs a list of rooms 1..12 such as 1,3,12", false;
+        } else if (a == "--jobs") {
+            if (!value(&v) || !whole(v, &n) || n < 1 || n > 256)
+                return *error = "--jobs needs a number of processes 1..256", false;
+            o->jobs = static_cast<int>(n);
+        } else if (a == "--batch-seconds") {
+            if (!value(&v) || !number(v, &d) || d < 1)
+                return *error = "--batch-seconds needs at least 1 second", false;
+            o->batchSeconds = d;
+        } else if (a == "--csv") {
+            if (!value(&o->csv)) return false;
+        } else if (a == "--plot") {
+            if (!value(&o->plot)) return false;
+        } else if (a == "--assets") {
+            if (!value(&o->assetsDir)) return false;
+        } else if (a == "--play-job") {
+            if (i + 4 >= args.size()) return *error = "--play-job needs four values", false;
+            unsigned long long room = 0;
+            double batch = 0;
+            if (!whole(args[i + 1], &room) || !whole(args[i + 2], &o->jobSeed) ||
+                !number(args[i + 3], &o->jobSeconds) || !number(args[i + 4], &batch))
+                return *error = "--play-job needs ROOM SEED SECONDS BATCH", false;
+            o->jobRoom = static_cast<int>(room);
+            o->batchSeconds = batch;
+            o->playJob = true;
+            i += 4;
+        } else {
+            *error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string usage(const std::string& program) {
+    return "Usage: " + program +
+           " [options]\n"
+           "\n"
+           "Measures how much Deepshot pays back (coins won per coin spent) through the game's\n"
+           "own catch and payout code.\n"
+           "\n"
+           "  --hits N            draws per simulated row of the per-hit table (default\n"
+           "                      10000000; 0 prints the exact figures only)\n"
+           "  --seed N            seed of the game's random source (default 1)\n"
+           "  --play-hours H      also play H game hours in each room, headless (default 0)\n"
+           "  --rooms LIST        rooms 1..12 for the per-room figures, such as 1,3,12\n"
+           "                      (default all)\n"
+           "  --jobs N            play processes at a time (default: one per core)\n"
+           "  --batch-seconds S   game seconds per batch of the play interval (default 300)\n"
+           "  --csv FILE          write every figure as CSV\n"
+           "  --plot FILE.png     draw the returns by kind and by room\n"
+           "  --assets DIR        the asset pack (default: the assets folder next to the\n"
+           "                      program)\n"
+           "  --help              show this help\n"
+           "\n"
+           "The table goes to standard output; progress of long runs to standard error.\n";
+}
+
+int main(const std::string& program, const std::vector<std::string>& self,
+         const std::vector<std::string>& args) {
+    Options o;
+    std::string error;
+    if (!parse(args, &o, &error)) {
+        std::fprintf(stderr, "%s: %s\nTry '%s --help' for the options.\n", program.c_str(),
+                     error.c_str(), program.c_str());
+        return CommandLine::kExitUsage;
+    }
+    if (o.help) {
+        std::fputs(usage(program).c_str(), stdout);
+        return 0;
+    }
+    if (o.assetsDir.empty()) o.assetsDir = CommandLine::defaultAssetsDir(self.front().c_str());
+
+    if (o.playJob) {
+        PlayLab::JobPlan plan;
+        plan.room = o.jobRoom;
+        plan.seed = o.jobSeed;
+        plan.seconds = o.jobSeconds;
+        plan.batchSeconds = o.batchSeconds;
+        const PlayLab::JobResult result = PlayLab::runJob(plan, o.assetsDir);
+        std::printf("\n%s\n", PlayLab::encode(result).c_str());
+        std::fflush(stdout);
+        return result.ok ? 0 : 1;
+    }
+
+    BalanceReport report;
+    report.seed = o.seed;
+    report.hitsPerRow = o.hits;
+    report.rooms = o.rooms;
+    if (report.rooms.empty()) {
+        for (int room = 1; room <= 12; ++room) report.rooms.push_back(room);
+    }
+    const auto started = std::chrono::steady_clock::now();
+    Random::seed(static_cast<long>(o.seed));
+    report.hits = HitLab::measure(o.hits);
+    if (o.hits > 0) {
+        std::fprintf(
+            stderr, "per hit: %lld draws a row in %.1f s\n", o.hits,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    }
+
+    int status = 0;
+    if (o.playHours > 0) {
+        const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+        const int jobs = o.jobs > 0 ? o.jobs : static_cast<int>(cores > 0 ? cores : 1);
+        const std::vector<PlayLab::JobPlan> plans =
+            PlayLab::planJobs(report.rooms, o.playHours, jobs, o.seed, o.batchSeconds);
+        std::fprintf(stderr, "play: %zu jobs of %.0f game s, %d at a time\n", plans.size(),
+                     plans.empty() ? 0.0 : plans.front().seconds, jobs);
+        std::vector<std::string> command = self;
+        command.push_back("--assets");
+        command.push_back(o.assetsDir);
+        const std::vector<PlayLab::JobResult> results = PlayLab::runParallel(
+            plans, jobs, command,
+            [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+        for (const PlayLab::JobResult& r : results) {
+            if (!r.ok) {
+                std::fprintf(stderr, "%s: a play job in room %d failed: %s\n", program.c_str(),
+                             r.plan.room, r.error.c_str());
+                status = 1;
+            }
+        }
+        for (int room : report.rooms) report.play.push_back(PlayLab::summarise(room, results));
+        report.playHours = o.playHours;
+    }
+
+    std::fputs(report.text().c_str(), stdout);
+    if (!o.csv.empty() && !writeFile(o.csv, report.csv())) {
+        std::fprintf(stderr, "%s: cannot write %s\n", program.c_str(), o.csv.c_str());
+        status = 1;
+    }
+    if (!o.plot.empty() && !report.plot(o.plot, &error)) {
+        std::fprintf(stderr, "%s: cannot draw %s: %s\n", program.c_str(), o.plot.c_str(),
+                     error.c_str());
+        status = 1;
+    }
+    return status;
+}
+
+}  // namespace Balance

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The balance lab's command line (deepshot-balance, or deepshot --balance): how much the game
+// pays back per hit and per shot, measured through the game's own code.
+namespace Balance {
+
+struct Options {
+    long long hits = 10000000;  // draws per simulated row of the per-hit table; 0: exact only
+    unsigned long long seed = 1;
+    double playHours = 0;    // game hours of real play per room; 0: none
+    std::vector<int> rooms;  // 1..12; empty: all
+    int jobs = 0;            // parallel play processes; 0: one per core
+    double batchSeconds = 300;
+    std::string csv;
+    std::string plot;
+    std::string assetsDir;
+    bool help = false;
+    // The hidden mode of a child process: one play job.
+    bool playJob = false;
+    int jobRoom = 0;
+    unsigned long long jobSeed = 0;
+    double jobSeconds = 0;
+};
+
+// Parses the options (without the program name); false with `error` on a mistake.
+bool parse(const std::vector<std::string>& args, Options* options, std::string* error);
+std::string usage(const std::string& program);
+
+// Runs the lab. `self` is the command that starts another process of it (the program and, for
+// deepshot, --balance) for the parallel play jobs.
+int main(const std::string& program, const std::vector<std::string>& self,
+         const std::vector<std::string>& args);
+
+}  // namespace Balance

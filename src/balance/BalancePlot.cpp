@@ -1,0 +1,193 @@
+// The lab's picture, drawn with cairo: the return by kind for every period (and the match
+// table) with 95 % intervals, and the return by room.
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "balance/BalanceReport.h"
+
+namespace {
+
+constexpr int kWidth = 1400;
+constexpr int kHeight = 960;
+
+struct Rgb {
+    double r, g, b;
+};
+
+struct Frame {
+    double left, top, width, height;
+    double low, high;  // the value range, as fractions (1.0 = 100 %)
+    double y(double value) const {
+        const double v = std::clamp(value, low, high);
+        return top + height * (1 - (v - low) / (high - low));
+    }
+};
+
+void label(cairo_t* cr, double x, double y, const std::string& s, double size, bool centred = false,
+           bool bold = false) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, s.c_str(), &e);
+    cairo_move_to(cr, centred ? x - e.width / 2 - e.x_bearing : x, y);
+    cairo_show_text(cr, s.c_str());
+}
+
+void colour(cairo_t* cr, const Rgb& c) {
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+}
+
+// Axes, grid every 20 %, and the 100 % line.
+void axes(cairo_t* cr, const Frame& f, const std::string& title) {
+    cairo_set_line_width(cr, 1);
+    for (int p = static_cast<int>(f.low * 100); p <= static_cast<int>(f.high * 100); p += 20) {
+        const double y = f.y(p / 100.0);
+        cairo_set_source_rgb(cr, 0.88, 0.88, 0.88);
+        cairo_move_to(cr, f.left, y);
+        cairo_line_to(cr, f.left + f.width, y);
+        cairo_stroke(cr);
+        cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+        label(cr, f.left - 48, y + 4, std::to_string(p) + " %", 12);
+    }
+    cairo_set_source_rgb(cr, 0.85, 0.1, 0.1);
+    cairo_set_line_width(cr, 1.5);
+    const double dash[] = {8, 5};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_move_to(cr, f.left, f.y(1.0));
+    cairo_line_to(cr, f.left + f.width, f.y(1.0));
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, f.left, f.top, f.width, f.height);
+    cairo_stroke(cr);
+    label(cr, f.left, f.top - 10, title, 15, false, true);
+}
+
+// A simulated value with its interval and the exact value as a black tick beside it.
+void estimate(cairo_t* cr, const Frame& f, double x, double exact, double simulated,
+              double halfWidth, bool hasSimulated, const Rgb& c) {
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, 2);
+    cairo_move_to(cr, x - 5, f.y(exact));
+    cairo_line_to(cr, x + 5, f.y(exact));
+    cairo_stroke(cr);
+    if (!hasSimulated) return;
+    colour(cr, c);
+    cairo_set_line_width(cr, 1.5);
+    cairo_move_to(cr, x, f.y(simulated - halfWidth));
+    cairo_line_to(cr, x, f.y(simulated + halfWidth));
+    cairo_stroke(cr);
+    for (double end : {simulated - halfWidth, simulated + halfWidth}) {
+        cairo_move_to(cr, x - 3, f.y(end));
+        cairo_line_to(cr, x + 3, f.y(end));
+        cairo_stroke(cr);
+    }
+    cairo_arc(cr, x, f.y(simulated), 2.8, 0, 2 * M_PI);
+    cairo_fill(cr);
+}
+
+}  // namespace
+
+bool BalanceReport::plot(const std::string& path, std::string* error) const {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    label(cr, kWidth / 2.0, 30, "Deepshot: return to player (coins won per coin spent)", 20, true,
+          true);
+
+    // Return by kind: the plain tables, one colour per period and one for the match table.
+    const std::vector<std::pair<std::string, int>> series = {
+        {"single", 1}, {"single", 2}, {"single", 3}, {"match", 1}};
+    const Rgb colours[] = {
+        {0.10, 0.45, 0.85}, {0.15, 0.65, 0.25}, {0.90, 0.55, 0.05}, {0.55, 0.25, 0.70}};
+    const Frame byKind{90, 80, kWidth - 130.0, 430, 0, 1.4};
+    axes(cr, byKind,
+         "Per hit, by fish kind: dots with 95 % intervals simulated, black ticks exact; dashed: "
+         "100 %");
+    const std::vector<HitLab::KindOfIndex>& kinds = HitLab::kinds();
+    const double slot = byKind.width / static_cast<double>(kinds.size());
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        const double centre = byKind.left + slot * (static_cast<double>(k) + 0.5);
+        cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+        label(cr, centre, byKind.top + byKind.height + 16, kinds[k].label, 10, true);
+        for (size_t s = 0; s < series.size(); ++s) {
+            for (const HitLab::Row& r : hits) {
+                if (r.kind.kind != kinds[k].kind || r.condition.rule != "plain" ||
+                    r.condition.mode != series[s].first ||
+                    (r.condition.mode == "single" && r.condition.period != series[s].second))
+                    continue;
+                const double x = centre + (static_cast<double>(s) - 1.5) * slot * 0.2;
+                estimate(cr, byKind, x, r.expected, r.simulated.mean, r.simulated.halfWidth,
+                         r.simulated.draws > 0, colours[s]);
+            }
+        }
+    }
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+    label(cr, byKind.left + byKind.width / 2, byKind.top + byKind.height + 34,
+          "fish kind (30, 31 double fish; 32/38 .. 36/42 formation discs, each member paid "
+          "alone)",
+          12, true);
+    const char* names[] = {"period 1", "period 2", "period 3", "match and duel"};
+    for (int s = 0; s < 4; ++s) {
+        colour(cr, colours[s]);
+        const double x = byKind.left + 20 + s * 150.0;
+        cairo_arc(cr, x, byKind.top + 20, 4, 0, 2 * M_PI);
+        cairo_fill(cr);
+        label(cr, x + 10, byKind.top + 25, names[s], 13);
+    }
+
+    // Return by room: in play (bars with intervals) beside the per-hit figure of the room's
+    // period mix.
+    const Frame byRoom{90, 620, kWidth - 130.0, 270, 0, 1.4};
+    axes(cr, byRoom,
+         "By room: bars in play per shot (95 % interval), black ticks per hit on ordinary fish "
+         "with the room's period mix");
+    std::vector<int> shown = rooms;
+    for (const PlayLab::RoomReturn& r : play) {
+        if (std::find(shown.begin(), shown.end(), r.room) == shown.end()) shown.push_back(r.room);
+    }
+    std::sort(shown.begin(), shown.end());
+    const double roomSlot = shown.empty() ? 0 : byRoom.width / static_cast<double>(shown.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const int room = shown[i];
+        const double centre = byRoom.left + roomSlot * (static_cast<double>(i) + 0.5);
+        const double barWidth = std::min(60.0, roomSlot * 0.5);
+        for (const PlayLab::RoomReturn& r : play) {
+            if (r.room != room) continue;
+            cairo_set_source_rgb(cr, 0.55, 0.75, 0.95);
+            cairo_rectangle(cr, centre - barWidth / 2, byRoom.y(r.value), barWidth,
+                            byRoom.y(0) - byRoom.y(r.value));
+            cairo_fill(cr);
+            estimate(cr, byRoom, centre, roomHitReturn(room), r.value, r.halfWidth, true,
+                     {0.05, 0.25, 0.55});
+            char amount[64];
+            std::snprintf(amount, sizeof(amount), "%.1f +- %.1f %%", r.value * 100,
+                          r.halfWidth * 100);
+            cairo_set_source_rgb(cr, 0.05, 0.25, 0.55);
+            label(cr, centre, byRoom.y(r.value / 2), amount, 12, true);
+        }
+        if (std::none_of(play.begin(), play.end(),
+                         [room](const PlayLab::RoomReturn& r) { return r.room == room; })) {
+            estimate(cr, byRoom, centre, roomHitReturn(room), 0, 0, false, {0, 0, 0});
+        }
+        cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+        label(cr, centre, byRoom.top + byRoom.height + 18, "room " + std::to_string(room), 12,
+              true);
+    }
+
+    cairo_destroy(cr);
+    const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        if (error) *error = cairo_status_to_string(status);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,171 @@
+#include "balance/BalanceReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* fmt, ...) {
+    char buffer[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(buffer, sizeof(buffer), fmt, args);
+    va_end(args);
+    return buffer;
+}
+
+std::string pays(const FishReward::PayoutUnits& p) {
+    if (p.low == p.high) return std::to_string(p.low);
+    return format("%d-%d (%.1f)", p.low, p.high, p.mean);
+}
+
+bool ordinary(int kind) {
+    return kind >= 0 && kind <= 23;
+}
+
+}  // namespace
+
+double BalanceReport::roomHitReturn(int room) {
+    double total = 0;
+    int n = 0;
+    for (const HitLab::KindOfIndex& k : HitLab::kinds()) {
+        if (!ordinary(k.kind)) continue;
+        total += HitLab::roomReturn(room - 1, k.kind);
+        ++n;
+    }
+    return n ? total / n : 0;
+}
+
+std::string BalanceReport::text() const {
+    std::string out;
+    if (!hits.empty()) {
+        out += format(
+            "Return per hit: one net touching one fish, in cannon units (100 %% pays the "
+            "shot back); %lld draws a simulated row, seed %llu\n",
+            hitsPerRow, seed);
+        out +=
+            format("%-7s %-6s %-12s %-6s %8s %-17s %10s %10s %9s %10s\n", "mode", "period", "rule",
+                   "kind", "chance%", "pays", "expected%", "simulated%", "+-95%", "draws");
+        for (const HitLab::Row& r : hits) {
+            const bool single = r.condition.mode == "single";
+            out += format("%-7s %-6s %-12s %-6s %8.3f %-17s %10.3f ", r.condition.mode.c_str(),
+                          single ? std::to_string(r.condition.period).c_str() : "-",
+                          r.condition.rule.c_str(), r.kind.label.c_str(), r.chance,
+                          pays(r.payout).c_str(), r.expected * 100);
+            if (r.simulated.draws > 0) {
+                out += format("%10.3f %9.3f %10lld\n", r.simulated.mean * 100,
+                              r.simulated.halfWidth * 100, r.simulated.draws);
+            } else {
+                out += format("%10s %9s %10s\n", "-", "-", "-");
+            }
+        }
+        // Rows of one condition share their draws of R, so their misses come in groups: the
+        // largest distance in interval half-widths says more than the count.
+        int outside = 0, simulated = 0;
+        double worst = 0;
+        for (const HitLab::Row& r : hits) {
+            if (r.simulated.draws == 0 || r.simulated.halfWidth <= 0) continue;
+            ++simulated;
+            const double distance = std::abs(r.simulated.mean - r.expected) / r.simulated.halfWidth;
+            if (distance > 1) ++outside;
+            worst = std::max(worst, distance);
+        }
+        if (simulated > 0) {
+            out += format(
+                "%d of %d simulated rows lie outside their 95 %% interval (the rows of a "
+                "condition share their draws, so misses come in groups); the farthest "
+                "is %.2f half-widths off\n",
+                outside, simulated, worst);
+        }
+        out +=
+            "\nPer hit by condition (exact): ordinary kinds 0-23 on average (lowest-highest), "
+            "the two bosses\n";
+        out += format("%-7s %-6s %-12s %22s %9s %9s\n", "mode", "period", "rule",
+                      "ordinary% (range)", "kind 24%", "kind 25%");
+        for (const HitLab::Condition& c : HitLab::conditions()) {
+            double total = 0, low = 1e9, high = 0, boss24 = 0, boss25 = 0;
+            int n = 0;
+            for (const HitLab::Row& r : hits) {
+                if (r.condition.mode != c.mode || r.condition.period != c.period ||
+                    r.condition.rule != c.rule)
+                    continue;
+                if (ordinary(r.kind.kind)) {
+                    total += r.expected;
+                    low = std::min(low, r.expected);
+                    high = std::max(high, r.expected);
+                    ++n;
+                }
+                if (r.kind.kind == 24) boss24 = r.expected;
+                if (r.kind.kind == 25) boss25 = r.expected;
+            }
+            if (n == 0) continue;
+            out +=
+                format("%-7s %-6s %-12s %8.3f (%.3f-%.3f) %9.3f %9.3f\n", c.mode.c_str(),
+                       c.mode == "single" ? std::to_string(c.period).c_str() : "-", c.rule.c_str(),
+                       total / n * 100, low * 100, high * 100, boss24 * 100, boss25 * 100);
+        }
+        out += "\n";
+    }
+    if (!rooms.empty()) {
+        out +=
+            "Per hit by room: ordinary fish (kinds 0-23), periods mixed as the room mixes "
+            "them (exact)\n";
+        out +=
+            format("%-5s %8s %8s %8s %10s\n", "room", "period1", "period2", "period3", "return%");
+        for (int room : rooms) {
+            const HitLab::PeriodMix mix = HitLab::periodMix(room - 1);
+            out += format("%-5d %7.0f%% %7.0f%% %7.0f%% %10.3f\n", room, mix.share[0] * 100,
+                          mix.share[1] * 100, mix.share[2] * 100, roomHitReturn(room) * 100);
+        }
+        out += "\n";
+    }
+    if (!play.empty()) {
+        out += format(
+            "Return per shot in play: %.2f game hours a room, headless play scene, "
+            "aimed shooter on the room's highest cannon\n",
+            playHours);
+        out += format("%-5s %6s %6s %8s %9s %7s %12s %12s %8s %7s %9s %7s %6s %9s\n", "room",
+                      "cannon", "hours", "shots", "fish/shot", "catches", "spent", "won", "return%",
+                      "+-95%", "touched%", "batches", "double", "lvl bonus");
+        for (const PlayLab::RoomReturn& r : play) {
+            out += format(
+                "%-5d %6d %6.2f %8lld %9.3f %7lld %12lld %12lld %8.2f %7.2f %9.2f %7d "
+                "%6lld %9lld\n",
+                r.room, r.cannonValue, r.hours, r.shots,
+                r.shots ? static_cast<double>(r.touches) / r.shots : 0.0, r.catches, r.spent, r.won,
+                r.value * 100, r.halfWidth * 100, r.expected * 100, r.batches, r.doubleTimes,
+                r.bonus);
+        }
+        out +=
+            "fish/shot: fish touched per shot; touched%: chance x payout of the fish touched over "
+            "the cost (what the return would be without chains)\n";
+    }
+    return out;
+}
+
+std::string BalanceReport::csv() const {
+    std::string out =
+        "measure,mode,room,period,rule,kind,chance_percent,pays_low,pays_high,pays_mean,"
+        "expected,simulated,half_width_95,draws,cannon,spent,won\n";
+    for (const HitLab::Row& r : hits) {
+        out += format("hit,%s,,%d,%s,%s,%.4f,%d,%d,%.2f,%.6f,", r.condition.mode.c_str(),
+                      r.condition.period, r.condition.rule.c_str(), r.kind.label.c_str(), r.chance,
+                      r.payout.low, r.payout.high, r.payout.mean, r.expected);
+        if (r.simulated.draws > 0) {
+            out += format("%.6f,%.6f,%lld,1,,\n", r.simulated.mean, r.simulated.halfWidth,
+                          r.simulated.draws);
+        } else {
+            out += ",,0,1,,\n";
+        }
+    }
+    for (int room : rooms)
+        out += format("hit_room,single,%d,mixed,plain,0-23,,,,,%.6f,,,0,1,,\n", room,
+                      roomHitReturn(room));
+    for (const PlayLab::RoomReturn& r : play)
+        out += format("play,single,%d,mixed,play,all,,,,,,%.6f,%.6f,%lld,%d,%lld,%lld\n", r.room,
+                      r.value, r.halfWidth, r.shots, r.cannonValue, r.spent, r.won);
+    return out;
+}

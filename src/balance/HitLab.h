@@ -1,0 +1,72 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "fish/FishCatch.h"
+#include "fish/FishReward.h"
+
+// The return of one net touching one fish: for a play mode, a period and a fish kind, the chance
+// of the catch times what it pays, in cannon units (1.0 = the shot's cost back). The exact figure
+// comes from the game's own chance and payout functions; the simulated one draws the game's own
+// attempts through the game's random source, so a fault in either shows as a disagreement.
+namespace HitLab {
+
+// Where the hit happens: the play mode and period, and the rule in force.
+struct Condition {
+    std::string mode;  // "single", "match", "duel"
+    int period = 1;    // single rooms only
+    std::string rule;  // "plain", "novice", "double time"
+};
+
+// One fish kind for every rate index (the two disc families share theirs).
+struct KindOfIndex {
+    int kind;
+    std::string label;
+};
+const std::vector<KindOfIndex>& kinds();
+
+// The shot the lab fires: the player's seat, a cannon value of 1, a wallet that neither the
+// low-coin help nor the wealth damping touches.
+CatchInputs inputsFor(const Condition& condition, int kind);
+
+// Chance x mean payout, in cannon units.
+double expectedReturn(const Condition& condition, int kind);
+
+// One hit through the game's attempt and payout: whether the fish was caught and the cannon
+// units paid.
+bool hit(const CatchInputs& in, int* paid);
+
+struct Estimate {
+    double mean = 0;
+    double halfWidth = 0;  // of the 95 % confidence interval
+    long long draws = 0;
+};
+// `draws` hits on every kind of kinds() under `condition`, one estimate per kind. Each draw of R
+// (the game's random source: seed it first) is met by every kind at once, as if one net touched
+// one fish of each kind; a caught kind draws its own payout. Each kind's estimate is an
+// ordinary Monte Carlo mean over `draws` hits; the kinds' estimates are correlated.
+std::vector<Estimate> simulate(const Condition& condition, long long draws);
+
+struct Row {
+    Condition condition;
+    KindOfIndex kind;
+    double chance = 0;  // percent
+    FishReward::PayoutUnits payout;
+    double expected = 0;
+    Estimate simulated;  // draws 0: exact only
+};
+// The conditions reported: every period of a single room, match and duel, plain; the novice
+// period and double time.
+std::vector<Condition> conditions();
+std::vector<Row> measure(long long drawsPerRow);
+
+// The share of play time a single room (0-based) spends in period 1, 2 and 3.
+struct PeriodMix {
+    double share[3] = {0, 0, 0};
+};
+PeriodMix periodMix(int room);
+// The per-hit return of `kind` in a single room, its periods mixed as the room mixes them.
+double roomReturn(int room, int kind);
+
+}  // namespace HitLab

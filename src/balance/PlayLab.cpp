@@ -1,0 +1,480 @@
+// One job of the in-play measurement (a fresh player in one room, headless) and the parallel
+// runner that starts the jobs as child processes.
+#include "balance/PlayLab.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <typeinfo>
+
+#include "account/GameBegin.h"
+#include "app/LoadRes1.h"
+#include "app/LogoLayer.h"
+#include "app/Random.h"
+#include "data/PlayerPrefs.h"
+#include "data/StaticFunc.h"
+#include "data/Wallet.h"
+#include "fish/Fish.h"
+#include "fish/FishCatch.h"
+#include "fish/FishLayer.h"
+#include "fish/FishReward.h"
+#include "game/CannonLayer.h"
+#include "game/GameScene.h"
+#include "game/PlayStats.h"
+#include "hall/HallBase.h"
+#include "tide/backend/headless/HeadlessDriver.h"
+#include "tide/base/Log.h"
+#include "tide/core/Director.h"
+#include "tide/core/EventDispatcher.h"
+#include "tide/resources/FileUtils.h"
+#include "tide/scene/MenuItem.h"
+#include "tide/scene/Scene.h"
+#include "tide/services/AudioEngine.h"
+
+using namespace tide;
+
+namespace PlayLab {
+
+namespace {
+
+constexpr int kTouchId = 11;
+constexpr int kFramesPerSecond = 60;
+
+Node* rootLayer() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene || scene->getChildren().empty()) return nullptr;
+    return scene->getChildren().front();
+}
+
+template <typename Layer>
+bool stepUntilLayer(HeadlessDriver& driver, int maxFrames) {
+    return driver.stepUntil([] { return dynamic_cast<Layer*>(rootLayer()) != nullptr; }, maxFrames);
+}
+
+// Where the scene's buttons are: a player aims at fish, not at the shop or the settings.
+std::vector<Rect> buttonAreas(Node* root) {
+    std::vector<Rect> areas;
+    std::vector<Node*> stack{root};
+    while (!stack.empty()) {
+        Node* node = stack.back();
+        stack.pop_back();
+        if (dynamic_cast<MenuItem*>(node)) {
+            const Size s = node->getContentSize();
+            const Vec2 a = node->convertToWorldSpace(Vec2(0, 0));
+            const Vec2 b = node->convertToWorldSpace(Vec2(s.width, s.height));
+            const float pad = 24;
+            areas.push_back(Rect(std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad,
+                                 std::abs(b.x - a.x) + 2 * pad, std::abs(b.y - a.y) + 2 * pad));
+        }
+        for (Node* child : node->getChildren()) stack.push_back(child);
+    }
+    return areas;
+}
+
+bool aimable(Fish* fish, const std::vector<Rect>& buttons) {
+    if (!fish || fish->dead) return false;
+    const Size v = Director::getInstance()->getVisibleSize();
+    const Vec2 p = fish->getCollisionPoint();
+    if (!(p.x > 20 && p.y > 120 && p.x < v.width - 20 && p.y < v.height - 20)) return false;
+    for (const Rect& r : buttons) {
+        if (r.containsPoint(p)) return false;
+    }
+    return true;
+}
+
+// Holds the finger on one fish and follows it while it lives on the screen (at most two
+// seconds), lifts it for a moment and takes another fish, as a player holding fire does.
+class Shooter {
+  public:
+    explicit Shooter(GameScene* scene) : _buttons(buttonAreas(scene)) {}
+
+    void step(GameScene* scene) {
+        EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+        const bool alive = _target && targetInList(scene) && aimable(_target, _buttons);
+        if (_holding && alive && _heldFrames < 120) {
+            ++_heldFrames;
+            _at = _target->getCollisionPoint();
+            events->handleTouchMoved(kTouchId, _at);
+            return;
+        }
+        if (_holding) {
+            events->handleTouchEnded(kTouchId, _at);
+            _holding = false;
+            _target = nullptr;
+            return;
+        }
+        _target = choose(scene, _buttons);
+        if (!_target) return;
+        _at = _target->getCollisionPoint();
+        events->handleTouchBegan(kTouchId, _at);
+        _holding = true;
+        _heldFrames = 0;
+    }
+
+  private:
+    bool targetInList(GameScene* scene) const {
+        const auto& list = scene->getFishLayer()->fishList;
+        return std::find(list.begin(), list.end(), _target) != list.end();
+    }
+    static Fish* choose(GameScene* scene, const std::vector<Rect>& buttons) {
+        std::vector<Fish*> live;
+        for (Fish* f : scene->getFishLayer()->fishList) {
+            if (aimable(f, buttons)) live.push_back(f);
+        }
+        if (live.empty()) return nullptr;
+        return live[static_cast<size_t>(Random::uniform01() * static_cast<float>(live.size()))];
+    }
+
+    std::vector<Rect> _buttons;
+    Fish* _target = nullptr;  // only used while it is in the fish list
+    bool _holding = false;
+    int _heldFrames = 0;
+    Vec2 _at;
+};
+
+std::string freshDataDir() {
+    char pattern[] = "/tmp/deepshot-balance-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    return made ? std::string(made) + "/" : std::string();
+}
+
+// The player's catch attempts and their worth, counted on the game's own chance.
+struct Touches {
+    long long count = 0;
+    double worth = 0;
+};
+Touches& touches() {
+    static Touches t;
+    return t;
+}
+float countedChance(int kind, int spawnKind, int seat, float cannonValue, int period, float drawn) {
+    const float t = FishCatch::catchChance(kind, spawnKind, seat, cannonValue, period, drawn);
+    if (seat == 4) {
+        touches().count += 1;
+        touches().worth += t / 100.0 * FishReward::payoutUnits(kind).mean * cannonValue;
+    }
+    return t;
+}
+
+JobResult failed(const JobPlan& plan, const std::string& why) {
+    JobResult result;
+    result.plan = plan;
+    result.error = why;
+    return result;
+}
+
+}  // namespace
+
+JobResult runJob(const JobPlan& plan, const std::string& assetsDir) {
+    if (plan.room < 1 || plan.room > 12)
+        return failed(plan, "no single room " + std::to_string(plan.room));
+    const std::string dataDir = freshDataDir();
+    if (dataDir.empty()) return failed(plan, "no temporary data directory");
+    struct Cleanup {
+        std::string dir;
+        ~Cleanup() {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+    } cleanup{dataDir};
+
+    setLogSink([](const std::string&) {});
+    FileUtils* files = FileUtils::getInstance();
+    files->addSearchPath(assetsDir, true);
+    files->setWritablePath(dataDir);
+    AudioEngine::start(AudioEngine::Backend::Silent);
+    Random::seed(static_cast<long>(plan.seed));
+    LogoLayer::seedFromClock = false;
+
+    HeadlessDriver driver;
+    Director* director = driver.director();
+    director->setDesignResolutionSize(Director::DESIGN_WIDTH, Director::DESIGN_HEIGHT,
+                                      ResolutionPolicy::FIXED_WIDTH);
+    director->runWithScene(LogoLayer::createScene());
+    if (!stepUntilLayer<GameBegin>(driver, 60 * 60))
+        return failed(plan,
+                      "the start screen never came (is the asset pack at " + assetsDir + "?)");
+
+    // A fresh player with every multiplier unlocked, entering the room through its loading
+    // screen, with a wallet of a hundred shots of the room's highest cannon.
+    StaticFunc* values = StaticFunc::getInstance();
+    values->setFileData("gameMaxPao.txt", 20);
+    HallBase::chooseSingleRoom(plan.room - 1);
+    GameScene::cGameType = 0;
+    director->replaceScene(LoadRes1::createScene());
+    if (!stepUntilLayer<GameScene>(driver, 60 * 60)) return failed(plan, "the room never opened");
+    auto* scene = dynamic_cast<GameScene*>(rootLayer());
+    if (!driver.stepUntil([scene] { return scene->isPlaying(); }, 600))
+        return failed(plan, "the room never started play");
+
+    CannonLayer* station = scene->getCannonLayer();
+    const int highest = HallBase::sceneHighPao - 1;
+    for (int i = 0; i < 25 && CannonLayer::_type != highest; ++i) station->switchCannonBy(true);
+    JobResult result;
+    result.plan = plan;
+    result.cannonValue = CannonLayer::cBeiShu[CannonLayer::_type];
+    const int wallet = std::max(2000, 100 * result.cannonValue);
+    values->setFileData("quzer.txt", wallet);
+    PlayStats::reset();
+
+    FishCatch::chanceSource = &countedChance;
+    touches() = Touches{};
+    Touches lastTouches;
+    Shooter shooter(scene);
+    const long long frames = std::llround(plan.seconds * kFramesPerSecond);
+    const long long batchFrames =
+        std::max<long long>(1, std::llround(plan.batchSeconds * kFramesPerSecond));
+    PlayStats last;
+    for (long long frame = 1; frame <= frames; ++frame) {
+        if (rootLayer() != scene) {
+            FishCatch::chanceSource = &FishCatch::catchChance;
+            Node* now = rootLayer();
+            return failed(plan, "the room closed during play at game second " +
+                                    std::to_string(frame / kFramesPerSecond) + " (now " +
+                                    (now ? typeid(*now).name() : std::string("no scene")) + ")");
+        }
+        if (values->getFileData("quzer.txt") < 2 * result.cannonValue) {
+            Wallet::addToFile("quzer.txt", wallet);
+            result.topUps += wallet;
+        }
+        shooter.step(scene);
+        driver.step();
+        if (frame % batchFrames == 0 || frame == frames) {
+            const PlayStats& now = PlayStats::current();
+            result.batches.push_back({now.spent - last.spent, now.won - last.won,
+                                      now.shots - last.shots, now.catches - last.catches,
+                                      touches().count - lastTouches.count,
+                                      touches().worth - lastTouches.worth});
+            last = now;
+            lastTouches = touches();
+        }
+    }
+    result.bonus = PlayStats::current().bonus;
+    result.doubleTimes = PlayerPrefs::getInt("shuangbei_times_" + std::to_string(plan.room));
+    result.ok = true;
+    FishCatch::chanceSource = &FishCatch::catchChance;
+    director->reset();
+    return result;
+}
+
+std::string encode(const JobResult& r) {
+    std::ostringstream out;
+    out << "job " << r.plan.room << ' ' << r.plan.seed << ' ' << r.plan.seconds << ' '
+        << r.plan.batchSeconds << ' ' << (r.ok ? 1 : 0) << ' ' << r.bonus << ' ' << r.topUps << ' '
+        << r.doubleTimes << ' ' << r.cannonValue << ' ' << r.batches.size();
+    for (const Batch& b : r.batches)
+        out << ' ' << b.spent << ' ' << b.won << ' ' << b.shots << ' ' << b.catches << ' '
+            << b.touches << ' ' << b.expected;
+    if (!r.ok) out << " error " << r.error;
+    return out.str();
+}
+
+bool decode(const std::string& line, JobResult* r) {
+    std::istringstream in(line);
+    std::string tag;
+    int ok = 0;
+    size_t count = 0;
+    if (!(in >> tag) || tag != "job") return false;
+    if (!(in >> r->plan.room >> r->plan.seed >> r->plan.seconds >> r->plan.batchSeconds >> ok >>
+          r->bonus >> r->topUps >> r->doubleTimes >> r->cannonValue >> count))
+        return false;
+    if (count > 1000000) return false;
+    r->batches.assign(count, Batch{});
+    for (Batch& b : r->batches) {
+        if (!(in >> b.spent >> b.won >> b.shots >> b.catches >> b.touches >> b.expected))
+            return false;
+    }
+    r->ok = ok == 1;
+    if (!r->ok) {
+        in >> tag;
+        std::getline(in, r->error);
+        if (!r->error.empty() && r->error.front() == ' ') r->error.erase(0, 1);
+    }
+    return true;
+}
+
+std::vector<JobPlan> planJobs(const std::vector<int>& rooms, double hours, int jobs, uint64_t seed,
+                              double batchSeconds) {
+    std::vector<JobPlan> plans;
+    if (rooms.empty() || hours <= 0) return plans;
+    const double total = hours * 3600;
+    // Enough pieces per room to keep every worker busy, none shorter than two batches.
+    const int perRoom = std::max(1, (std::max(1, jobs) + static_cast<int>(rooms.size()) - 1) /
+                                        static_cast<int>(rooms.size()));
+    const int pieces = std::max(1, std::min(perRoom, static_cast<int>(total / (2 * batchSeconds))));
+    uint64_t next = seed;
+    for (int room : rooms) {
+        for (int i = 0; i < pieces; ++i) {
+            JobPlan plan;
+            plan.room = room;
+            plan.seed = next++ * 7919 + 17;
+            plan.seconds = total / pieces;
+            plan.batchSeconds = batchSeconds;
+            plans.push_back(plan);
+        }
+    }
+    return plans;
+}
+
+namespace {
+
+struct Child {
+    pid_t pid = -1;
+    int out = -1;
+    std::string text;
+    size_t index = 0;
+};
+
+bool startChild(const std::vector<std::string>& command, const JobPlan& plan, Child* child) {
+    std::vector<std::string> args = command;
+    for (const std::string& a :
+         {std::string("--play-job"), std::to_string(plan.room), std::to_string(plan.seed),
+          std::to_string(plan.seconds), std::to_string(plan.batchSeconds)})
+        args.push_back(a);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return false;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        return false;
+    }
+    if (pid == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    child->pid = pid;
+    child->out = pipeEnds[0];
+    return true;
+}
+
+}  // namespace
+
+std::vector<JobResult> runParallel(const std::vector<JobPlan>& plans, int parallel,
+                                   const std::vector<std::string>& command,
+                                   const std::function<void(const std::string&)>& progress) {
+    std::vector<JobResult> results(plans.size());
+    std::vector<Child> running;
+    size_t next = 0, done = 0;
+    const auto start = std::chrono::steady_clock::now();
+    double secondsDone = 0, secondsAll = 0;
+    for (const JobPlan& s : plans) secondsAll += s.seconds;
+    parallel = std::max(1, parallel);
+    while (done < plans.size()) {
+        while (next < plans.size() && static_cast<int>(running.size()) < parallel) {
+            Child child;
+            child.index = next;
+            if (!startChild(command, plans[next], &child)) {
+                results[next] = failed(plans[next], "could not start a job process");
+                ++done;
+            } else {
+                running.push_back(child);
+            }
+            ++next;
+        }
+        if (running.empty()) continue;
+        std::vector<pollfd> fds;
+        for (const Child& c : running) fds.push_back({c.out, POLLIN, 0});
+        if (poll(fds.data(), fds.size(), 1000) <= 0) continue;
+        for (size_t i = running.size(); i-- > 0;) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            Child& c = running[i];
+            char buffer[4096];
+            const ssize_t n = read(c.out, buffer, sizeof(buffer));
+            if (n > 0) {
+                c.text.append(buffer, static_cast<size_t>(n));
+                continue;
+            }
+            close(c.out);
+            int status = 0;
+            waitpid(c.pid, &status, 0);
+            JobResult& r = results[c.index];
+            const size_t at = c.text.rfind("job ");
+            if (at == std::string::npos || !decode(c.text.substr(at), &r)) {
+                r = failed(plans[c.index], "the job process ended without a result (status " +
+                                               std::to_string(status) + ")");
+            }
+            r.plan = plans[c.index];
+            ++done;
+            secondsDone += plans[c.index].seconds;
+            const double elapsed =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double left =
+                secondsDone > 0 ? elapsed * (secondsAll - secondsDone) / secondsDone : 0;
+            char line[200];
+            std::snprintf(line, sizeof(line),
+                          "job %zu/%zu done: room %d, %.0f game s, %s; about %.0f s left", done,
+                          plans.size(), r.plan.room, r.plan.seconds, r.ok ? "ok" : r.error.c_str(),
+                          left);
+            progress(line);
+            running.erase(running.begin() + static_cast<long>(i));
+        }
+    }
+    return results;
+}
+
+void ratioInterval(const std::vector<Batch>& batches, double* value, double* halfWidth) {
+    double spent = 0, won = 0;
+    for (const Batch& b : batches) {
+        spent += static_cast<double>(b.spent);
+        won += static_cast<double>(b.won);
+    }
+    *value = spent > 0 ? won / spent : 0;
+    *halfWidth = 0;
+    const size_t n = batches.size();
+    if (n < 2 || spent <= 0) return;
+    // The ratio estimator's variance from the batch residuals won - R x spent.
+    const double meanSpent = spent / static_cast<double>(n);
+    double squares = 0;
+    for (const Batch& b : batches) {
+        const double residual = static_cast<double>(b.won) - *value * static_cast<double>(b.spent);
+        squares += residual * residual;
+    }
+    const double variance = squares / static_cast<double>(n - 1) / static_cast<double>(n);
+    *halfWidth = 1.96 * std::sqrt(variance) / meanSpent;
+}
+
+RoomReturn summarise(int room, const std::vector<JobResult>& results) {
+    RoomReturn r;
+    r.room = room;
+    std::vector<Batch> batches;
+    for (const JobResult& job : results) {
+        if (!job.ok || job.plan.room != room) continue;
+        batches.insert(batches.end(), job.batches.begin(), job.batches.end());
+        r.bonus += job.bonus;
+        r.doubleTimes += job.doubleTimes;
+        r.hours += job.plan.seconds / 3600;
+        r.cannonValue = job.cannonValue;
+    }
+    for (const Batch& b : batches) {
+        r.spent += b.spent;
+        r.won += b.won;
+        r.shots += b.shots;
+        r.catches += b.catches;
+        r.touches += b.touches;
+        r.expected += b.expected;
+    }
+    if (r.spent > 0) r.expected /= static_cast<double>(r.spent);
+    r.batches = static_cast<int>(batches.size());
+    ratioInterval(batches, &r.value, &r.halfWidth);
+    return r;
+}
+
+}  // namespace PlayLab

@@ -1,0 +1,138 @@
+// The in-play measurement: a job in a real room, what travels between the job's process and the
+// lab, the plan of jobs and the interval of the batch means.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "balance/Balance.h"
+#include "balance/PlayLab.h"
+#include "tide/resources/FileUtils.h"
+
+namespace {
+
+TEST(PlayLabTest, AJobPlaysTheRoomAndCountsWhatTheWalletCharged) {
+    PlayLab::JobPlan plan;
+    plan.room = 3;
+    plan.seed = 4;
+    plan.seconds = 40;
+    plan.batchSeconds = 10;
+    const PlayLab::JobResult r = PlayLab::runJob(plan, DEEPSHOT_ASSETS_DIR);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.cannonValue, 100) << "the third room's highest cannon";
+    ASSERT_EQ(r.batches.size(), 4u);
+    long long shots = 0, spent = 0, catches = 0, won = 0;
+    for (const PlayLab::Batch& b : r.batches) {
+        shots += b.shots;
+        spent += b.spent;
+        catches += b.catches;
+        won += b.won;
+    }
+    EXPECT_GT(shots, 40) << "the shooter fires as a player holding the finger does";
+    EXPECT_EQ(spent, shots * 100) << "every shot cost one multiplier";
+    EXPECT_GT(catches, 0);
+    EXPECT_GT(won, 0);
+}
+
+TEST(PlayLabTest, AJobOutsideTheRoomsFailsAndSaysWhy) {
+    PlayLab::JobPlan plan;
+    plan.room = 13;
+    const PlayLab::JobResult r = PlayLab::runJob(plan, DEEPSHOT_ASSETS_DIR);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("13"), std::string::npos);
+}
+
+TEST(PlayLabTest, ResultsTravelAsOneLine) {
+    PlayLab::JobResult r;
+    r.plan = {12, 99, 1440, 300};
+    r.ok = true;
+    r.bonus = 450;
+    r.topUps = 500000;
+    r.doubleTimes = 2;
+    r.cannonValue = 5000;
+    r.batches = {{100, 90, 1, 2}, {5000000, 6000000, 1000, 120}};
+    PlayLab::JobResult back;
+    ASSERT_TRUE(PlayLab::decode(PlayLab::encode(r), &back));
+    EXPECT_EQ(back.plan.room, 12);
+    EXPECT_EQ(back.plan.seed, 99u);
+    EXPECT_TRUE(back.ok);
+    EXPECT_EQ(back.topUps, 500000);
+    EXPECT_EQ(back.doubleTimes, 2);
+    ASSERT_EQ(back.batches.size(), 2u);
+    EXPECT_EQ(back.batches[1].won, 6000000);
+    EXPECT_EQ(back.batches[1].catches, 120);
+
+    PlayLab::JobResult failed;
+    failed.plan.room = 2;
+    failed.error = "the room never opened";
+    ASSERT_TRUE(PlayLab::decode(PlayLab::encode(failed), &back));
+    EXPECT_FALSE(back.ok);
+    EXPECT_EQ(back.error, "the room never opened");
+
+    for (const char* garbage : {"", "job", "job 1 2 3", "job 1 2 3 4 1 0 0 0 0 5 1 2"})
+        EXPECT_FALSE(PlayLab::decode(garbage, &back)) << garbage;
+}
+
+TEST(PlayLabTest, JobsShareTheHoursOfEveryRoom) {
+    const std::vector<PlayLab::JobPlan> wide = PlayLab::planJobs({1, 3, 12}, 2, 15, 1, 300);
+    ASSERT_EQ(wide.size(), 15u);
+    std::set<unsigned long long> seeds;
+    double roomThree = 0;
+    for (const PlayLab::JobPlan& s : wide) {
+        seeds.insert(s.seed);
+        if (s.room == 3) roomThree += s.seconds;
+    }
+    EXPECT_EQ(seeds.size(), wide.size()) << "a seed of its own for every job";
+    EXPECT_DOUBLE_EQ(roomThree, 7200);
+    EXPECT_EQ(PlayLab::planJobs({1, 3, 12}, 2, 1, 1, 300).size(), 3u) << "one piece a room";
+    EXPECT_EQ(PlayLab::planJobs({5}, 0.1, 16, 1, 300).size(), 1u)
+        << "no piece shorter than two batches";
+    EXPECT_TRUE(PlayLab::planJobs({}, 2, 4, 1, 300).empty());
+}
+
+TEST(PlayLabTest, TheReturnIntervalComesFromTheBatchMeans) {
+    double value = 0, half = 0;
+    PlayLab::ratioInterval({{100, 103, 0, 0}, {100, 97, 0, 0}, {200, 200, 0, 0}}, &value, &half);
+    EXPECT_DOUBLE_EQ(value, 1.0);
+    // Residuals 3, -3, 0: variance 18 / 2 / 3 = 3 of the mean, over a mean cost of 400 / 3.
+    EXPECT_NEAR(half, 1.96 * std::sqrt(3.0) / (400.0 / 3), 1e-12);
+    PlayLab::ratioInterval({{100, 150, 0, 0}}, &value, &half);
+    EXPECT_DOUBLE_EQ(value, 1.5);
+    EXPECT_EQ(half, 0) << "one batch gives no interval";
+    PlayLab::ratioInterval({}, &value, &half);
+    EXPECT_EQ(value, 0);
+}
+
+TEST(BalanceOptionsTest, OptionsAndTheirMistakes) {
+    Balance::Options o;
+    std::string error;
+    ASSERT_TRUE(
+        Balance::parse({"--hits", "10000000", "--seed", "7", "--play-hours", "2", "--rooms",
+                        "1,3,12", "--jobs", "4", "--csv", "/tmp/x.csv", "--plot", "/tmp/x.png"},
+                       &o, &error))
+        << error;
+    EXPECT_EQ(o.hits, 10000000);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.playHours, 2);
+    EXPECT_EQ(o.rooms, (std::vector<int>{1, 3, 12}));
+    EXPECT_EQ(o.jobs, 4);
+    EXPECT_EQ(o.plot, "/tmp/x.png");
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--hits"},
+                                               {"--hits", "-5"},
+                                               {"--hits", "1e7"},
+                                               {"--rooms", "0,3"},
+                                               {"--rooms", "13"},
+                                               {"--rooms", ""},
+                                               {"--jobs", "0"},
+                                               {"--play-hours", "two"},
+                                               {"--play-job", "3", "1"},
+                                               {"--frobnicate"}}) {
+        Balance::Options fresh;
+        EXPECT_FALSE(Balance::parse(bad, &fresh, &error)) << bad.front();
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "server/accounts/PasswordHasher.h"
+#include "server/admin/AdminCommand.h"
+#include "support/TestStores.h"
+
+namespace {
+
+using namespace deepshot::server;
+using deepshot::test::TestStore;
+
+class AdminCommandTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string why;
+        t = TestStore::open("sqlite", &why);
+        ASSERT_TRUE(t) << why;
+    }
+    // Runs a command line (split at spaces, or given word by word); its exit status.
+    int run(std::vector<std::string> args, const std::string& input = "") {
+        std::istringstream in(input);
+        out.str("");
+        err.str("");
+        return runAdminCommand(args, t->store(), in, out, err);
+    }
+    std::string file(const std::string& name, const std::string& text) {
+        std::string path = t->uri().substr(7) + "." + name;
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    std::unique_ptr<TestStore> t;
+    std::ostringstream out, err;
+};
+
+TEST_F(AdminCommandTest, CommandsChangeTheStore) {
+    ASSERT_EQ(run({"announce", "set", "--title", "Welcome", "--content", "Reef open\nBosses at 8"}),
+              0)
+        << err.str();
+    ASSERT_EQ(run({"announce", "set", "--title", "News", "--content", "Line"}), 0);
+    EXPECT_EQ(out.str(), "announcement version 2\n");
+    EXPECT_EQ(t->store().latestAnnouncement()->title, "News");
+
+    ASSERT_EQ(run({"code", "add", "E2EGIFT", "--result", "12345"}), 0) << err.str();
+    ASSERT_EQ(
+        run({"code", "add", "VIP", "--result", "8", "--uses", "3", "--expires", "2099-12-31"}), 0)
+        << err.str();
+    ASSERT_EQ(run({"code", "list"}), 0);
+    EXPECT_EQ(out.str(),
+              "E2EGIFT result=12345 uses_left=1 expires=never redeemed=0 confirmed=0\n"
+              "VIP result=8 uses_left=3 expires=2100-01-01 00:00:00Z redeemed=0 confirmed=0\n");
+
+    ASSERT_EQ(run({"switch", "set", "denglu_flag", "1"}), 0);
+    EXPECT_EQ(t->store().switchValue("denglu_flag"), 1);
+
+    std::string numbers;
+    for (int i = 0; i < 68; ++i) numbers += "12.5%";
+    ASSERT_EQ(run({"tables", "set", "2", file("tables", numbers + "30%\n")}), 0) << err.str();
+    EXPECT_EQ(t->store().catchTables(2), numbers + "30%");
+
+    ASSERT_EQ(run({"shop", "set", "ml", "--start", "1", "--url", "https://pay.example/ml"}), 0);
+    EXPECT_EQ(t->store().shopEntries()[0].url, "https://pay.example/ml");
+
+    ASSERT_TRUE(t->store().createAccount("player1", "$argon2id$old", 0));
+    t->store().updateLoginGuard("player1", [](LoginGuard) { return LoginGuard{0, 1, 1LL << 40}; });
+    ASSERT_EQ(run({"account", "progress", "player1", "gamemoney=5000", "player_vip=1"}), 0);
+    ASSERT_EQ(run({"account", "password", "player1"}, "new-secret1\n"), 0) << err.str();
+    auto account = t->store().account("player1");
+    EXPECT_EQ(account->progress.at("gamemoney"), 5000);
+    EXPECT_TRUE(PasswordHasher().verify(account->passwordHash, "new-secret1"));
+    EXPECT_EQ(t->store().loginGuard("player1").lockedUntil, 0) << "a new password lifts a lock";
+    ASSERT_EQ(run({"account", "list"}), 0);
+    EXPECT_EQ(out.str(), "player1 created=1970-01-01 00:00:00Z gamemoney=5000 player_vip=1\n");
+}
+
+TEST_F(AdminCommandTest, BadInputExitsTwoWithAReasonAndChangesNothing) {
+    ASSERT_TRUE(t->store().createAccount("player1", "$argon2id$old", 0));
+    ASSERT_TRUE(t->store().addCode({"TAKEN", 1, 1, std::nullopt}));
+    std::string numbers;
+    for (int i = 0; i < 67; ++i) numbers += "1 ";
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+        std::string input = "";
+    };
+    const Case cases[] = {
+        {{"announce", "set", "--title", "A-B", "--content", "x"}, "'-'"},
+        {{"announce", "set", "--title", "T", "--content", "tab\there"}, "control"},
+        {{"announce", "set", "--title", "T", "--content", std::string(255, 'x')}, "255 bytes"},
+        {{"announce", "set", "--title", "T", "--content", "1#2#3#4#5#6#7#8#9#10"}, "10 lines"},
+        {{"announce", "set", "--title", "\xC3(", "--content", "x"}, "UTF-8"},
+        {{"announce", "set", "--title", "T"}, "--content"},
+        {{"code", "add", "NEW", "--result", "-1"}, "--result"},
+        {{"code", "add", "NEW", "--result", "12x"}, "--result"},
+        {{"code", "add", "NEW"}, "--result"},
+        {{"code", "add", "NEW", "--result", "5", "--uses", "0"}, "--uses"},
+        {{"code", "add", "NEW", "--result", "5", "--expires", "2020-01-01"}, "past"},
+        {{"code", "add", "NEW", "--result", "5", "--expires", "2099-02-30"}, "no such date"},
+        {{"code", "add", "NEW", "--result", "5", "--expires", "tomorrow"}, "YYYY-MM-DD"},
+        {{"code", "add", "TAKEN", "--result", "5"}, "exists"},
+        {{"code", "add", std::string(81, 'C'), "--result", "5"}, "1..80"},
+        {{"code", "add", "NEW", "--result", "5", "--colour", "red"}, "unknown option"},
+        {{"switch", "set", "bad name", "1"}, "switch name"},
+        {{"switch", "set", "denglu_flag", "on"}, "whole number"},
+        {{"tables", "set", "4", "/dev/null"}, "0, 1, 2 or 3"},
+        {{"tables", "set", "0", "/nonexistent"}, "cannot read"},
+        {{"tables", "set", "0", "TABLES:" + numbers}, "69 numbers"},
+        {{"tables", "set", "0", "TABLES:" + numbers + "1 0"}, "interval"},
+        {{"tables", "set", "0", "TABLES:" + numbers + "1 3601"}, "interval"},
+        {{"tables", "set", "0", "TABLES:" + numbers + "100.5 30"}, "0..100"},
+        {{"tables", "set", "0", "TABLES:" + numbers + "abc 30"}, "not a number"},
+        {{"shop", "set", "paypal", "--start", "1", "--url", ""}, "google, bp, ml"},
+        {{"shop", "set", "bp", "--start", "2", "--url", ""}, "0 or 1"},
+        {{"shop", "set", "bp", "--start", "1", "--url", "javascript:alert(1)"}, "http"},
+        {{"account", "progress", "player1", "coins=5"}, "the fields are"},
+        {{"account", "progress", "player1", "gamemoney=lots"}, "whole number"},
+        {{"account", "progress", "nobody", "gamemoney=5"}, "no account"},
+        {{"account", "password", "player1"}, "6..18", "short\n"},
+        {{"account", "password", "nobody"}, "no account", "long-enough\n"},
+        {{"account", "delete", "player1"}, "usage"},
+        {{"refund", "everything"}, "unknown command"},
+        {{"code", "add", "NEW", "--result"}, "needs a value"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        for (auto& a : args) {
+            if (a.rfind("TABLES:", 0) == 0) a = file("tables", a.substr(7));
+        }
+        EXPECT_EQ(run(args, c.input), 2) << args[0] << " " << c.says;
+        EXPECT_NE(err.str().find(c.says), std::string::npos)
+            << "expected \"" << c.says << "\" in: " << err.str();
+    }
+    EXPECT_FALSE(t->store().latestAnnouncement().has_value());
+    EXPECT_EQ(t->store().codes().size(), 1u);
+    EXPECT_FALSE(t->store().switchValue("denglu_flag").has_value());
+    EXPECT_FALSE(t->store().catchTables(0).has_value());
+    EXPECT_TRUE(t->store().shopEntries().empty());
+    EXPECT_EQ(t->store().account("player1")->passwordHash, "$argon2id$old");
+    EXPECT_TRUE(t->store().account("player1")->progress.empty());
+}
+
+}  // namespace
