@@ -7,6 +7,7 @@
 #include "account/GameBegin.h"
 #include "app/AutoplayAccount.h"
 #include "app/AutoplayMatch.h"
+#include "app/AutoplayShop.h"
 #include "app/AutoplaySkills.h"
 #include "app/Random.h"
 #include "data/StaticFunc.h"
@@ -46,6 +47,7 @@ struct AutoplayState {
     size_t step = 0;           // the route's word now
     bool visitedGame = false;  // a play scene since the hall was last seen
     int roomVisits = 0;
+    int hallVisits = 0;
 };
 
 AutoplayState& state() {
@@ -146,11 +148,6 @@ void play(GameScene* scene, AutoplayState& s) {
     if (!scene->isPlaying()) return;
     // A match is played to its end: no leaving.
     const bool mayLeave = GameScene::cGameType == 0;
-    // The shop opened because the coins ran out: its close button.
-    if (Node* shop = scene->getChildByTag(GameScene::kShopTag)) {
-        if (s.framesOnScreen % 20 == 0 && !tapItem(shop, "close")) shop->removeFromParent();
-        return;
-    }
     if (Node* box = scene->getChildByTag(GameScene::kLeaveBoxTag)) {
         // The confirm button, touched; without its picture there is none, so its action.
         if (s.framesOnScreen % 20 == 0 && !tapItem(box, GameScene::kConfirmName)) scene->queding();
@@ -258,10 +255,12 @@ void tick(float) {
         s.target = nullptr;
         s.roomRefused = false;
         s.roomVisits += dynamic_cast<GameScene*>(layer) != nullptr;
+        s.hallVisits += dynamic_cast<HallBase*>(layer) != nullptr;
     }
     ++s.framesOnScreen;
     if (!layer) return;
     if (auto* scene = dynamic_cast<GameScene*>(layer)) {
+        if (AutoplayShop::room(scene, s.roomVisits, s.framesOnScreen)) return;
         s.visitedGame = true;
         if (AutoplayAccount::room(scene, s.framesOnScreen, s.roomVisits == 1)) return;
         if (GameScene::cGameType == 1 && AutoplayMatch::play(scene, s.framesOnScreen)) return;
@@ -276,6 +275,7 @@ void tick(float) {
         if (!tapItem(layer, "start")) start->goXiuxian();
     } else if (auto* hall = dynamic_cast<HallBase*>(layer)) {
         if (AutoplayAccount::hall(hall, s.framesOnScreen == Autoplay::kFramesPerScreen)) return;
+        if (AutoplayShop::hall(hall, s.hallVisits)) return;
         if (AutoplaySkills::hall(hall, s.framesOnScreen == Autoplay::kFramesPerScreen)) return;
         walkHall(hall, s);
     }
@@ -299,6 +299,7 @@ void Autoplay::start(int room) {
     std::vector<std::string> route = state().route;
     state() = AutoplayState{};
     AutoplayAccount::reset();
+    AutoplayShop::reset();
     AutoplaySkills::reset();
     state().room = room;
     state().route = route;

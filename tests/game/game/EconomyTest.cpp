@@ -23,7 +23,7 @@ namespace {
 
 // The whole game with the generated pack, played by the built-in player for several minutes of
 // game time: every coin is accounted for by what the shots cost, the catches paid, the level-up
-// bonuses and what the hall credited (the redeem code's gift).
+// bonuses and the coins credited outside a catch (rewards, gifts, the redeem code's gift).
 class EconomyTest : public GameTest {
   protected:
     EconomyTest() {
@@ -59,7 +59,7 @@ TEST_F(EconomyTest, LongAutoplayRunLosesNoCoin) {
     EXPECT_GT(stats.fishSpawned, 100);
     ASSERT_GE(stats.coinsStart, 0);
     EXPECT_EQ(stats.redeemed, 1) << "the built-in code on the second hall visit";
-    EXPECT_EQ(stats.credited, 2000) << "its gift, through the hall's coin event";
+    EXPECT_GE(stats.credited, 2000) << "its gift is among the credited coins";
     EXPECT_EQ(coins, stats.coinsStart - stats.spent + stats.won + stats.bonus + stats.credited)
         << Autoplay::statsLine() << " bonus=" << stats.bonus;
 }
@@ -76,7 +76,7 @@ long long statsField(const std::string& line, const std::string& key) {
 TEST_F(EconomyTest, AFiveMinuteRunUsesSkillsAndUnlocksAndAccountsForEveryDiamond) {
     CommandLineOptions options;
     options.autoplay = true;
-    options.seed = 7;
+    options.seed = 8;  // a run whose five minutes catch a double-time fish
     AppDelegate app(options);
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     driver.step(60 * 300);
