@@ -26,11 +26,14 @@ bool isShown(const Node* node) {
 
 void takeBackKey(Node* owner, std::function<void()> onBack) {
     auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [owner](EventKeyboard::KeyCode, Event* event) {
+        if (isShown(owner)) event->stopPropagation();
+    };
     keys->onKeyReleased = [owner, onBack = std::move(onBack)](EventKeyboard::KeyCode code,
                                                               Event* event) {
-        if (code != EventKeyboard::KeyCode::KEY_BACK || !isShown(owner)) return;
+        if (!isShown(owner)) return;
         event->stopPropagation();
-        if (onBack) onBack();
+        if (code == EventKeyboard::KeyCode::KEY_BACK && onBack) onBack();
     };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
                                                                                           owner);

@@ -10,8 +10,9 @@ class Node;
 // the topmost listener first (scene-graph priority follows the drawing order), so a pop-up that
 // takes them here keeps them from the screen behind it.
 
-// The back key belongs to `owner` while it is shown (it and every ancestor visible): `onBack`
-// runs (nothing when empty) and the screen behind never hears the key. A hidden owner lets it by.
+// The keys belong to `owner` while it is shown (it and every ancestor visible): the back key runs
+// `onBack` (nothing when empty), and neither it nor any other key (the desktop's play keys) reaches
+// the screen behind. A hidden owner lets them by.
 void takeBackKey(tide::Node* owner, std::function<void()> onBack);
 
 // A touch that begins on `control` (inside its bounding box, while it is shown) is claimed and

@@ -16,7 +16,10 @@
 #include "fish/FishLayer.h"
 #include "fish/FishNets.h"
 #include "game/AllRobot.h"
+#include "game/BossMission.h"
 #include "game/CannonLayer.h"
+#include "game/GameKeys.h"
+#include "game/Mission.h"
 #include "game/Paytable.h"
 #include "game/PlayStats.h"
 #include "hall/HallBase.h"
@@ -160,7 +163,10 @@ bool GameScene::init() {
     cannonLayer = CannonLayer::create();
     addChild(cannonLayer, 99);
     initDoubleTime();
-    if (cGameType == 0) init_jishi1();
+    if (cGameType == 0) {
+        init_danji();
+        init_jishi1();
+    }
     scheduleOnce([this](float dt) { OpenTouch(dt); }, kOpenTouchDelay, "OpenTouch");
     return true;
 }
@@ -346,6 +352,7 @@ void GameScene::registerListeners() {
                      1111);
     };
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
+    GameKeys::listen(this);
 
     auto* touch = EventListenerTouchOneByOne::create();
     touch->setSwallowTouches(true);
@@ -541,6 +548,23 @@ void GameScene::suodingWaitScene(EventCustom*) {
     lockFiring = false;
 }
 
+void GameScene::init_danji() {
+    const float h = visibleSize.height;
+    mission = Mission::create();
+    if (mission) {
+        mission->setPosition(100, h - 160);
+        addChild(mission, 1000);
+    }
+    const int newest = PlayerPrefs::getInt("unlockRoomNum", 1) - 1;
+    if (newest == HallBase::RoomType && newest < 11) {
+        bossMission = BossMission::create();
+        if (bossMission) {
+            bossMission->setPosition(mission ? Vec2(100, h - 290) : Vec2(80, h - 120));
+            addChild(bossMission, 1000);
+        }
+    }
+}
+
 void GameScene::missionHavaDone(EventCustom* event) {
     const int which = GameEvents::numberFromPayload(event ? event->getUserData() : nullptr);
     if (which == 1) mission = nullptr;
@@ -580,6 +604,8 @@ void GameScene::queding() {
     fishLayer = nullptr;
     cannonLayer = nullptr;
     nets = nullptr;
+    mission = nullptr;
+    bossMission = nullptr;
     unscheduleAllCallbacks();
     _events.removeAll();
     Director::getInstance()->getEventDispatcher()->removeAllEventListeners();

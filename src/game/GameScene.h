@@ -10,7 +10,9 @@
 #include "tide/scene/Layer.h"
 
 class AllRobot;
+class BossMission;
 class CannonLayer;
+class Mission;
 class Fish;
 class FishReaches;
 class FishLayer;
@@ -73,6 +75,8 @@ class GameScene : public tide::Layer {
     void suodingEndScene(tide::EventCustom* event);
     void suodingWaitScene(tide::EventCustom* event);
     void missionHavaDone(tide::EventCustom* event);
+    // The single-play mission panels: the daily fish mission and the newest room's boss mission.
+    void init_danji();
     // Double time, the prize plate and the shake (GameSceneDoubleTime.cpp).
     void beginDoubleTime(tide::EventCustom* event);
     void beginDoubleCalTime(float dt);
@@ -190,8 +194,8 @@ class GameScene : public tide::Layer {
     FishLayer* fishLayer = nullptr;
     CannonLayer* cannonLayer = nullptr;
     FishNets* nets = nullptr;
-    tide::Node* mission = nullptr;
-    tide::Node* bossMission = nullptr;
+    Mission* mission = nullptr;
+    BossMission* bossMission = nullptr;
     tide::Vec2 touchPoint;
     bool touchReady = true;
     bool leaving = false;

@@ -9,9 +9,11 @@
 #include "fish/Fish.h"
 #include "fish/FishLayer.h"
 #include "fish/FishNets.h"
+#include "game/BossMission.h"
 #include "game/CannonLayer.h"
 #include "game/FishReaches.h"
 #include "game/GameScene.h"
+#include "game/Mission.h"
 #include "game/PlayStats.h"
 #include "tide/actions/ActionInstant.h"
 #include "tide/actions/ActionInterval.h"
@@ -143,6 +145,10 @@ void GameScene::checkOutCollisionBetweenFishesAndFishingNet() {
 }
 
 void GameScene::onFishCaught(Fish* fish, int seat, int cannonIndex, CatchCause cause) {
+    if (cGameType == 0) {
+        if (mission) mission->changeMisson(fish->kind);
+        if (fish->kind == 25 && bossMission) bossMission->changeMisson();
+    }
     if (cGameType != 0 && cause == CatchCause::Bullet) {
         if (seat >= 0 && seat < 4) fishLayer->robotTargets[seat] = nullptr;
         const int locked = fishLayer->lockIndex;

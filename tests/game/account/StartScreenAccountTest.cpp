@@ -34,9 +34,7 @@ constexpr const char* kRegister = "/tarnu/guge/zhuce.php";
 
 class StartScreenAccountTest : public GameTest {
   protected:
-    StartScreenAccountTest() {
-        begin = deepshot::test::startUpWithPack(driver);
-    }
+    StartScreenAccountTest() { begin = deepshot::test::startUpWithPack(driver); }
 
     // The pop-ups showing message `key` anywhere on the running scene.
     int shown(const std::string& key) {
