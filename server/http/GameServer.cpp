@@ -130,7 +130,7 @@ void GameServer::install(httplib::Server& server) {
         }
     });
     server.set_exception_handler(
-        [](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
+        [this](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
             std::string what = "unknown error";
             try {
                 std::rethrow_exception(error);
@@ -138,8 +138,12 @@ void GameServer::install(httplib::Server& server) {
                 what = e.what();
             } catch (...) {
             }
-            std::fprintf(stderr, "deepshot-server: %s %s failed: %s\n", req.method.c_str(),
-                         req.path.c_str(), firstLine(what).c_str());
+            const std::string line = req.method + " " + req.path + " failed: " + firstLine(what);
+            if (_options.errorLog) {
+                _options.errorLog(line);
+            } else {
+                std::fprintf(stderr, "deepshot-server: %s\n", line.c_str());
+            }
             text(res, "server error\n", 500);
         });
     server.set_logger([this](const httplib::Request& req, const httplib::Response& res) {

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "server/accounts/PasswordHasher.h"
 #include "server/base/Clock.h"
@@ -29,6 +31,10 @@ struct ServerOptions {
     int timeoutSeconds = 5;
     // How long an idle kept-alive connection stays open; a stop waits for it, so it is short.
     int keepAliveSeconds = 2;
+
+    // Where failures are reported (one line each, naming the request, never its body); standard
+    // error when empty.
+    std::function<void(const std::string&)> errorLog;
 };
 
 }  // namespace deepshot::server

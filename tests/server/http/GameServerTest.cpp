@@ -2,13 +2,16 @@
 
 #include <rapidjson/document.h>
 
+#include <mutex>
 #include <string>
 
+#include "account/AccountReplies.h"
 #include "data/StaticFunc.h"
 #include "fish/FishCatch.h"
 #include "game/GameScene.h"
 #include "server/accounts/PasswordHasher.h"
 #include "server/content/CatchTables.h"
+#include "server/store/SqliteStore.h"
 #include "support/InProcessGameServer.h"
 #include "support/TestStores.h"
 
@@ -50,7 +53,9 @@ class GameServerTest : public ::testing::Test {
 };
 
 TEST_F(GameServerTest, GameDataRepliesAreReadByTheGamesOwnReaders) {
-    EXPECT_EQ(server->get(kGameData + "/time.php"), std::to_string(server->now()));
+    int seconds = 0;
+    ASSERT_TRUE(AccountReplies::readServerTime(server->get(kGameData + "/time.php"), &seconds));
+    EXPECT_EQ(seconds, server->now());
     EXPECT_EQ(server->get(kGameData + "/denglu_flag.php"), "0") << "the switch is off by default";
     db().setSwitch("denglu_flag", 1);
     EXPECT_EQ(server->get(kGameData + "/denglu_flag.php"), "1");
@@ -97,20 +102,36 @@ TEST_F(GameServerTest, GameDataRepliesAreReadByTheGamesOwnReaders) {
 }
 
 TEST_F(GameServerTest, AnnouncementRepliesCarryTitleContentAndVersion) {
-    EXPECT_EQ(server->get(kGameData + "/gonggao.php"), "") << "empty when there is none";
+    const std::string path = kGameData + "/gonggao.php";
+    EXPECT_EQ(server->get(path), "") << "empty when there is none";
+    EXPECT_EQ(AccountReplies::readAnnouncement(server->get(path)).version, 0);
+
     db().setSwitch("stop_clients", 1);
-    EXPECT_EQ(server->get(kGameData + "/gonggao.php"), "----1")
-        << "a fifth field closes the game even without an announcement";
+    auto stop = AccountReplies::readAnnouncement(server->get(path));
+    EXPECT_TRUE(stop.endsGame) << "a fifth field closes the game even without an announcement";
+    EXPECT_EQ(stop.version, 0);
+
     db().addAnnouncement("Welcome", "Reef open#Bosses at 8");
-    db().addAnnouncement("News", "Line one#Line two");
-    EXPECT_EQ(server->get(kGameData + "/gonggao.php"), "News-Line one#Line two-2--1");
+    db().addAnnouncement("News \xE6\xB5\xB7", "Line one#Line two");
+    auto news = AccountReplies::readAnnouncement(server->get(path));
+    EXPECT_TRUE(news.endsGame);
+    EXPECT_EQ(news.title, "News \xE6\xB5\xB7");
+    EXPECT_EQ(news.content, "Line one#Line two");
+    EXPECT_EQ(news.version, 2);
+
     db().setSwitch("stop_clients", 0);
-    EXPECT_EQ(server->get(kGameData + "/gonggao.php"), "News-Line one#Line two-2");
+    EXPECT_EQ(server->get(path), "News \xE6\xB5\xB7-Line one#Line two-2");
+    EXPECT_FALSE(AccountReplies::readAnnouncement(server->get(path)).endsGame);
 }
 
 TEST_F(GameServerTest, RegistrationAndLoginAnswerInTheGamesCodes) {
-    EXPECT_EQ(server->post(kRegister, form("player1", "secret12")), "0");
-    EXPECT_EQ(server->post(kRegister, form("player1", "other123")), "1") << "taken";
+    EXPECT_EQ(
+        AccountReplies::registrationErrorKey(server->post(kRegister, form("player1", "secret12"))),
+        "");
+    EXPECT_EQ(
+        AccountReplies::registrationErrorKey(server->post(kRegister, form("player1", "other123"))),
+        "zc_tishi_2")
+        << "taken";
 
     struct Case {
         const char* what;
@@ -130,18 +151,28 @@ TEST_F(GameServerTest, RegistrationAndLoginAnswerInTheGamesCodes) {
         EXPECT_EQ(server->post(kRegister, form(c.id, "secret12")), c.reply) << c.what;
     EXPECT_EQ(server->post(kRegister, form("player2", "short")), "3") << "a short password";
 
-    EXPECT_EQ(server->post(kLogin, form("nobody1", "secret12")), "1");
-    EXPECT_EQ(server->post(kLogin, form("player1", "wrong123")), "2");
-    EXPECT_EQ(server->post(kLogin, form("abcde", "secret12")), "3");
-    EXPECT_EQ(server->post(kLogin, form("player1", "secret12")), "{\"username\":\"player1\"}")
-        << "a new account's login keeps the device's values";
+    const std::pair<std::string, const char*> failures[] = {
+        {form("nobody1", "secret12"), "dl_tishi_1"},
+        {form("player1", "wrong123"), "dl_tishi_2"},
+        {form("abcde", "secret12"), "dl_tishi_3"},
+    };
+    for (const auto& [body, key] : failures) {
+        auto reply = AccountReplies::readLoginReply(server->post(kLogin, body));
+        EXPECT_FALSE(reply.loggedIn) << key;
+        EXPECT_EQ(reply.errorKey, key);
+    }
+    auto fresh = AccountReplies::readLoginReply(server->post(kLogin, form("player1", "secret12")));
+    EXPECT_TRUE(fresh.loggedIn);
+    EXPECT_TRUE(fresh.values.empty()) << "a new account's login keeps the device's values";
 
     ASSERT_TRUE(db().setProgress("player1", {{"gamemoney", 424242}, {"player_vip", 1}}));
-    auto doc = json(server->post(kLogin, form("player1", "secret12")));
-    ASSERT_TRUE(doc.IsObject());
-    EXPECT_EQ(doc.MemberCount(), 3u) << "only the fields the account holds";
-    EXPECT_EQ(doc["gamemoney"].GetInt(), 424242);
-    EXPECT_EQ(doc["player_vip"].GetInt(), 1);
+    const std::string body = server->post(kLogin, form("player1", "secret12"));
+    EXPECT_EQ(json(body).MemberCount(), 3u) << "only the fields the account holds: " << body;
+    auto reply = AccountReplies::readLoginReply(body);
+    ASSERT_TRUE(reply.loggedIn);
+    std::map<std::string, int> values;
+    for (const auto& [field, value] : reply.values) values[field->json] = value;
+    EXPECT_EQ(values, (std::map<std::string, int>{{"gamemoney", 424242}, {"player_vip", 1}}));
 }
 
 TEST_F(GameServerTest, FiveFailedLoginsLockTheIdForFifteenMinutes) {
@@ -174,9 +205,9 @@ TEST_F(GameServerTest, AHashMadeWithOtherLimitsIsRenewedAtLogin) {
 }
 
 TEST_F(GameServerTest, RandomAccountsAreGuestsThatCanLogIn) {
-    auto doc = json(server->get("/tarnu/guge/suijiname.php"));
-    ASSERT_TRUE(doc.IsObject());
-    const std::string id = doc["user_id"].GetString(), password = doc["user_id1"].GetString();
+    std::string id, password;
+    ASSERT_TRUE(AccountReplies::readRandomAccount(server->get("/tarnu/guge/suijiname.php"), &id,
+                                                  &password));
     ASSERT_EQ(id.size(), 13u);
     EXPECT_EQ(id.substr(0, 5), "guest");
     EXPECT_EQ(id.find_first_not_of("0123456789", 5), std::string::npos) << id;
@@ -193,9 +224,16 @@ TEST_F(GameServerTest, ACodeIsRedeemedOncePerAccountAndConfirmed) {
     EXPECT_EQ(server->post(kRedeem, "code=GIFT&" + form("player1", "wrong123")), "error");
     EXPECT_EQ(server->post(kRedeem, "code=GIFT&" + form("nobody1", "secret12")), "error");
     EXPECT_EQ(server->post(kRedeem, "code=NOPE&" + form("player1", "secret12")), "error");
-    EXPECT_EQ(server->post(kRedeem, "code=GIFT&" + form("player1", "secret12")), "12345");
-    EXPECT_EQ(server->post(kRedeem, "code=GIFT&" + form("player1", "secret12")), "error");
-    EXPECT_EQ(server->post(kRedeem, "code=ITEM0&" + form("player1", "secret12")), "0");
+    int result = -1;
+    ASSERT_TRUE(AccountReplies::readRedeemResult(
+        server->post(kRedeem, "code=GIFT&" + form("player1", "secret12")), &result));
+    EXPECT_EQ(result, 12345);
+    EXPECT_FALSE(AccountReplies::readRedeemResult(
+        server->post(kRedeem, "code=GIFT&" + form("player1", "secret12")), &result))
+        << "once per account";
+    ASSERT_TRUE(AccountReplies::readRedeemResult(
+        server->post(kRedeem, "code=ITEM0&" + form("player1", "secret12")), &result));
+    EXPECT_EQ(result, 0) << "item 0, not nothing";
 
     // The game sends the confirmation with a JSON content type; its body is a form.
     const char* jsonType = "application/json; charset=utf-8";
@@ -262,6 +300,37 @@ TEST_F(GameServerTest, BadRequestsGetClearRepliesAndTheServerGoesOn) {
         if (t.status == 405) EXPECT_TRUE(r->has_header("Allow")) << t.what;
     }
     EXPECT_EQ(server->get(kGameData + "/time.php"), std::to_string(server->now()));
+}
+
+// A database that fails under the server: the request gets a 500 and nothing of the failure,
+// the log line names the request only, and the next request is served.
+class FailingSwitchStore : public SqliteStore {
+  public:
+    using SqliteStore::SqliteStore;
+    std::optional<int> switchValue(const std::string&) override {
+        throw StoreError("sqlite: disk I/O error\nDETAIL: value 'secret12'");
+    }
+};
+
+TEST(GameServerStoreFailureTest, AFailingStoreIsA500AndTheServerGoesOn) {
+    deepshot::test::TempDataDir dir;
+    FailingSwitchStore store(dir.file("server.sqlite"));
+    ServerOptions options = InProcessGameServer::cheap();
+    std::vector<std::string> errors;
+    std::mutex mutex;
+    options.errorLog = [&](const std::string& line) {
+        std::lock_guard<std::mutex> lock(mutex);
+        errors.push_back(line);
+    };
+    InProcessGameServer server(store, options);
+    auto r = server.client().Get((kGameData + "/denglu_flag.php?userpwd=hunter22").c_str());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 500);
+    EXPECT_EQ(r->body, "server error\n");
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(errors, std::vector<std::string>{"GET /yuenan/melq/gugeeng/v1.0.0/denglu_flag.php "
+                                               "failed: sqlite: disk I/O error"});
+    EXPECT_EQ(server.get(kGameData + "/time.php"), std::to_string(server.now()));
 }
 
 // Both stores: what the database holds is a hash, never the password, and text with quotes is

@@ -1,5 +1,8 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -91,6 +94,40 @@ TEST_F(ServeCommandTest, TheGameTrustsASelfSignedServerThroughItsCaFileOnly) {
     EXPECT_EQ(log.find("secret"), std::string::npos) << "the query is not logged";
 }
 
+TEST_F(ServeCommandTest, SigtermAnswersTheRequestInFlightBeforeStopping) {
+    ChildProcess server(serve({"--listen", "127.0.0.1:0"}), data.file("server.out"));
+    const int port = waitForPort(data.file("port"), server);
+    ASSERT_GT(port, 0) << readFile(data.file("server.out"));
+
+    // A registration whose body is still arriving when the signal comes.
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const std::string body = "userid=player1&userpwd=secret12";
+    const std::string head =
+        "POST /tarnu/guge/zhuce.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\n"
+        "Content-Length: " +
+        std::to_string(body.size()) + "\r\n\r\n";
+    const std::string first = head + body.substr(0, 10);
+    ASSERT_EQ(write(fd, first.data(), first.size()), static_cast<ssize_t>(first.size()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    server.signal(SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::string rest = body.substr(10);
+    ASSERT_EQ(write(fd, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+    std::string reply;
+    char buffer[512];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) reply.append(buffer, n);
+    close(fd);
+    EXPECT_EQ(reply.substr(0, 15), "HTTP/1.1 200 OK") << reply;
+    EXPECT_EQ(reply.substr(reply.size() - 1), "0") << "registered: " << reply;
+    EXPECT_EQ(server.wait(20), 0) << readFile(data.file("server.out"));
+}
+
 TEST_F(ServeCommandTest, PlainHttpAwayFromLoopbackExitsBeforeBinding) {
     struct Case {
         std::vector<std::string> args;
@@ -104,6 +141,7 @@ TEST_F(ServeCommandTest, PlainHttpAwayFromLoopbackExitsBeforeBinding) {
           "/nonexistent.key"},
          "certificate"},
         {{"--listen", "127.0.0.1:0", "--colour", "blue"}, "unknown option"},
+        {{"--listen", "127.0.0.1:0", "--password-hashing", "none"}, "interactive"},
     };
     for (const Case& c : cases) {
         std::string output;

@@ -1,0 +1,160 @@
+// The real game against the real server, set up the way an operator and scripts/play do it:
+// deepshot-server over TLS on a free loopback port, filled through its admin commands, and
+// `deepshot --headless --autoplay` pointed at it for all three services.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "data/PlayerPrefs.h"
+#include "server/store/SqliteStore.h"
+#include "support/ChildProcess.h"
+#include "support/SelfSignedCertificate.h"
+#include "support/TempDataDir.h"
+#include "tide/services/UserDefault.h"
+
+namespace {
+
+using deepshot::test::ChildProcess;
+using deepshot::test::readFile;
+namespace server = deepshot::server;
+
+// The key=value fields of the game's stats line.
+std::map<std::string, std::string> statsFields(const std::string& output) {
+    std::map<std::string, std::string> fields;
+    size_t at = output.rfind("stats: ");
+    if (at == std::string::npos) return fields;
+    std::istringstream line(output.substr(at + 7, output.find('\n', at) - at - 7));
+    std::string word;
+    while (line >> word) {
+        size_t eq = word.find('=');
+        if (eq != std::string::npos) fields[word.substr(0, eq)] = word.substr(eq + 1);
+    }
+    return fields;
+}
+
+class EndToEndTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        db = "sqlite:" + data.file("server.sqlite");
+        admin({"announce", "set", "--title", "E2E news", "--content", "Line one\nLine two"});
+        admin({"code", "add", "E2EGIFT", "--result", "12345"});
+        for (int index = 0; index < 4; ++index) {
+            std::ofstream table(data.file("table.txt"));
+            for (int i = 0; i < 66; ++i) table << 40 + index << "%";
+            table << "1%50%30%\n";
+            table.close();
+            admin({"tables", "set", std::to_string(index), data.file("table.txt")});
+        }
+        admin({"switch", "set", "denglu_flag", "1"});
+
+        cert = std::make_unique<deepshot::test::SelfSignedCertificate>(data.path());
+        server = std::make_unique<ChildProcess>(
+            std::vector<std::string>{DEEPSHOT_SERVER_BINARY, "serve", "--db", db, "--listen",
+                                     "127.0.0.1:0", "--tls-cert", cert->certFile, "--tls-key",
+                                     cert->keyFile, "--port-file", data.file("port"),
+                                     "--access-log", data.file("access.log"),
+                                     // The game's headless clock runs far ahead of the wall's:
+                                     // cheap hashes keep the account replies within its minutes.
+                                     "--password-hashing", "minimum"},
+            data.file("server.out"));
+        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (port == 0 && server->running() && std::chrono::steady_clock::now() < limit) {
+            port = std::atoi(readFile(data.file("port")).c_str());
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_GT(port, 0) << readFile(data.file("server.out"));
+    }
+    void TearDown() override {
+        if (!server) return;
+        server->signal(SIGTERM);  // by its pid
+        EXPECT_EQ(server->wait(20), 0) << "the server stops cleanly on SIGTERM";
+    }
+
+    void admin(std::vector<std::string> args) {
+        args.insert(args.begin(), {DEEPSHOT_SERVER_BINARY, "--db", db});
+        std::string output;
+        ASSERT_EQ(ChildProcess::run(args, &output), 0) << output;
+    }
+
+    // One headless autoplay run of the game against the server; its output.
+    std::string play(int seconds, int* status) {
+        const std::string base = "https://127.0.0.1:" + std::to_string(port);
+        std::string output;
+        *status = ChildProcess::run({DEEPSHOT_GAME_BINARY,
+                                     "--headless",
+                                     "--autoplay",
+                                     "--seconds",
+                                     std::to_string(seconds),
+                                     "--stats",
+                                     "--seed",
+                                     "1",
+                                     "--data-dir",
+                                     data.path(),
+                                     "--assets",
+                                     DEEPSHOT_ASSETS_DIR,
+                                     "--set",
+                                     "game_data_server=" + base,
+                                     "--set",
+                                     "account_server=" + base,
+                                     "--set",
+                                     "web_shop_server=" + base,
+                                     "--set",
+                                     "server_ca_file=" + cert->certFile,
+                                     "--set",
+                                     "autoplay_redeem_code=E2EGIFT"},
+                                    &output, "", 300);
+        return output;
+    }
+
+    deepshot::test::TempDataDir data;  // the game's data directory and the server's files
+    std::string db;
+    std::unique_ptr<deepshot::test::SelfSignedCertificate> cert;
+    std::unique_ptr<ChildProcess> server;
+    int port = 0;
+};
+
+TEST_F(EndToEndTest, TheGamePlaysAgainstItsOwnServerOverTls) {
+    int status = -1;
+    const std::string output = play(300, &status);
+    tide::UserDefault::getInstance()->close();  // read what the game stored, afresh
+    ASSERT_EQ(status, 0) << output.substr(output.size() > 4000 ? output.size() - 4000 : 0);
+    auto stats = statsFields(output);
+    ASSERT_FALSE(stats.empty()) << "no stats line";
+    EXPECT_EQ(stats["registrations"], "1");
+    EXPECT_EQ(stats["logins"], "1");
+    EXPECT_EQ(stats["announcements"], "1");
+
+    // The account the player registered is on the server, as an Argon2id hash.
+    server::SqliteStore store(data.file("server.sqlite"));
+    auto accounts = store.accounts();
+    ASSERT_EQ(accounts.size(), 1u);
+    EXPECT_EQ(accounts[0].passwordHash.rfind("$argon2id$", 0), 0u);
+    EXPECT_EQ(PlayerPrefs::getString("user_id"), accounts[0].userId);
+
+    // Every request of the run was answered, among them the start-up queries, the account's and
+    // the hall's announcement.
+    const std::string log = readFile(data.file("access.log"));
+    for (const char* path :
+         {"GET /yuenan/melq/gugeeng/v1.0.0/denglu_flag.php 200",
+          "GET /index.php/index/Pondara/getconfig 200", "POST /tarnu/guge/zhuce.php 200",
+          "POST /tarnu/guge/get_acount.php 200",
+          "GET /yuenan/melq/gugeeng/v1.0.0/gonggao.php 200"}) {
+        EXPECT_NE(log.find(path), std::string::npos) << path << " in\n" << log;
+    }
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_EQ(line.substr(line.size() - 4), " 200") << line;
+    EXPECT_EQ(log.find("E2EGIFT"), std::string::npos) << "no code in the log";
+
+    // The game read and stored the announcement: the server's reply went through its reader.
+    EXPECT_EQ(PlayerPrefs::getInt("gonggao_version"), 1);
+    EXPECT_EQ(PlayerPrefs::getString("gg_title"), "E2E news");
+    EXPECT_EQ(PlayerPrefs::getString("gg_content"), "Line one#Line two");
+}
+
+}  // namespace
