@@ -181,6 +181,10 @@ bool hall(HallBase* hall, bool arrived) {
         w.profileStep = 0;
         w.featureStep = w.hallVisits >= 2 ? 0 : -1;
     }
+    // An announcement that opened by itself covers everything: read and closed first.
+    const bool readingNews = w.featureStep >= 0 && (w.hallVisits - 2) % 4 == 1;
+    if (RightGG* news = Autoplay::find<RightGG>(hall); news && !readingNews)
+        return Autoplay::tapItem(news, "close") || true;
     if (InitPlayer* profile = Autoplay::find<InitPlayer>(hall)) {
         if (Autoplay::closeMessage(profile)) return true;
         switch (w.profileStep++) {
@@ -198,10 +202,7 @@ bool hall(HallBase* hall, bool arrived) {
         return true;
     }
     if (w.featureStep < 0) {
-        // Whatever opened by itself (a newer announcement) is read and closed.
-        // (The hall's own walk deals with its messages.)
-        if (RightGG* news = Autoplay::find<RightGG>(hall))
-            return Autoplay::tapItem(news, "close") || true;
+        // The hall's own walk deals with its messages.
         return false;
     }
     if (Autoplay::closeMessage(hall)) return true;
