@@ -8,6 +8,7 @@
 #include "account/AccountRequests.h"
 #include "account/GameBegin.h"
 #include "account/InitPlayer.h"
+#include "account/RightDHM.h"
 #include "account/RightGG.h"
 #include "account/RightGY.h"
 #include "account/SignAcount.h"
@@ -35,6 +36,8 @@ struct Walk {
     int hallVisits = 0;
     int featureStep = -1;      // -1: this visit's feature is done
     std::string id, password;  // of the account the player registers
+    int redeemVisits = 0;
+    std::string code;
 };
 
 Walk& walk() {
@@ -74,6 +77,46 @@ void type(const std::string& text) {
 
 std::string seededId() {
     return "auto" + std::to_string(Random::raw() % 100000000);
+}
+
+// A redeem code through the bottom row's button: the built-in code on the first try, the setting
+// "autoplay_redeem_code" on later ones (none: nothing to redeem).
+bool redeem(HallBase* hall, Walk& w) {
+    RightDHM* popup = find<RightDHM>(hall);
+    switch (w.featureStep++) {
+        case 0: {
+            const std::string code =
+                w.redeemVisits == 0
+                    ? Settings::getInstance()->getString(Settings::kBuiltInRedeemCode, "407215")
+                    : Settings::getInstance()->getString("autoplay_redeem_code");
+            if (code.empty()) {
+                w.featureStep = -1;
+                return false;
+            }
+            w.code = code;
+            ++w.redeemVisits;
+            Autoplay::press(Autoplay::worldCentre(hall->bottomItem(HallBase::kRedeemCode)));
+            return true;
+        }
+        case 1:
+            if (popup) tapBox(popup->getCodeBox());
+            return true;
+        case 2:
+            type(w.code);
+            return true;
+        case 3:
+            if (popup) Autoplay::tapItem(popup, "confirm");
+            return true;
+        default:
+            if (popup && popup->getChildByTag(RightDHM::kWaitingTag)) {
+                --w.featureStep;  // the server has not answered yet
+                return true;
+            }
+            // Paid (it closes by itself within a second) or refused (it stays): closed either way.
+            if (popup && popup->getNumberOfRunningActions() == 0) Autoplay::tapItem(popup, "close");
+            w.featureStep = -1;
+            return true;
+    }
 }
 
 }  // namespace
@@ -206,9 +249,8 @@ bool hall(HallBase* hall, bool arrived) {
             if (w.featureStep++ == 0) return Autoplay::tapItem(hall, "freeGold");
             w.featureStep = -1;
             return closeMessage(hall);
-        default:  // a redeem code
-            w.featureStep = -1;
-            return false;
+        default:
+            return redeem(hall, w);
     }
 }
 

@@ -170,6 +170,9 @@ void Fish::buildLook(char slot) {
         grid->setAnchorPoint(Vec2(0.5f, 0.5f));
         if (Sprite* picture = Sprite::create("double_fish.png")) grid->addChild(picture);
         fishSprite->addChild(grid);
+        // The "x2" rides with the fish (its fade and flashes) but is kept upright by moveTo.
+        doubleMark = Sprite::create("double_fish_x2.png");
+        if (doubleMark) fishSprite->addChild(doubleMark, 1);
         addChild(fishSprite);
         return;
     }
@@ -340,6 +343,15 @@ void Fish::moveTo(const TrackPoint& point) {
     } else {
         fishSprite->setPosition(pos);
         fishSprite->setRotation(angle);
+        if (doubleMark) {
+            // Undo the fish's turn: the mark stays upright, a little below the fish's centre.
+            const float a = angle * kPi / 180.0f;
+            const Size& size = fishSprite->getContentSize();
+            doubleMark->setRotation(-angle);
+            doubleMark->setPosition(
+                Vec2(size.width * 0.5f, size.height * 0.5f) +
+                Vec2(kDoubleMarkDrop * std::sin(a), -kDoubleMarkDrop * std::cos(a)));
+        }
         if (shadow) {
             const float a = angle * kPi / 180.0f;
             shadowOffset = Vec2(shadowDistance * std::sin(a), -shadowDistance * std::cos(a));

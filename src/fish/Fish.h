@@ -72,6 +72,9 @@ class Fish : public tide::Node {
     tide::Sprite* fishSpriteKong = nullptr;
     tide::Sprite* zhunxin = nullptr;
     tide::Sprite* shadow = nullptr;
+    // Kind 51's "x2" mark: a child of fishSprite that does not turn with it.
+    tide::Sprite* doubleMark = nullptr;
+    static constexpr float kDoubleMarkDrop = 30.0f;
     tide::Vec2 shadowOffset;
     float shadowDistance = 30.0f;
     int kind = 0;

@@ -73,6 +73,12 @@ LabelAtlas* risingPayoutLabel(const std::string& text, const Vec2& at) {
     return label;
 }
 
+// A big payout's amount swings to +20 and -20 degrees, half a second each way, five times.
+void swing(Node* label) {
+    label->runAction(Repeat::create(
+        Sequence::create(RotateTo::create(0.5f, 20), RotateTo::create(0.5f, -20)), 5));
+}
+
 // Where a seat's big-catch display stands (x, and y as a fraction of the height for the lower
 // and the upper seats).
 Vec2 seatDisplayPoint(int seat, float lowY, float highY) {
@@ -206,6 +212,7 @@ void Fish::FishBeginTexiao(float) {
             if (amount) {
                 amount->setTag(40);
                 amount->setScale(0.2f);
+                swing(amount);
             }
         }
         scheduleOnce([this](float dt) { FishTeXiaoOver(dt); }, 4.5f, "FishTeXiaoOver");
@@ -261,8 +268,7 @@ void Fish::ShowBigFishFrame(int amount) {
     if (LabelAtlas* label = amountLabel(std::to_string(amount))) {
         label->setPosition(p + Vec2(0, 5));
         if (small) label->setScale(0.75f);
-        label->runAction(Repeat::create(
-            Sequence::create(RotateTo::create(0.5f, 20), RotateTo::create(0.5f, -20)), 5));
+        swing(label);
         addChild(label, 100, 45);
     }
     if (kind < 24) {

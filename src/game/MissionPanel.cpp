@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "app/DigitLabel.h"
-#include "tide/actions/Animate.h"
 #include "tide/actions/ActionInterval.h"
+#include "tide/actions/Animate.h"
 #include "tide/resources/Animation.h"
 #include "tide/resources/AnimationCache.h"
 #include "tide/resources/SpriteFrame.h"

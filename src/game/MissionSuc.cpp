@@ -56,10 +56,11 @@ bool MissionSuc::init(int kind) {
     addChild(bg, 10, kBackgroundTag);
     Sprite* ribbon = placed(bg, "title_renwu.png", Vec2(180, 188));
     if (kind > kRoomKinds - 1) {
-        Sprite* boss = placed(ribbon, "title_boss.png",
-                              Vec2(ribbon->getContentSize().width / 2, 80));
+        Sprite* boss =
+            placed(ribbon, "title_boss.png", Vec2(ribbon->getContentSize().width / 2, 80));
         boss->setAnchorPoint(Vec2(0.5f, 0));
-        LabelAtlas* room = digitLabel(std::to_string(kind - kRoomKinds), "img/style_num_8.png", 35, 53);
+        LabelAtlas* room =
+            digitLabel(std::to_string(kind - kRoomKinds), "img/style_num_8.png", 35, 53);
         room->setPosition(180, 100);
         bg->addChild(room, 2);
     }

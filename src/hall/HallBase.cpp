@@ -89,7 +89,8 @@ Menu* menuAt(Node* parent, const Vec2& at, int z, int tag = -1) {
 void fitCounter(LabelAtlas* label) {
     // Long balances shrink to keep their panel's width.
     const float width = 36.0f * static_cast<float>(label->getString().size());
-    label->setScale(std::min(0.6f, 110.0f / std::max(1.0f, width)));
+    // Ten digits end short of the "+" button beside them.
+    label->setScale(std::min(0.6f, 92.0f / std::max(1.0f, width)));
 }
 
 constexpr float kDropDownStep = 0.1f;
@@ -288,7 +289,11 @@ void HallBase::initSettings() {
                             StaticFunc::canPlayMusic ? "menu_item_2.png" : "menu_item_2d.png",
                             "menu_item_3.png", "menu_item_4.png"};
     std::function<void()> actions[4] = {[this] { gonggao(); }, [this] { shengyin(); },
-                                        [this] { guanyu(); }, [this] { exit(); }};
+                                        [this] { guanyu(); },
+                                        [this] {
+                                            StaticFunc::buttonSound();
+                                            exit();
+                                        }};
     Menu* dropDown = menuAt(this, Vec2(_size.width - 50, _size.height - 240), 100, 4);
     for (int i = 0; i < 4; ++i) {
         MenuItemSprite* item = button(items[i], pressedName(items[i]), actions[i]);

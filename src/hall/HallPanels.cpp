@@ -4,9 +4,12 @@
 #include <map>
 
 #include "account/InitPlayer.h"
+#include "account/RightDHM.h"
 #include "account/RightGG.h"
 #include "account/RightGY.h"
 #include "data/GameData.h"
+#include "hall/UnLockLayer.h"
+#include "hall/UnlockWeapon.h"
 #include "shop/Gongxi.h"
 #include "shop/Shop.h"
 #include "tide/base/Log.h"
@@ -29,7 +32,11 @@ const std::map<std::string, Builder>& builders() {
         {"InitPlayer", [](const Request&) -> tide::Node* { return InitPlayer::create(); }},
         {"RightGG", [](const Request&) -> tide::Node* { return RightGG::create(); }},
         {"RightGY", [](const Request&) -> tide::Node* { return RightGY::create(); }},
+        {"RightDHM", [](const Request& r) -> tide::Node* { return RightDHM::create(r.mode); }},
         {"Shop", [](const Request& r) -> tide::Node* { return Shop::create(r.mode, r.flag != 0); }},
+        {"UnLockLayer",
+         [](const Request& r) -> tide::Node* { return UnLockLayer::create(r.mode); }},
+        {"UnlockWeapon", [](const Request&) -> tide::Node* { return UnlockWeapon::create(); }},
     };
     return table;
 }

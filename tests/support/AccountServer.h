@@ -29,7 +29,11 @@ class ScriptedAccountServer {
         auto handler = [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard<std::mutex> lock(_mutex);
             Form form;
-            for (const auto& [key, value] : req.params) form[key] = value;
+            httplib::Params params = req.params;
+            // The confirmation says JSON in its header but sends a form, as the game always has.
+            if (params.empty() && !req.body.empty())
+                httplib::detail::parse_query_text(req.body, params);
+            for (const auto& [key, value] : params) form[key] = value;
             _requests[req.path].push_back(form);
             const Reply reply = _replies[req.path];
             res.status = reply.status;

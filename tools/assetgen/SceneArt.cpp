@@ -266,26 +266,41 @@ Picture drawCaustic(const ManifestEntry& e) {
     return pic;
 }
 
-// Breaking wave crest, a looping frame ("bolang").
+// The fish tide's breaking wave ("bolang"), a looping frame: a wave front standing across the
+// whole screen height, sweeping right to left. Its crest (the left edge) rolls with the frame and
+// wears a foam line; the water behind it fades out to nothing at the right, so no edge of the
+// picture shows on the screen.
 Picture drawWave(const ManifestEntry& e) {
     int w, h;
-    entrySize(e, 256, 80, w, h);
+    entrySize(e, 240, 840, w, h);
     Picture pic(w, h);
     cairo_t* cr = pic.cr();
-    int frames = e.intParam("frames", 4);
-    double phase = (e.intParam("frame", 1) - 1) / double(frames) * 2 * kPi;
-    for (int layer = 0; layer < 3; ++layer) {
-        cairo_new_path(cr);
-        cairo_move_to(cr, 0, h);
-        for (int x = 0; x <= w; x += 4) {
-            double y = h * (0.35 + layer * 0.18) + std::sin(x * 0.05 + phase + layer) * h * 0.1 +
-                       std::sin(x * 0.13 - phase * 2) * h * 0.04;
-            cairo_line_to(cr, x, y);
-        }
-        cairo_line_to(cr, w, h);
-        cairo_close_path(cr);
-        setColor(cr, layer == 0 ? Rgb{1, 1, 1} : Rgb{0.7, 0.95, 1.0}, 0.55 - layer * 0.12);
-        cairo_fill(cr);
+    const int frames = e.intParam("frames", 4);
+    const double phase = (e.intParam("frame", 1) - 1) / double(frames) * 2 * kPi;
+    auto crest = [&](double y) {
+        return w * 0.2 + std::sin(y * 0.018 + phase) * w * 0.08 +
+               std::sin(y * 0.051 - phase * 2) * w * 0.035;
+    };
+    cairo_new_path(cr);
+    cairo_move_to(cr, w, 0);
+    for (int y = 0; y <= h; y += 4) cairo_line_to(cr, crest(y), y);
+    cairo_line_to(cr, w, h);
+    cairo_close_path(cr);
+    cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, w, 0);
+    cairo_pattern_add_color_stop_rgba(body, 0.05, 1, 1, 1, 0.8);
+    cairo_pattern_add_color_stop_rgba(body, 0.4, 0.7, 0.95, 1.0, 0.45);
+    cairo_pattern_add_color_stop_rgba(body, 1.0, 0.55, 0.85, 1.0, 0.0);
+    cairo_set_source(cr, body);
+    cairo_fill(cr);
+    cairo_pattern_destroy(body);
+    // Foam along the crest, thinning out towards the picture's top and bottom.
+    for (int y = 0; y < h; y += 4) {
+        const double fade = std::sin(kPi * y / h);
+        cairo_move_to(cr, crest(y), y);
+        cairo_line_to(cr, crest(y + 4), y + 4);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.9 * fade);
+        cairo_set_line_width(cr, 7);
+        cairo_stroke(cr);
     }
     return pic;
 }
@@ -709,7 +724,17 @@ Picture drawDoubleFish(const ManifestEntry& e) {
         content::fishRow(51, "golden fish", content::BodyPlan::Fish, w - 16, h / 2 - 4, 1);
     Picture fish = drawFishPicture(row, styleFor("golden fish"), 0, 1);
     pic.paste(fish, (w - fish.width()) / 2.0, (h - fish.height()) / 2.0 - h * 0.08);
-    drawText(cr, "x2", w * 0.5, h * 0.78, h * 0.26, w * 0.6, Rgb{1, 1, 1}, color("#b02000"), 2.5);
+    return pic;
+}
+
+// The double-time fish's "x2", a picture of its own: the fish turns along its track, the mark
+// stays upright.
+Picture drawDoubleMark(const ManifestEntry& e) {
+    int w, h;
+    entrySize(e, 64, 36, w, h);
+    Picture pic(w, h);
+    drawText(pic.cr(), "x2", w * 0.5, h * 0.5, h * 0.8, w * 0.9, Rgb{1, 1, 1}, color("#b02000"),
+             2.5);
     return pic;
 }
 
@@ -863,6 +888,7 @@ const DrawerRegistration kMuzzle("muzzle", drawMuzzle);
 const DrawerRegistration kCoin("coin", drawCoin);
 const DrawerRegistration kDisc("disc", drawDisc);
 const DrawerRegistration kDoubleFish("doublefish", drawDoubleFish);
+const DrawerRegistration kDoubleMark("doublemark", drawDoubleMark);
 const DrawerRegistration kLamp("lamp", drawLamp);
 const DrawerRegistration kMermaid("mermaid", drawMermaid);
 const DrawerRegistration kDigits("digits", drawDigits);

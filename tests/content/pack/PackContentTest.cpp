@@ -1,6 +1,7 @@
 // Every manifest entry exists in the generated pack and loads through tide; sheets, fonts and
 // fish pictures have the sizes the game and the fish roster rely on.
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -306,5 +307,36 @@ TEST_F(PackTest, SwimmingFramesChangeOverTheCycle) {
         std::string first = pixels(bossFrameName(row.id, 1));
         ASSERT_FALSE(first.empty()) << row.species;
         EXPECT_TRUE(first != pixels(bossFrameName(row.id, 1 + row.swimFrames / 2))) << row.species;
+    }
+}
+
+// The fish tide's wave sweeps across the whole screen: each frame is taller than any window's
+// visible height (4:3 windows show 768), its crest is a wavy line, not a straight edge, and the
+// water behind it fades out so that no hard rectangle edge shows.
+TEST_F(PackTest, TheTideWaveStandsAcrossTheScreenWithASoftBack) {
+    auto* cache = tide::SpriteFrameCache::getInstance();
+    cache->addSpriteFramesWithFile("scene/waves.plist");
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        tide::SpriteFrame* f = cache->getSpriteFrameByName("bolang_" + std::to_string(i) + ".png");
+        ASSERT_NE(f, nullptr);
+        const tide::Rect& r = f->getRect();
+        EXPECT_GE(r.size.height, 768);
+        const tide::Texture2D* t = f->getTexture();
+        auto alpha = [&](int x, int y) {
+            return t->getPixels()
+                [((int(r.origin.y) + y) * t->getPixelsWide() + int(r.origin.x) + x) * 4 + 3];
+        };
+        const int w = int(r.size.width), h = int(r.size.height);
+        int leftmost = w, rightmost = 0;
+        for (int y = 0; y < h; y += 8) {
+            EXPECT_LT(alpha(w - 1, y), 8) << "the back fades out, row " << y;
+            int x = 0;
+            while (x < w && alpha(x, y) < 32) ++x;
+            leftmost = std::min(leftmost, x);
+            rightmost = std::max(rightmost, x);
+        }
+        EXPECT_LT(leftmost, w / 2) << "there is water in the picture";
+        EXPECT_GT(rightmost - leftmost, w / 10) << "the crest is a wave, not a straight edge";
     }
 }

@@ -11,6 +11,7 @@
 
 #include "account/GameBegin.h"
 #include "account/Gonggao.h"
+#include "account/RightDHM.h"
 #include "account/RightGG.h"
 #include "account/RightGY.h"
 #include "account/SignAcount.h"
@@ -139,10 +140,11 @@ TEST_F(SceneWalk, ThePopUpsOverTheHallFindAllTheirPictures) {
     PlayerPrefs::setString("gg_content", "one#two");
     hall->addChild(RightGG::create(), 1000);
     hall->addChild(RightGY::create(), 1000);
+    hall->addChild(RightDHM::create(1), 1000);
     hall->addChild(Gonggao::create(1), 1000);
     hall->addChild(Gonggao::create(3), 1000);
     driver.step(3);
-    expectNothingMissing("announcements, service panel and ticker");
+    expectNothingMissing("announcements, service panel, redeem codes and ticker");
     for (int kind : {1, 2, 3, 4, 7, 8}) {
         hall->addChild(Gongxi::create(kind, "Well caught!"), 1000);
         driver.step(3);

@@ -112,6 +112,31 @@ TEST_F(FishEntityTest, ShadowStaysStraightBelowTheFishOnScreen) {
     }
 }
 
+// The double-time fish turns along its track; its "x2" must read upright whichever way it swims.
+TEST_F(FishEntityTest, TheDoubleTimeMarkStaysUprightBelowTheFish) {
+    deepshot::test::addBlankFrame("double_fish_x2.png", 64, 36);
+    for (int angle : {0, 90, 180, 270, 225}) {
+        SCOPED_TRACE(angle);
+        const std::string a = std::to_string(angle);
+        ASSERT_TRUE(FishTrack::ParseTrackText(
+            "big", "51,\r\n(300,300," + a + ",0,\r\n(310,300," + a + ",0,\r\n?\r\n"));
+        Fish* fish = Fish::create(51, -1, 1);
+        ASSERT_TRUE(fish->SetFishInfo(0, 0, 51, 4000, true, -1));
+        walk(fish, 1);
+        ASSERT_NE(fish->doubleMark, nullptr);
+        const Vec2 centre = fish->doubleMark->convertToWorldSpaceAR(Vec2(0, 0));
+        const Vec2 right = fish->doubleMark->convertToWorldSpaceAR(Vec2(10, 0)) - centre;
+        const Vec2 up = fish->doubleMark->convertToWorldSpaceAR(Vec2(0, 10)) - centre;
+        EXPECT_NEAR(right.x, 10, 1e-3);
+        EXPECT_NEAR(right.y, 0, 1e-3);
+        EXPECT_NEAR(up.y, 10, 1e-3);
+        const Vec2 below = centre - fish->getFishSprite()->convertToWorldSpaceAR(Vec2(0, 0));
+        EXPECT_NEAR(below.x, 0, 1e-3);
+        EXPECT_NEAR(below.y, -Fish::kDoubleMarkDrop, 1e-3);
+        FishTrack::ClearAll();
+    }
+}
+
 TEST_F(FishEntityTest, HitTests) {
     bigTracks({{{12}, straight(5, 400, 300, 0)}});
     Fish* fish = Fish::create(12, -1, 1);

@@ -18,8 +18,8 @@
 namespace {
 
 // The whole game with the generated pack, played by the built-in player for several minutes of
-// game time: every coin is accounted for by what the shots cost, the catches paid and the
-// level-up bonuses.
+// game time: every coin is accounted for by what the shots cost, the catches paid, the level-up
+// bonuses and what the hall credited (the redeem code's gift).
 class EconomyTest : public GameTest {
   protected:
     EconomyTest() {
@@ -54,7 +54,9 @@ TEST_F(EconomyTest, LongAutoplayRunLosesNoCoin) {
     EXPECT_GT(stats.catches, 50);
     EXPECT_GT(stats.fishSpawned, 100);
     ASSERT_GE(stats.coinsStart, 0);
-    EXPECT_EQ(coins, stats.coinsStart - stats.spent + stats.won + stats.bonus)
+    EXPECT_EQ(stats.redeemed, 1) << "the built-in code on the second hall visit";
+    EXPECT_EQ(stats.credited, 2000) << "its gift, through the hall's coin event";
+    EXPECT_EQ(coins, stats.coinsStart - stats.spent + stats.won + stats.bonus + stats.credited)
         << Autoplay::statsLine() << " bonus=" << stats.bonus;
 }
 

@@ -167,6 +167,14 @@ TEST_F(HallTest, SettingsDropDownIsLockedWhileItMoves) {
     wait(0.5f);
     EXPECT_EQ(shown(), 0);
     EXPECT_TRUE(hall->settingsToggle()->isEnabled());
+
+    // The exit item is a button like the others: it clicks, then leaves for the start screen.
+    driver.tap(toggle);
+    wait(0.6f);
+    const size_t clicks = audio()->effectPlays(StaticFunc::effectPath("common_button"));
+    const tide::Node* exitItem = hall->dropDownItem(3);
+    driver.tap(exitItem->getParent()->convertToWorldSpace(exitItem->getPosition()));
+    EXPECT_EQ(audio()->effectPlays(StaticFunc::effectPath("common_button")), clicks + 1);
 }
 
 TEST_F(HallTest, SoundItemTogglesMusicForTheProcess) {
@@ -267,6 +275,12 @@ TEST_F(HallTest, ProfileEventShowsTheNameAndAvatarAndOpensTheFirstReward) {
     EXPECT_EQ(HallPanels::lastRequest().panel, "LoginReward");
     EXPECT_EQ(HallPanels::lastRequest().mode, 1);
     EXPECT_TRUE(popups().empty()) << "the hall opens it by itself: no notice until it exists";
+
+    // A VIP keeps the VIP face the top bar gave them when the profile changes.
+    deepshot::test::addBlankFrame("scene_tou_v3.png", 100, 100);
+    PlayerPrefs::setInt("player_vip", 1);
+    GameEvents::dispatch(GameEvents::HALLFRESHNAME);
+    EXPECT_TRUE(shows(hall->avatarButton(), "scene_tou_v3.png"));
 }
 
 TEST_F(HallTest, LevelRingShowsHowFarIntoItsLevelThePlayerIs) {
