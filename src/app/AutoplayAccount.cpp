@@ -200,6 +200,8 @@ bool hall(HallBase* hall, bool arrived) {
         w.featureStep = w.hallVisits >= 2 ? 0 : -1;
     }
     if (InitPlayer* profile = find<InitPlayer>(hall)) {
+        // A newer announcement opens above the profile and takes its touches: read it first.
+        if (RightGG* news = find<RightGG>(hall)) return Autoplay::tapItem(news, "close") || true;
         if (closeMessage(profile)) return true;
         switch (w.profileStep++) {
             case 0:

@@ -23,6 +23,12 @@ using deepshot::test::ChildProcess;
 using deepshot::test::readFile;
 namespace server = deepshot::server;
 
+size_t count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
 // The key=value fields of the game's stats line.
 std::map<std::string, std::string> statsFields(const std::string& output) {
     std::map<std::string, std::string> fields;
@@ -118,9 +124,13 @@ class EndToEndTest : public ::testing::Test {
     int port = 0;
 };
 
+// 420 game seconds: the autoplay redeems the built-in code on its second hall visit and
+// E2EGIFT on its sixth.
+constexpr int kSeconds = 420;
+
 TEST_F(EndToEndTest, TheGamePlaysAgainstItsOwnServerOverTls) {
     int status = -1;
-    const std::string output = play(300, &status);
+    std::string output = play(kSeconds, &status);
     tide::UserDefault::getInstance()->close();  // read what the game stored, afresh
     ASSERT_EQ(status, 0) << output.substr(output.size() > 4000 ? output.size() - 4000 : 0);
     auto stats = statsFields(output);
@@ -128,22 +138,30 @@ TEST_F(EndToEndTest, TheGamePlaysAgainstItsOwnServerOverTls) {
     EXPECT_EQ(stats["registrations"], "1");
     EXPECT_EQ(stats["logins"], "1");
     EXPECT_EQ(stats["announcements"], "1");
+    EXPECT_EQ(stats["redeemed"], "2") << "the built-in code and E2EGIFT";
+    EXPECT_EQ(stats["credited"], "14345") << "2000 + 12345";
 
-    // The account the player registered is on the server, as an Argon2id hash.
+    // The account the player registered is on the server, as an Argon2id hash, and its use of
+    // the code is confirmed.
     server::SqliteStore store(data.file("server.sqlite"));
     auto accounts = store.accounts();
     ASSERT_EQ(accounts.size(), 1u);
     EXPECT_EQ(accounts[0].passwordHash.rfind("$argon2id$", 0), 0u);
     EXPECT_EQ(PlayerPrefs::getString("user_id"), accounts[0].userId);
+    auto uses = store.redemptions("E2EGIFT");
+    ASSERT_EQ(uses.size(), 1u);
+    EXPECT_EQ(uses[0].userId, accounts[0].userId);
+    EXPECT_TRUE(uses[0].confirmed);
 
-    // Every request of the run was answered, among them the start-up queries, the account's and
-    // the hall's announcement.
+    // Every request of the run was answered, among them the start-up queries, the account's,
+    // the hall's announcement, free gold's time and the redeem with its confirmation.
     const std::string log = readFile(data.file("access.log"));
     for (const char* path :
          {"GET /yuenan/melq/gugeeng/v1.0.0/denglu_flag.php 200",
           "GET /index.php/index/Pondara/getconfig 200", "POST /tarnu/guge/zhuce.php 200",
-          "POST /tarnu/guge/get_acount.php 200",
-          "GET /yuenan/melq/gugeeng/v1.0.0/gonggao.php 200"}) {
+          "POST /tarnu/guge/get_acount.php 200", "GET /yuenan/melq/gugeeng/v1.0.0/gonggao.php 200",
+          "GET /yuenan/melq/gugeeng/v1.0.0/time.php 200", "POST /google/v1/gift.php 200",
+          "POST /google/v1/gift_hand.php 200"}) {
         EXPECT_NE(log.find(path), std::string::npos) << path << " in\n" << log;
     }
     std::istringstream lines(log);
@@ -155,6 +173,22 @@ TEST_F(EndToEndTest, TheGamePlaysAgainstItsOwnServerOverTls) {
     EXPECT_EQ(PlayerPrefs::getInt("gonggao_version"), 1);
     EXPECT_EQ(PlayerPrefs::getString("gg_title"), "E2E news");
     EXPECT_EQ(PlayerPrefs::getString("gg_content"), "Line one#Line two");
+
+    // A second run logs in with the stored account; both codes are spent for it: no coins.
+    const size_t redeemsBefore = count(log, "POST /google/v1/gift.php ");
+    output = play(kSeconds, &status);
+    tide::UserDefault::getInstance()->close();
+    ASSERT_EQ(status, 0);
+    stats = statsFields(output);
+    EXPECT_EQ(stats["logins"], "1");
+    EXPECT_EQ(stats["registrations"], "0");
+    EXPECT_EQ(stats["redeemed"], "0");
+    EXPECT_EQ(stats["credited"], "0");
+    EXPECT_GT(count(readFile(data.file("access.log")), "POST /google/v1/gift.php 200"),
+              redeemsBefore)
+        << "the codes were asked for again";
+    EXPECT_EQ(store.redemptions("E2EGIFT").size(), 1u);
+    EXPECT_EQ(store.accounts().size(), 1u);
 }
 
 }  // namespace
