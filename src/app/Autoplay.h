@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tide/base/Geometry.h"
 
@@ -17,6 +18,10 @@ class Autoplay {
     // Starts the player on the Director's scheduler; it stays for the rest of the run.
     static void start(int room = 0);
     static void stop();
+
+    // The ways to play it visits in turn, one visit each, round and round ("single", "match").
+    static bool isRouteWord(const std::string& word);
+    static void setRoute(const std::vector<std::string>& route);
 
     // The --stats line of the run so far.
     static std::string statsLine();

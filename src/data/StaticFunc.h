@@ -59,6 +59,9 @@ class StaticFunc {
     static bool applyPayConfig(const std::string& body);
     // The server time: a whole int reply becomes nowTime; anything else leaves it.
     static void getTime();
+    // The time the daily rewards go by: nowTime = 0 and the query sent; with no game-data server
+    // configured the device clock stands in at once, so the rewards work without one.
+    static void requestRewardTime();
     static void onHttpComplete(tide::HttpClient* client, tide::HttpResponse* response);
     // The announcement: a newer version is stored ("gonggao_version", "gg_title", "gg_content")
     // and announced with "HALLGONGGAO"; a reply with a fifth field ends the game.

@@ -273,6 +273,7 @@ void HallBase::initTopBar() {
 
     Menu* extras = menuAt(this, Vec2(0, 0), 100);
     MenuItemSprite* freeGold = button("mf_button.png", "", [this] { openFreeGold(); });
+    freeGold->setName("FreeGold");
     freeGold->setName("freeGold");
     freeGold->setPosition(_size.width - 170, _size.height - 50);
     extras->addChild(freeGold);
@@ -407,14 +408,14 @@ void HallBase::firstShow() {
         HallPanels::openUnasked(this, {"InitPlayer", 0, 0});
         return;
     }
-    const int days = PlayerPrefs::getInt("LoginDays");
+    const int days = std::max(0, PlayerPrefs::getInt("LoginDays"));
     if (days == 0) {
         HallPanels::openUnasked(this, {"LoginReward", 1, 0});
         return;
     }
     int now = GameClock::now();
     if (StaticFunc::nowTime > 9999) now = StaticFunc::nowTime;
-    if (PlayerPrefs::getInt("prevTime") < now)
+    if (GameClock::duePassed(PlayerPrefs::getInt("prevTime"), now))
         HallPanels::openUnasked(this, {"LoginReward", days % 7 + 1, 0});
 }
 
@@ -507,8 +508,7 @@ void HallBase::guanyu() {
 
 void HallBase::openFreeGold() {
     StaticFunc::buttonSound();
-    StaticFunc::nowTime = 0;
-    StaticFunc::getTime();
+    StaticFunc::requestRewardTime();
     openPanel("FreeGold");
 }
 
@@ -642,17 +642,21 @@ void HallBase::enterDuelRoom(int roomIndex) {
 // ---- wallet and profile events --------------------------------------------------------------
 
 void HallBase::refreshCoin(EventCustom* event) {
+    // The rating's reward: shown and paid by the first coin event after the store page opened
+    // (the foreground's own event carries 0, so it is paid once whichever event comes first).
+    long long delta = GameEvents::numberFromPayload(event->getUserData());
     if (PlayerPrefs::getInt("deng_flag") == 1) {
         PlayerPrefs::setInt("deng_flag", 2);
         PlayerPrefs::flush();
-        const std::string text = GameData::sharedGameData()->format("denglu_success", 888, 0);
+        const std::string text =
+            GameData::sharedGameData()->format("denglu_success", kRatingCoins, 0);
         Node* host = getParent() ? getParent() : this;
         host->addChild(Gongxi::create(1, text), kPopupZ);
+        delta += kRatingCoins;
     }
     StaticFunc* files = StaticFunc::getInstance();
     const int before = files->getFileData("quzer.txt");
-    const int coins =
-        Wallet::addClamped(before, GameEvents::numberFromPayload(event->getUserData()));
+    const int coins = Wallet::addClamped(before, delta);
     if (PlayStats::current().coinsStart >= 0)
         PlayStats::current().credited += static_cast<long long>(coins) - before;
     if (_coinLabel) {

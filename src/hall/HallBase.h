@@ -47,6 +47,8 @@ class HallBase : public tide::Layer {
         kBottomItemCount
     };
     static constexpr int kPopupZ = 1000;
+    // The coins the store rating pays (the next coin event after the store page opened).
+    static constexpr int kRatingCoins = 888;
     static constexpr int kBottomMenuTag = 6;
 
     // Button handlers.

@@ -71,8 +71,9 @@ TEST_F(HallTest, WalletEventsStoreEveryDeltaAndTheRatingBonusShowsOnce) {
     ASSERT_NE(hall->coinLabel(), nullptr);
     EXPECT_EQ(hall->coinLabel()->getString(), "300");
 
-    GameEvents::dispatchNumber(GameEvents::HALLFRESHCOIN, 888);
-    EXPECT_EQ(files->getFileData("quzer.txt"), 1188) << "the payload is the credit";
+    GameEvents::dispatchNumber(GameEvents::HALLFRESHCOIN, 1500);
+    EXPECT_EQ(files->getFileData("quzer.txt"), 300 + 1500 + 888)
+        << "the first coin event after the store page pays the rating it announces";
     EXPECT_EQ(PlayerPrefs::getInt("deng_flag"), 2);
     ASSERT_EQ(popups().size(), 1u);
     EXPECT_EQ(popups()[0]->getKind(), 1);
@@ -81,7 +82,7 @@ TEST_F(HallTest, WalletEventsStoreEveryDeltaAndTheRatingBonusShowsOnce) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0]->getString(), "You got 888 coins and 0 diamonds");
 
-    GameEvents::dispatchNumber(GameEvents::HALLFRESHCOIN, -1500);
+    GameEvents::dispatchNumber(GameEvents::HALLFRESHCOIN, -3000);
     EXPECT_EQ(files->getFileData("quzer.txt"), -312) << "a debt is stored as it stands";
     EXPECT_EQ(popups().size(), 1u) << "the bonus pop-up comes once";
     GameEvents::dispatchNumber(GameEvents::HALLFRESHDIAMOND, -7);
@@ -240,6 +241,10 @@ TEST_F(HallTest, FirstShowChoosesProfileOrDailyReward) {
         {1, 9, 1000000, 0, "", 0},
         {1, 9, 1000000, 1000001, "LoginReward", 3},
         {1, 9, 1000000, 9999, "", 0},
+        // Due more than two days ahead: the clock was set back after the claim, so it is due.
+        {1, 2, 1000000 + 172800, 0, "", 0},
+        {1, 2, 1000000 + 172801, 0, "LoginReward", 3},
+        {1, -4, 1000000 + 86400, 0, "LoginReward", 1},  // a negative day count is 0
     };
     for (const Case& c : cases) {
         PlayerPrefs::setInt("firstdjuese", c.profile);
