@@ -123,6 +123,15 @@ std::vector<Row> measure(long long drawsPerRow) {
     return rows;
 }
 
+double doubleTimeFishChance(int room, int period, double poolInHighest) {
+    CatchInputs in = inputsFor({"single", period, "plain"}, 51);
+    in.spawnKind = 25;
+    in.room = room;
+    in.highestCannon = 100;
+    in.pool = static_cast<float>(poolInHighest * in.highestCannon);
+    return FishCatch::chanceFor(in);
+}
+
 PeriodMix periodMix(int room) {
     PeriodMix mix;
     for (int a = 0; a < 100; ++a) mix.share[FishLayer::periodForDraw(room, a) - 1] += 0.01;

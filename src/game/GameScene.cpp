@@ -225,7 +225,7 @@ void GameScene::initMenu() {
     if (MenuItem* paytable = button("paytable.png", "paytable_d.png",
                                     Vec2(w - kEdgeInset - 65, h - 120), 200, [this] {
                                         StaticFunc::buttonSound();
-                                        togglePaytable();
+                                        openPaytable();
                                     })) {
         paytable->setName(kPaytableName);
     }
@@ -252,8 +252,8 @@ void GameScene::initMenu() {
     if (_fan[4]) _fan[4]->setName(kEffectsName);
 }
 
-void GameScene::togglePaytable() {
-    Paytable::toggle(this, cGameType, HallBase::RoomType, CannonLayer::cBeiShu[CannonLayer::_type]);
+void GameScene::openPaytable() {
+    Paytable::open(this, cGameType, HallBase::RoomType, CannonLayer::cBeiShu[CannonLayer::_type]);
 }
 
 Vec2 GameScene::fanOffset(int i) {
@@ -338,12 +338,6 @@ void GameScene::registerListeners() {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](EventKeyboard::KeyCode code, Event*) {
-        if (code == EventKeyboard::KeyCode::KEY_P) {
-            togglePaytable();
-            return;
-        }
-        // The back key closes the paytable before it asks about leaving.
-        if (code == EventKeyboard::KeyCode::KEY_BACK && Paytable::close(this)) return;
         if (code != EventKeyboard::KeyCode::KEY_BACK || HallBase::exitIsCun || _gameOver) return;
         HallBase::exitIsCun = true;
         StaticFunc::buttonSound();

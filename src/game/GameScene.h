@@ -67,8 +67,8 @@ class GameScene : public tide::Layer {
     void GameSet();
     // The effects switch of the fan, beside the music switch.
     void GameSoundEffects();
-    // Opens or closes the paytable at the multiplier in hand (its button and the P key).
-    void togglePaytable();
+    // Opens the paytable at the multiplier in hand (its button, which the P key presses).
+    void openPaytable();
     // The fan's help and gift items: the fan closes, the announcement or the service panel opens.
     void GameHelp();
     void GameLipin();
