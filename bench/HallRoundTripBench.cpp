@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "account/GameBegin.h"
+#include "app/GameClock.h"
 #include "app/LoadRes1.h"
 #include "app/LogoLayer.h"
+#include "data/PlayerPrefs.h"
 #include "fish/FishArchive.h"
 #include "game/GameScene.h"
 #include "hall/GameHallLayer1.h"
@@ -149,6 +151,12 @@ void BM_HallRoundTrips(benchmark::State& state) {
             state.SkipWithError("the start screen never came");
             break;
         }
+        // A returning player: the profile exists and today's reward is collected, so the hall
+        // opens nothing by itself (the first run's set-up has just run).
+        PlayerPrefs::setInt("firstdjuese", 1);
+        PlayerPrefs::setInt("LoginDays", 1);
+        PlayerPrefs::setInt("prevTime", GameClock::nextMidnightUtc8(GameClock::now()));
+        PlayerPrefs::flush();
         for (int i = 0; i < 20; ++i) {
             std::string shots;
             if (shotsDir && i <= 1) {

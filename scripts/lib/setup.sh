@@ -8,6 +8,7 @@ DEEPSHOT_PACKAGES=(
   libcairo2-dev libmp3lame-dev fonts-dejavu-core libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
   libsodium-dev libpq-dev libssl-dev
+  clang libfuzzer-14-dev
 )
 # Only the tests need these: the reference server's PostgreSQL store runs against a real server.
 DEEPSHOT_TEST_PACKAGES=(postgresql)
