@@ -175,10 +175,12 @@ void BM_HallRoundTrips(benchmark::State& state) {
             state.SkipWithError("the start screen never came");
             break;
         }
-        // A player with a profile who took today's reward: the hall opens no pop-up by itself.
+        // A returning player: the profile exists and today's reward is collected, so the hall
+        // opens nothing by itself (the first run's set-up has just run).
         PlayerPrefs::setInt("firstdjuese", 1);
         PlayerPrefs::setInt("LoginDays", 1);
-        PlayerPrefs::setInt("prevTime", GameClock::now() + 86400);
+        PlayerPrefs::setInt("prevTime", GameClock::nextMidnightUtc8(GameClock::now()));
+        PlayerPrefs::flush();
         for (int i = 0; i < 20; ++i) {
             std::string shots;
             if (shotsDir && i <= 1) {
