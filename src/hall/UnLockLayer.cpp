@@ -68,7 +68,8 @@ void UnLockLayer::openRooms(float) {
 int UnLockLayer::cardAt(const Vec2& location) const {
     // Only the window shows cards: a touch beside it must not reach one scrolled out of sight.
     const Vec2 inWindow = _scroll->convertToNodeSpace(location);
-    if (inWindow.x < 0 || inWindow.y < 0 || inWindow.x > kWindowWidth || inWindow.y > kWindowHeight) {
+    if (inWindow.x < 0 || inWindow.y < 0 || inWindow.x > kWindowWidth ||
+        inWindow.y > kWindowHeight) {
         return -1;
     }
     const Vec2 centre = _panel->convertToWorldSpace(
@@ -124,7 +125,8 @@ void UnLockLayer::unlock(int cardIndex) {
     }
     files->setFileData(kUnlocked, unlocked + 1);
     PlayStats::current().unlocks += 1;
-    GameEvents::dispatchNumber(GameEvents::HALLFRESHDIAMOND, -static_cast<long long>(card->getCustZuan()));
+    GameEvents::dispatchNumber(GameEvents::HALLFRESHDIAMOND,
+                               -static_cast<long long>(card->getCustZuan()));
     card->unlock();
     scheduleOnce([this](float dt) { quShengji(dt); }, 0.5f, "quShengji");
 }
@@ -132,7 +134,7 @@ void UnLockLayer::unlock(int cardIndex) {
 void UnLockLayer::quShengji(float) {
     addChild(LvUp::create(1, StaticFunc::getInstance()->getFileData(kUnlocked), 0, 0), 1000);
     const Vec2 offset = _scroll->getContentOffset() - Vec2(UnlockRoom::kWidth, 0);
-    _scroll->setContentOffsetInDuration(Vec2(std::max(offset.x, _scroll->minContainerOffset().x), offset.y),
-                                        0.25f);
+    _scroll->setContentOffsetInDuration(
+        Vec2(std::max(offset.x, _scroll->minContainerOffset().x), offset.y), 0.25f);
     _busy = false;
 }

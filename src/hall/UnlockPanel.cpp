@@ -31,8 +31,8 @@ Sprite* build(Layer* screen, const char* title) {
     heading->setPosition(size.width / 2, size.height);
     panel->addChild(heading, 100);
     auto* exit = MenuItemSprite::create(
-        ShotKinds::pictureOrEmpty("common_exit.png"), ShotKinds::pictureOrEmpty("common_exit_d.png"),
-        [screen, panel](Ref* sender) {
+        ShotKinds::pictureOrEmpty("common_exit.png"),
+        ShotKinds::pictureOrEmpty("common_exit_d.png"), [screen, panel](Ref* sender) {
             StaticFunc::buttonSound();
             if (auto* item = dynamic_cast<MenuItem*>(sender)) item->setEnabled(false);
             panel->runAction(

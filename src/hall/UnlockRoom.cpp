@@ -41,21 +41,25 @@ bool UnlockRoom::init(int kind) {
     _isLock = StaticFunc::getInstance()->getFileData("gameMaxPao.txt") < kind;
 
     _background = ShotKinds::pictureOrEmpty("unlock_bg.png");
-    if (_background->getContentSize().width <= 0) _background->setContentSize(Size(kWidth - 10, kHeight - 50));
+    if (_background->getContentSize().width <= 0)
+        _background->setContentSize(Size(kWidth - 10, kHeight - 50));
     addChild(_background);
     _background->setScale(0.1f);
-    _background->runAction(Sequence::create(ScaleTo::create(0.2f, 0.95f), ScaleTo::create(0.1f, 0.9f)));
+    _background->runAction(
+        Sequence::create(ScaleTo::create(0.2f, 0.95f), ScaleTo::create(0.1f, 0.9f)));
     _title = onCard(_background, ShotKinds::pictureOrEmpty(data->stringFromKey("bljs_title_" + n)),
                     Vec2(97, 226));
     _cannon = onCard(_background, ShotKinds::pictureOrEmpty(data->stringFromKey("bljs_pao_" + n)),
                      Vec2(97, 147));
-    _lockIcon = onCard(_background, ShotKinds::pictureOrEmpty("hall_room_lock.png"), Vec2(26, 240), 2);
+    _lockIcon =
+        onCard(_background, ShotKinds::pictureOrEmpty("hall_room_lock.png"), Vec2(26, 240), 2);
     _lockIcon->setScale(0.4f);
     LabelAtlas* level = digitLabel(std::to_string(_needLevel), "img/style_num_4.png", 24, 37);
     level->setPosition(156, 50);
     level->setScale(0.7f);
     _background->addChild(level, 2);
-    LabelAtlas* rate = digitLabel(data->stringFromKey("bljs_rate_" + n), "img/style_num_4.png", 24, 37);
+    LabelAtlas* rate =
+        digitLabel(data->stringFromKey("bljs_rate_" + n), "img/style_num_4.png", 24, 37);
     rate->setAnchorPoint(Vec2(0.5f, 0.5f));
     rate->setPosition(39, 24);
     rate->setScale(0.5f);
@@ -97,7 +101,8 @@ void UnlockRoom::unlock() {
             setColor(Color3B(255, 255, 255));
             _lockIcon->setVisible(false);
             if (_price) _price->setVisible(false);
-            if (SpriteFrame* done = SpriteFrameCache::getInstance()->getSpriteFrameByName("unlock_btn_h.png")) {
+            if (SpriteFrame* done =
+                    SpriteFrameCache::getInstance()->getSpriteFrameByName("unlock_btn_h.png")) {
                 _button->setSpriteFrame(done);
             }
         })));

@@ -52,8 +52,7 @@ int tierOf(int level) {
 MenuItemSprite* pictureButton(const std::string& picture, const std::string& pressed,
                               std::function<void()> action) {
     return MenuItemSprite::create(ShotKinds::pictureOrEmpty(picture),
-                                  ShotKinds::pictureOrEmpty(pressed),
-                                  [action](Ref*) { action(); });
+                                  ShotKinds::pictureOrEmpty(pressed), [action](Ref*) { action(); });
 }
 
 }  // namespace

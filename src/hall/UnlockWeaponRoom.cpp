@@ -36,7 +36,8 @@ bool UnlockWeaponRoom::init(int kind) {
         _background->addChild(top, 3);
     }
     const std::string n = std::to_string(look);
-    Sprite* title = ShotKinds::pictureOrEmpty((laser ? "jiguang_title_" : "fanwei_title_") + n + ".png");
+    Sprite* title =
+        ShotKinds::pictureOrEmpty((laser ? "jiguang_title_" : "fanwei_title_") + n + ".png");
     title->setPosition(97, 226);
     _background->addChild(title, 1);
     Sprite* cannon = ShotKinds::pictureOrEmpty((laser ? "paojiguang" : "paofanwei") + n + ".png");
@@ -47,8 +48,9 @@ bool UnlockWeaponRoom::init(int kind) {
     level->setPosition(156, 50);
     level->setScale(0.7f);
     _background->addChild(level, 2);
-    LabelAtlas* power = digitLabel(data->stringFromKey(prefix + "_weili_" + std::to_string(_needLevel)),
-                                   "img/style_num_4.png", 24, 37);
+    LabelAtlas* power =
+        digitLabel(data->stringFromKey(prefix + "_weili_" + std::to_string(_needLevel)),
+                   "img/style_num_4.png", 24, 37);
     power->setAnchorPoint(Vec2(0.5f, 0.5f));
     power->setPosition(39, 24);
     power->setScale(0.5f);

@@ -24,9 +24,7 @@ class CatchRewardTest : public PlaySceneTest {
         driver.step(8);
         return fish;
     }
-    size_t plays(const char* sound) {
-        return audio()->effectPlays(StaticFunc::effectPath(sound));
-    }
+    size_t plays(const char* sound) { return audio()->effectPlays(StaticFunc::effectPath(sound)); }
     void seconds(float s) { driver.step(static_cast<int>(s * 60 + 0.5f)); }
 };
 
@@ -56,7 +54,8 @@ TEST_F(CatchRewardTest, CoinsLabelsAndSoundsFollowTheKind) {
 
         std::vector<CoinAndAni*> launched = coins();
         ASSERT_EQ(launched.size(), c.coins);
-        for (CoinAndAni* coin : launched) EXPECT_FLOAT_EQ(coin->coinSprite->getScale(), c.coinScale);
+        for (CoinAndAni* coin : launched)
+            EXPECT_FLOAT_EQ(coin->coinSprite->getScale(), c.coinScale);
 
         ASSERT_NE(fish->payoutLabel, nullptr);
         EXPECT_EQ(fish->payoutLabel->getString(), ">" + std::to_string(fish->payout));
@@ -77,8 +76,8 @@ TEST_F(CatchRewardTest, TheBigAmountOfKinds17To20SwingsAtTheScreenCentre) {
         float most = -90, least = 90;
         for (int frame = 0; frame < 60; ++frame) {
             driver.step();
-            (frame < 30 ? most : least) =
-                frame < 30 ? std::max(most, amount->getRotation()) : std::min(least, amount->getRotation());
+            (frame < 30 ? most : least) = frame < 30 ? std::max(most, amount->getRotation())
+                                                     : std::min(least, amount->getRotation());
         }
         EXPECT_NEAR(most, 20, 1.0f);
         EXPECT_NEAR(least, -20, 1.0f);

@@ -57,7 +57,9 @@ class UnlockScreensTest : public HallTest {
     static void setFile(const std::string& name, int value) {
         StaticFunc::getInstance()->setFileData(name, value);
     }
-    static int file(const std::string& name) { return StaticFunc::getInstance()->getFileData(name); }
+    static int file(const std::string& name) {
+        return StaticFunc::getInstance()->getFileData(name);
+    }
 
     template <typename T>
     T* openScreen(HallBase* hall, void (HallBase::*press)()) {
@@ -253,7 +255,7 @@ TEST_F(UnlockScreensTest, AStoredLevelOutsideOneToFiveCountsAsTheNearest) {
     const struct {
         int stored;
         int shown;
-        int after;    // the file after one upgrade
+        int after;  // the file after one upgrade
         int paid;
     } cases[] = {{0, 1, 3, 300}, {4, 4, 5, 500}, {7, 5, 7, 0}};
     for (const auto& c : cases) {
