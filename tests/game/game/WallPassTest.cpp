@@ -105,8 +105,8 @@ TEST_F(WallPassTest, OnlyFishNearTheScreenAreTestedUpToKind25) {
         float beyond;  // how far past the right edge, in widths of the fish's picture
         bool hit;
     };
-    const Case cases[] = {{10, 0.9f, true}, {10, 1.1f, false}, {25, 1.1f, false},
-                          {30, 1.1f, true}, {30, 3.0f, true}};
+    const Case cases[] = {
+        {10, 0.9f, true}, {10, 1.1f, false}, {25, 1.1f, false}, {30, 1.1f, true}, {30, 3.0f, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " beyond " << c.beyond);
         const Vec2 at(w + 80 * c.beyond, 300);
