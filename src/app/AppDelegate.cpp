@@ -34,7 +34,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
                                       ResolutionPolicy::FIXED_WIDTH);
     director->setAnimationInterval(1.0 / 60.0);
     director->runWithScene(LogoLayer::createScene());
-    if (_options.autoplay) Autoplay::start();
+    if (_options.autoplay) {
+        Autoplay::setRoute(_options.autoplayRoute);
+        Autoplay::start();
+    }
     return true;
 }
 
@@ -53,9 +56,9 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     Director::getInstance()->startAnimation();
-    if (PlayerPrefs::getInt("deng_flag") == 1) {
-        GameEvents::dispatchNumber(GameEvents::HALLFRESHCOIN, 888);
-    }
+    // Back from the store page: the hall's coin event pays the rating's coins it announces.
+    if (PlayerPrefs::getInt("deng_flag") == 1)
+        GameEvents::dispatchNumber(GameEvents::HALLFRESHCOIN, 0);
     log("qian tai ");
     AudioEngine::resumeBackgroundMusic();
 }

@@ -1,10 +1,14 @@
 #include "app/Autoplay.h"
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "account/GameBegin.h"
 #include "app/AutoplayAccount.h"
+#include "app/AutoplayMatch.h"
+#include "app/AutoplayShop.h"
+#include "app/AutoplaySkills.h"
 #include "app/Random.h"
 #include "data/StaticFunc.h"
 #include "fish/Fish.h"
@@ -15,6 +19,7 @@
 #include "hall/GameHallLayer1.h"
 #include "hall/HallBase.h"
 #include "hall/HallRoom.h"
+#include "shop/Gongxi.h"
 #include "tide/core/Director.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/core/Scheduler.h"
@@ -39,7 +44,11 @@ struct AutoplayState {
     Fish* target = nullptr;  // only while it is in the running scene's fish list
     bool leaving = false;
     bool roomRefused = false;  // the room list said no: the hall's quick entry instead
+    std::vector<std::string> route{"single"};
+    size_t step = 0;           // the route's word now
+    bool visitedGame = false;  // a play scene since the hall was last seen
     int roomVisits = 0;
+    int hallVisits = 0;
 };
 
 AutoplayState& state() {
@@ -112,7 +121,8 @@ bool liveTarget(GameScene* scene, Fish* fish) {
         if (f != fish) continue;
         if (f->dead) return false;
         const Vec2 p = f->getCollisionPoint();
-        return p.x > 20 && p.y > 120 && p.x < v.width - 20 && p.y < v.height - 20;
+        // Not under the right-hand menu: a tap there would press its buttons (the settings fan).
+        return p.x > 20 && p.y > 120 && p.x < v.width - 130 && p.y < v.height - 20;
     }
     return false;
 }
@@ -123,22 +133,29 @@ Fish* chooseTarget(GameScene* scene) {
         if (liveTarget(scene, f)) live.push_back(f);
     }
     if (live.empty()) return nullptr;
+    if (Fish* wanted = AutoplaySkills::preferredTarget(scene, live)) return wanted;
     return live[static_cast<size_t>(Random::uniform01() * static_cast<float>(live.size()))];
+}
+
+const std::string& routeWord(const AutoplayState& s) {
+    return s.route[s.step % s.route.size()];
+}
+
+void nextStep(AutoplayState& s) {
+    s.step = (s.step + 1) % s.route.size();
 }
 
 void play(GameScene* scene, AutoplayState& s) {
     if (!scene->isPlaying()) return;
-    // The shop opened because the coins ran out: its close button.
-    if (Node* shop = scene->getChildByTag(GameScene::kShopTag)) {
-        if (s.framesOnScreen % 20 == 0 && !tapItem(shop, "close")) shop->removeFromParent();
-        return;
-    }
+    // A match is played to its end: no leaving.
+    const bool mayLeave = GameScene::cGameType == 0;
     if (Node* box = scene->getChildByTag(GameScene::kLeaveBoxTag)) {
         // The confirm button, touched; without its picture there is none, so its action.
         if (s.framesOnScreen % 20 == 0 && !tapItem(box, GameScene::kConfirmName)) scene->queding();
         return;
     }
-    if (s.framesOnScreen > Autoplay::kFramesPerVisit) {
+    if (mayLeave && s.framesOnScreen > AutoplaySkills::visitFrames(s.roomVisits) &&
+        AutoplaySkills::mayLeave(scene)) {
         // Time to go: the settings button opens its fan, the quit button there asks, the
         // confirmation box's button leaves (handled above once the box is up).
         if (s.holding) {
@@ -156,10 +173,9 @@ void play(GameScene* scene, AutoplayState& s) {
     }
     // Now and then a multiplier button, touched where it stands.
     if (s.framesOnScreen % 600 == 300) {
-        std::vector<MenuItem*> items;
-        collectItems(scene->getCannonLayer(), &items);
-        if (!items.empty()) {
-            press(worldCentre(items[Random::uniform01() < 0.6f ? items.size() - 1 : 0]));
+        if (tapItem(scene->getCannonLayer(), Random::uniform01() < 0.6f
+                                                 ? CannonLayer::kPlusName
+                                                 : CannonLayer::kMinusName)) {
             return;
         }
     }
@@ -191,6 +207,10 @@ void play(GameScene* scene, AutoplayState& s) {
 // list; when that room will not open (locked, or the cannon is below its floor) the pop-up is
 // closed and the start button's quick entry taken.
 void walkHall(HallBase* hall, AutoplayState& s) {
+    if (routeWord(s) == "match") {
+        if (AutoplayMatch::walkHall(hall) == AutoplayMatch::HallStep::Refused) nextStep(s);
+        return;
+    }
     const Size v = Director::getInstance()->getVisibleSize();
     if (hall->getChildByTag(GameHallLayer1::kPopupTag)) {
         s.roomRefused = true;
@@ -225,6 +245,10 @@ void tick(float) {
     }
     Node* layer = rootLayer();
     if (layer != s.screen) {
+        if (s.visitedGame && dynamic_cast<HallBase*>(layer)) {
+            s.visitedGame = false;
+            nextStep(s);
+        }
         s.screen = layer;
         s.framesOnScreen = 0;
         s.holding = false;
@@ -232,11 +256,16 @@ void tick(float) {
         s.target = nullptr;
         s.roomRefused = false;
         s.roomVisits += dynamic_cast<GameScene*>(layer) != nullptr;
+        s.hallVisits += dynamic_cast<HallBase*>(layer) != nullptr;
     }
     ++s.framesOnScreen;
     if (!layer) return;
     if (auto* scene = dynamic_cast<GameScene*>(layer)) {
+        if (AutoplayShop::room(scene, s.roomVisits, s.framesOnScreen)) return;
+        s.visitedGame = true;
         if (AutoplayAccount::room(scene, s.framesOnScreen, s.roomVisits == 1)) return;
+        if (GameScene::cGameType == 1 && AutoplayMatch::play(scene, s.framesOnScreen)) return;
+        if (AutoplaySkills::room(scene, s.framesOnScreen)) return;
         play(scene, s);
         return;
     }
@@ -247,6 +276,8 @@ void tick(float) {
         if (!tapItem(layer, "start")) start->goXiuxian();
     } else if (auto* hall = dynamic_cast<HallBase*>(layer)) {
         if (AutoplayAccount::hall(hall, s.framesOnScreen == Autoplay::kFramesPerScreen)) return;
+        if (AutoplayShop::hall(hall, s.hallVisits)) return;
+        if (AutoplaySkills::hall(hall, s.framesOnScreen == Autoplay::kFramesPerScreen)) return;
         walkHall(hall, s);
     }
 }
@@ -265,11 +296,31 @@ Vec2 Autoplay::worldCentre(Node* node) {
     return ::worldCentre(node);
 }
 
+bool Autoplay::closeMessage(Node* root) {
+    Gongxi* message = find<Gongxi>(root);
+    if (!message || message->isClosing() || !Gongxi::closesByTap(message->getKind())) return false;
+    press(worldCentre(message));
+    return true;
+}
+
 void Autoplay::start(int room) {
+    std::vector<std::string> route = state().route;
     state() = AutoplayState{};
     AutoplayAccount::reset();
+    AutoplayShop::reset();
+    AutoplaySkills::reset();
     state().room = room;
+    state().route = route;
     Director::getInstance()->getScheduler()->schedule(tick, &state(), 0.0f, "autoplay");
+}
+
+bool Autoplay::isRouteWord(const std::string& word) {
+    return word == "single" || word == "match";
+}
+
+void Autoplay::setRoute(const std::vector<std::string>& route) {
+    state().route = route.empty() ? std::vector<std::string>{"single"} : route;
+    state().step = 0;
 }
 
 void Autoplay::stop() {
@@ -294,5 +345,25 @@ std::string Autoplay::statsLine() {
     stats += " registrations=" + std::to_string(p.registrations);
     stats += " redeemed=" + std::to_string(p.redeemed);
     stats += " announcements=" + std::to_string(p.announcements);
+    stats += " matches=" + std::to_string(p.matches);
+    stats += " match_rank=" + std::to_string(p.matchRank);
+    stats += " match_coins=" + std::to_string(p.matchCoins);
+    const int diamondsEnd = StaticFunc::getInstance()->getFileData("quzopl.txt");
+    const std::pair<const char*, long long> skillFields[] = {
+        {"skills", p.skills},
+        {"double_times", p.doubleTimes},
+        {"missions", p.missions},
+        {"rooms_unlocked", p.roomsUnlocked},
+        {"unlocks", p.unlocks},
+        {"upgrades", p.upgrades},
+        {"bonus", p.bonus},
+        {"diamonds_start", p.diamondsStart},
+        {"diamonds_end", diamondsEnd},
+        {"diamonds_spent", p.diamondsSpent},
+        {"diamonds_won", p.diamondsWon},
+    };
+    for (const auto& field : skillFields) {
+        stats += std::string(" ") + field.first + "=" + std::to_string(field.second);
+    }
     return stats;
 }

@@ -8,6 +8,7 @@
 #include "account/AccountRequests.h"
 #include "account/GameBegin.h"
 #include "account/InitPlayer.h"
+#include "account/RightDHM.h"
 #include "account/RightGG.h"
 #include "account/RightGY.h"
 #include "account/SignAcount.h"
@@ -35,29 +36,13 @@ struct Walk {
     int hallVisits = 0;
     int featureStep = -1;      // -1: this visit's feature is done
     std::string id, password;  // of the account the player registers
+    int redeemVisits = 0;
+    std::string code;
 };
 
 Walk& walk() {
     static Walk w;
     return w;
-}
-
-template <typename T>
-T* find(Node* root) {
-    if (!root) return nullptr;
-    for (Node* child : root->getChildren()) {
-        if (T* t = dynamic_cast<T*>(child)) return t;
-        if (T* t = find<T>(child)) return t;
-    }
-    return nullptr;
-}
-
-// A message pop-up in the way closes with a tap.
-bool closeMessage(Node* root) {
-    Gongxi* message = find<Gongxi>(root);
-    if (!message || message->isClosing() || !Gongxi::closesByTap(message->getKind())) return false;
-    Autoplay::press(Autoplay::worldCentre(message));
-    return true;
 }
 
 void tapBox(ui::EditBox* box) {
@@ -76,6 +61,46 @@ std::string seededId() {
     return "auto" + std::to_string(Random::raw() % 100000000);
 }
 
+// A redeem code through the bottom row's button: the built-in code on the first try, the setting
+// "autoplay_redeem_code" on later ones (none: nothing to redeem).
+bool redeem(HallBase* hall, Walk& w) {
+    RightDHM* popup = Autoplay::find<RightDHM>(hall);
+    switch (w.featureStep++) {
+        case 0: {
+            const std::string code =
+                w.redeemVisits == 0
+                    ? Settings::getInstance()->getString(Settings::kBuiltInRedeemCode, "407215")
+                    : Settings::getInstance()->getString("autoplay_redeem_code");
+            if (code.empty()) {
+                w.featureStep = -1;
+                return false;
+            }
+            w.code = code;
+            ++w.redeemVisits;
+            Autoplay::press(Autoplay::worldCentre(hall->bottomItem(HallBase::kRedeemCode)));
+            return true;
+        }
+        case 1:
+            if (popup) tapBox(popup->getCodeBox());
+            return true;
+        case 2:
+            type(w.code);
+            return true;
+        case 3:
+            if (popup) Autoplay::tapItem(popup, "confirm");
+            return true;
+        default:
+            if (popup && popup->getChildByTag(RightDHM::kWaitingTag)) {
+                --w.featureStep;  // the server has not answered yet
+                return true;
+            }
+            // Paid (it closes by itself within a second) or refused (it stays): closed either way.
+            if (popup && popup->getNumberOfRunningActions() == 0) Autoplay::tapItem(popup, "close");
+            w.featureStep = -1;
+            return true;
+    }
+}
+
 }  // namespace
 
 void reset() {
@@ -89,9 +114,9 @@ bool startScreen(GameBegin* begin) {
         w.startDone = true;
         return false;
     }
-    if (begin->isWaiting() || closeMessage(begin)) return true;
+    if (begin->isWaiting() || Autoplay::closeMessage(begin)) return true;
     Node* form = begin->getAccountForm();
-    SignAcount* signUp = find<SignAcount>(begin);
+    SignAcount* signUp = Autoplay::find<SignAcount>(begin);
     switch (w.startStep++) {
         case 0:
             return Autoplay::tapItem(begin, "account") || (w.startDone = true, false);
@@ -156,8 +181,12 @@ bool hall(HallBase* hall, bool arrived) {
         w.profileStep = 0;
         w.featureStep = w.hallVisits >= 2 ? 0 : -1;
     }
-    if (InitPlayer* profile = find<InitPlayer>(hall)) {
-        if (closeMessage(profile)) return true;
+    // An announcement that opened by itself covers everything: read and closed first.
+    const bool readingNews = w.featureStep >= 0 && (w.hallVisits - 2) % 4 == 1;
+    if (RightGG* news = Autoplay::find<RightGG>(hall); news && !readingNews)
+        return Autoplay::tapItem(news, "close") || true;
+    if (InitPlayer* profile = Autoplay::find<InitPlayer>(hall)) {
+        if (Autoplay::closeMessage(profile)) return true;
         switch (w.profileStep++) {
             case 0:
                 Autoplay::tapItem(profile, "dice");
@@ -173,18 +202,16 @@ bool hall(HallBase* hall, bool arrived) {
         return true;
     }
     if (w.featureStep < 0) {
-        // Whatever opened by itself (a newer announcement) is read and closed.
-        // (The hall's own walk deals with its messages.)
-        if (RightGG* news = find<RightGG>(hall)) return Autoplay::tapItem(news, "close") || true;
+        // The hall's own walk deals with its messages.
         return false;
     }
-    if (closeMessage(hall)) return true;
+    if (Autoplay::closeMessage(hall)) return true;
     const int feature = (w.hallVisits - 2) % 4;
     switch (feature) {
         case 1:  // the announcement, and 2 the service panel: from the settings drop-down
         case 2: {
-            Node* panel = feature == 1 ? static_cast<Node*>(find<RightGG>(hall))
-                                       : static_cast<Node*>(find<RightGY>(hall));
+            Node* panel = feature == 1 ? static_cast<Node*>(Autoplay::find<RightGG>(hall))
+                                       : static_cast<Node*>(Autoplay::find<RightGY>(hall));
             switch (w.featureStep++) {
                 case 0:
                     Autoplay::press(Autoplay::worldCentre(hall->settingsToggle()));
@@ -205,10 +232,9 @@ bool hall(HallBase* hall, bool arrived) {
         case 3:  // free gold
             if (w.featureStep++ == 0) return Autoplay::tapItem(hall, "freeGold");
             w.featureStep = -1;
-            return closeMessage(hall);
-        default:  // a redeem code
-            w.featureStep = -1;
-            return false;
+            return Autoplay::closeMessage(hall);
+        default:
+            return redeem(hall, w);
     }
 }
 
@@ -224,8 +250,10 @@ bool room(GameScene* scene, int framesOnScreen, bool firstRoom) {
         case 4:
             return Autoplay::tapItem(scene, GameScene::kGiftName);
         default:
-            if (RightGG* news = find<RightGG>(scene)) return Autoplay::tapItem(news, "close");
-            if (RightGY* service = find<RightGY>(scene)) return Autoplay::tapItem(service, "close");
+            if (RightGG* news = Autoplay::find<RightGG>(scene))
+                return Autoplay::tapItem(news, "close");
+            if (RightGY* service = Autoplay::find<RightGY>(scene))
+                return Autoplay::tapItem(service, "close");
             return false;
     }
 }

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/Autoplay.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -116,8 +118,9 @@ CommandLineResult parse(const std::vector<std::string>& args) {
             continue;
         }
 
-        static const char* const kValued[] = {"--frames",   "--seconds", "--screenshot", "--seed",
-                                              "--data-dir", "--assets",  "--window",     "--set"};
+        static const char* const kValued[] = {"--frames", "--seconds",  "--screenshot",
+                                              "--seed",   "--data-dir", "--assets",
+                                              "--window", "--set",      "--autoplay-route"};
         bool known = false;
         for (const char* valued : kValued) known = known || name == valued;
         if (!known) {
@@ -163,6 +166,19 @@ CommandLineResult parse(const std::vector<std::string>& args) {
                 return failure("--window needs WIDTHxHEIGHT with sides from 1 to " +
                                std::to_string(kMaxWindowSide) + ", not '" + value + "'");
             o.windowGiven = true;
+        } else if (name == "--autoplay-route") {
+            o.autoplayRoute.clear();
+            size_t from = 0;
+            while (from <= value.size()) {
+                const size_t comma = std::min(value.find(',', from), value.size());
+                const std::string word = value.substr(from, comma - from);
+                if (!Autoplay::isRouteWord(word))
+                    return failure("--autoplay-route does not know the step '" + word +
+                                   "' (single, match)");
+                o.autoplayRoute.push_back(word);
+                from = comma + 1;
+            }
+            o.autoplay = true;
         } else if (name == "--set") {
             size_t split = value.find('=');
             if (split == std::string::npos || split == 0)
@@ -206,6 +222,8 @@ std::string usage(const std::string& programName) {
            "  --seconds S         stop after S seconds of game time\n"
            "  --screenshot FILE   save the last frame drawn as a PNG picture\n"
            "  --autoplay          let a built-in player tap through the game\n"
+           "  --autoplay-route L  the ways to play it visits in turn, comma-separated:\n"
+           "                      single, match (default single; implies --autoplay)\n"
            "  --stats             print the play figures and the frame times when the run ends\n"
            "  --seed N            seed the game's random numbers\n"
            "  --data-dir DIR      keep the player's data in DIR\n"

@@ -14,6 +14,7 @@ struct CommandLineOptions {
     std::optional<double> seconds;  // stop after this much game time
     std::string screenshot;         // PNG of the last frame drawn; empty: none
     bool autoplay = false;
+    std::vector<std::string> autoplayRoute;  // --autoplay-route, in order; empty: single
     bool stats = false;
     std::optional<uint64_t> seed;
     std::string dataDir;

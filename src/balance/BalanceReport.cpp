@@ -109,6 +109,22 @@ std::string BalanceReport::text() const {
         }
         out += "\n";
     }
+    if (!hits.empty()) {
+        out +=
+            "The double-time fish (kind 51) pays nothing; a catch starts double time. Its chance "
+            "per hit by prize pool, in the room's highest cannon values (a room past the first, "
+            "no double time yet today, no help):\n";
+        out += format("%-8s", "pool");
+        const double pools[] = {0, 35, 201, 401, 801, 1601};
+        for (double pool : pools) out += format(" %9.0f", pool);
+        out += "\n";
+        // The table gives it the same chance in every period.
+        out += format("%-8s", "chance");
+        for (double pool : pools)
+            out += format(" %8.3f%%", HitLab::doubleTimeFishChance(2, 2, pool));
+        out += "\n";
+        out += "\n";
+    }
     if (!rooms.empty()) {
         out +=
             "Per hit by room: ordinary fish (kinds 0-23), periods mixed as the room mixes "

@@ -151,7 +151,8 @@ bool CannonLayer::init() {
 void CannonLayer::buildPlayerPanel() {
     const Size visible = Director::getInstance()->getVisibleSize();
     Sprite* panel = ShotKinds::pictureOrEmpty("bs_txfont.png");
-    panel->setPosition(130, visible.height - 50);
+    // The avatar at the panel's left end stays inside the screen's left edge.
+    panel->setPosition(150, visible.height - 50);
     addChild(panel, 100);
     claimTouchesOn(panel);
     const Size ps = panel->getContentSize();
@@ -220,6 +221,7 @@ void CannonLayer::buildPlayerPanel() {
                         scene->openShop(page, 1000);
                     }
                 })) {
+            recharge->setName(page == 1 ? "recharge_diamonds" : "recharge_coins");
             Menu* menu = Menu::create();
             menu->addChild(recharge);
             menu->setPosition(buttonX, 5);
@@ -430,7 +432,9 @@ void CannonLayer::addExperience(int amount) {
         showNumber(GameCoinLabel[4], coins);
         PlayStats::current().bonus += gained * 50;
         showLevel(level, fraction);
-        addChild(LvUp::create(2, level, gained * 50, gained * 5), 1000);
+        // Over the scene's coin shower, which would otherwise cover the ribbon's text.
+        Node* host = getParent() ? getParent() : this;
+        host->addChild(LvUp::create(2, level, gained * 50, gained * 5), kLevelUpZ);
         GameCoinZuanshi(gained * 5, 4);
         GameLv = level;
         files()->setFileData("gamePlayerlv.txt", level);

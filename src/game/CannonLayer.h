@@ -28,6 +28,8 @@ class CannonLayer : public tide::Layer {
     static constexpr int kMaxBulletsInFlight = 50;
     static constexpr int kLevels = 49;
     static constexpr const char* kMinusName = "minus";
+    // The level-up pop-up stands in the scene above its effects (their z is 1000).
+    static constexpr int kLevelUpZ = 1010;
     static constexpr const char* kPlusName = "plus";
 
     static CannonLayer* create();

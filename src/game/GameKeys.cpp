@@ -29,6 +29,8 @@ const char* buttonFor(EventKeyboard::KeyCode code) {
             return CannonLayer::kSkillNames[static_cast<int>(code) - static_cast<int>(K::KEY_1)];
         case K::KEY_L:
             return CannonLayer::kSkillNames[2];  // the lock
+        case K::KEY_P:
+            return GameScene::kPaytableName;
         default:
             return nullptr;
     }
@@ -50,7 +52,10 @@ void GameKeys::listen(GameScene* scene) {
     keys->onKeyPressed = [scene](EventKeyboard::KeyCode code, Event*) {
         const char* name = buttonFor(code);
         if (!name || !scene->isPlaying() || !scene->getCannonLayer()) return;
-        MenuItem* button = findItem(scene->getCannonLayer(), name);
+        // The paytable's button is in the scene's own menu; the others are the station's.
+        Node* owner = code == EventKeyboard::KeyCode::KEY_P ? static_cast<Node*>(scene)
+                                                            : scene->getCannonLayer();
+        MenuItem* button = findItem(owner, name);
         if (button && button->isEnabled()) button->activate();
     };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,

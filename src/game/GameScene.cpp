@@ -5,10 +5,12 @@
 #include "account/Gonggao.h"
 #include "account/RightGG.h"
 #include "account/RightGY.h"
+#include "app/Backdrop.h"
 #include "app/GameClock.h"
 #include "app/GameEvents.h"
 #include "app/LoadRes2.h"
 #include "app/Random.h"
+#include "app/SoundSwitches.h"
 #include "data/GameData.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
@@ -122,10 +124,7 @@ bool GameScene::init() {
     robotCheckCount = 0;
     leaving = false;
 
-    if (Sprite* bg = Sprite::create(cGameType == 0 ? "img/scenedj.png" : "img/scenebs.png")) {
-        bg->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-        addChild(bg, -1);
-    }
+    addBackdrop(this, cGameType == 0 ? "img/scenedj.png" : "img/scenebs.png", -1);
     const float w = visibleSize.width, h = visibleSize.height;
     const Vec2 ambient[3] = {{w * Random::uniform01() * 0.2f, h * 0.05f},
                              {w * Random::uniform01() * 0.2f, h * 0.9f},
@@ -171,6 +170,12 @@ bool GameScene::init() {
     return true;
 }
 
+namespace {
+// How far the right-hand buttons' centres stand from the right edge: half a scaled button and a
+// few pixels more, so none is cut by the edge of the window.
+constexpr float kEdgeInset = 36;
+}  // namespace
+
 void GameScene::initMenu() {
     const float w = visibleSize.width, h = visibleSize.height;
     Menu* menu = Menu::create();
@@ -192,24 +197,24 @@ void GameScene::initMenu() {
         addChild(light, z);
         return light;
     };
-    _vipButton =
-        button("hall_menu_item4.png", "hall_menu_item4_d.png", Vec2(w - 100, h - 30), 200, [this] {
-            StaticFunc::buttonSound();
-            openShop(kVipOfferPage, 1012);
-        });
-    _vipGlow = glow(Vec2(w - 100, h - 30), 0.85f, 199);
+    _vipButton = button("hall_menu_item4.png", "hall_menu_item4_d.png",
+                        Vec2(w - kEdgeInset - 70, h - 30), 200, [this] {
+                            StaticFunc::buttonSound();
+                            openShop(kVipOfferPage, 1012);
+                        });
+    _vipGlow = glow(Vec2(w - kEdgeInset - 70, h - 30), 0.85f, 199);
     if (PlayerPrefs::getInt("player_vip") == 1) sceneVipEnd(nullptr);
-    _shopButton =
-        button("hall_menu_item1.png", "hall_menu_item1_d.png", Vec2(w - 30, h - 30), 200, [this] {
-            StaticFunc::buttonSound();
-            openShop(0, 1012);
-        });
+    _shopButton = button("hall_menu_item1.png", "hall_menu_item1_d.png",
+                         Vec2(w - kEdgeInset, h - 30), 200, [this] {
+                             StaticFunc::buttonSound();
+                             openShop(0, 1012);
+                         });
     if (_shopButton) _shopButton->setScale(0.8f);
     if (_vipButton) _vipButton->setScale(0.8f);
-    _shopGlow = glow(Vec2(w - 30, h - 30), 0.85f, 199);
+    _shopGlow = glow(Vec2(w - kEdgeInset, h - 30), 0.85f, 199);
     MenuItem* online = nullptr;
     if (cGameType == 0) {
-        online = button("chongzhi.png", "chongzhi_d.png", Vec2(w - 30, h - 120), 200,
+        online = button("chongzhi.png", "chongzhi_d.png", Vec2(w - kEdgeInset, h - 120), 200,
                         [this] { AddMoney(nullptr); });
         if (online) {
             online->setScale(0.8f);
@@ -217,25 +222,26 @@ void GameScene::initMenu() {
         }
     }
     initOnlineWidgets(online);
-    if (MenuItem* paytable =
-            button("paytable.png", "paytable_d.png", Vec2(w - 95, h - 120), 200, [this] {
-                StaticFunc::buttonSound();
-                togglePaytable();
-            })) {
+    if (MenuItem* paytable = button("paytable.png", "paytable_d.png",
+                                    Vec2(w - kEdgeInset - 65, h - 120), 200, [this] {
+                                        StaticFunc::buttonSound();
+                                        openPaytable();
+                                    })) {
         paytable->setName(kPaytableName);
     }
-    _settingsButton = button("menu_item_0.png", "menu_item_0_d.png", Vec2(w, h / 2), 210,
-                             [this] { GameSetox(); });
-    _fan[0] =
-        button("menu_item_4.png", "menu_item_4_d.png", Vec2(w, h / 2), 209, [this] { GameQuit(); });
-    _fan[1] =
-        button("menu_item_1.png", "menu_item_1_d.png", Vec2(w, h / 2), 208, [this] { GameHelp(); });
-    const bool music = StaticFunc::canPlayMusic;
-    _fan[2] = button(music ? "menu_item_2.png" : "menu_item_2d.png",
-                     music ? "menu_item_2_d.png" : "menu_item_2d_d.png", Vec2(w, h / 2), 207,
+    // The gear and its fan stand fully inside the right edge.
+    const Vec2 gearAt(w - kEdgeInset - 2, h / 2);
+    _settingsButton =
+        button("menu_item_0.png", "menu_item_0_d.png", gearAt, 210, [this] { GameSetox(); });
+    _fan[0] = button("menu_item_4.png", "menu_item_4_d.png", gearAt, 209, [this] { GameQuit(); });
+    _fan[1] = button("menu_item_1.png", "menu_item_1_d.png", gearAt, 208, [this] { GameHelp(); });
+    const std::string music = SoundSwitches::musicPicture();
+    _fan[2] = button(music.c_str(), SoundSwitches::pressedPicture(music).c_str(), gearAt, 207,
                      [this] { GameSet(); });
-    _fan[3] = button("menu_item_3.png", "menu_item_3_d.png", Vec2(w, h / 2), 206,
-                     [this] { GameLipin(); });
+    _fan[3] = button("menu_item_3.png", "menu_item_3_d.png", gearAt, 206, [this] { GameLipin(); });
+    const std::string effects = SoundSwitches::effectsPicture();
+    _fan[4] = button(effects.c_str(), SoundSwitches::pressedPicture(effects).c_str(), gearAt, 205,
+                     [this] { GameSoundEffects(); });
     for (MenuItem* item : _fan) {
         if (item) item->setVisible(false);
     }
@@ -243,16 +249,18 @@ void GameScene::initMenu() {
     if (_fan[0]) _fan[0]->setName(kQuitName);
     if (_fan[1]) _fan[1]->setName(kHelpName);
     if (_fan[3]) _fan[3]->setName(kGiftName);
+    if (_fan[4]) _fan[4]->setName(kEffectsName);
 }
 
-void GameScene::togglePaytable() {
-    Paytable::toggle(this, cGameType, HallBase::RoomType, CannonLayer::cBeiShu[CannonLayer::_type]);
+void GameScene::openPaytable() {
+    Paytable::open(this, cGameType, HallBase::RoomType, CannonLayer::cBeiShu[CannonLayer::_type]);
 }
 
 Vec2 GameScene::fanOffset(int i) {
-    static const float angles[4] = {18, 66, 114, 162};
+    // Quit, help, music, gift, effects; the effects switch stands between music and gift.
+    static const float angles[kFanItems] = {18, 54, 90, 162, 126};
     const float a = (angles[i] + 180) * 3.14159265f / 180;
-    return Vec2(80 * std::sin(a), 80 * std::cos(a));
+    return Vec2(110 * std::sin(a), 110 * std::cos(a));
 }
 
 void GameScene::GameHelp() {
@@ -273,7 +281,7 @@ void GameScene::GameSetox() {
     const bool open = !_fan[0]->isVisible();
     _fanMoving = true;
     if (_settingsButton) _settingsButton->setEnabled(false);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kFanItems; ++i) {
         MenuItem* item = _fan[i];
         if (!item) continue;
         item->setEnabled(false);
@@ -299,24 +307,15 @@ void GameScene::GameSetox() {
 
 void GameScene::GameSet() {
     StaticFunc::buttonSound();
-    auto* item = dynamic_cast<MenuItemSprite*>(_fan[2]);
-    if (!StaticFunc::canPlayMusic) {
-        StaticFunc::canPlayMusic = true;
-        StaticFunc::playMusic(2);
-    } else {
-        StaticFunc::canPlayMusic = false;
-        StaticFunc::stopMusic();
-    }
-    if (item) {
-        const bool on = StaticFunc::canPlayMusic;
-        if (Sprite* normal = Sprite::create(on ? "menu_item_2.png" : "menu_item_2d.png")) {
-            item->setNormalImage(normal);
-        }
-        if (Sprite* pressed = Sprite::create(on ? "menu_item_2_d.png" : "menu_item_2d_d.png")) {
-            item->setSelectedImage(pressed);
-        }
-    }
+    StaticFunc::setMusicOn(!StaticFunc::canPlayMusic);
+    SoundSwitches::show(dynamic_cast<MenuItemSprite*>(_fan[2]), SoundSwitches::musicPicture());
     GameSetox();
+}
+
+void GameScene::GameSoundEffects() {
+    StaticFunc::setEffectsOn(!StaticFunc::canPlayEffects);
+    SoundSwitches::show(dynamic_cast<MenuItemSprite*>(_fan[4]), SoundSwitches::effectsPicture());
+    GameSetox();  // its button sound is heard when the effects come on
 }
 
 void GameScene::sceneVipEnd(EventCustom*) {
@@ -339,12 +338,6 @@ void GameScene::registerListeners() {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](EventKeyboard::KeyCode code, Event*) {
-        if (code == EventKeyboard::KeyCode::KEY_P) {
-            togglePaytable();
-            return;
-        }
-        // The back key closes the paytable before it asks about leaving.
-        if (code == EventKeyboard::KeyCode::KEY_BACK && Paytable::close(this)) return;
         if (code != EventKeyboard::KeyCode::KEY_BACK || HallBase::exitIsCun || _gameOver) return;
         HallBase::exitIsCun = true;
         StaticFunc::buttonSound();
@@ -552,14 +545,15 @@ void GameScene::init_danji() {
     const float h = visibleSize.height;
     mission = Mission::create();
     if (mission) {
-        mission->setPosition(100, h - 160);
+        // Below the player panel and inside the left edge.
+        mission->setPosition(120, h - 205);
         addChild(mission, 1000);
     }
     const int newest = PlayerPrefs::getInt("unlockRoomNum", 1) - 1;
     if (newest == HallBase::RoomType && newest < 11) {
         bossMission = BossMission::create();
         if (bossMission) {
-            bossMission->setPosition(mission ? Vec2(100, h - 290) : Vec2(80, h - 120));
+            bossMission->setPosition(mission ? Vec2(120, h - 335) : Vec2(100, h - 165));
             addChild(bossMission, 1000);
         }
     }

@@ -75,6 +75,7 @@ bool MatchRoom::init(int person, bool isEmpty) {
     const Size size = bg->getContentSize();
     setContentSize(size);
     setAnchorPoint(Vec2(0.5f, 0.5f));
+    setIgnoreAnchorPointForPosition(false);
     bg->setPosition(size.width / 2, size.height / 2);
     addChild(bg);
     _avatar = ShotKinds::pictureOrEmpty(IsEmpty ? "Match_wait_tou.png" : TouIndex);

@@ -26,6 +26,7 @@ bool HallBisaiRoom::init(int id) {
     const Size size = bg->getContentSize();
     setContentSize(size);
     setAnchorPoint(Vec2(0.5f, 0.5f));
+    setIgnoreAnchorPointForPosition(false);
     bg->setPosition(size.width / 2, size.height / 2);
     addChild(bg);
     Sprite* title = ShotKinds::pictureOrEmpty(numberedName("bs_match_title%d.png", id));

@@ -4,13 +4,18 @@
 #include <map>
 
 #include "account/InitPlayer.h"
+#include "account/RightDHM.h"
 #include "account/RightGG.h"
 #include "account/RightGY.h"
 #include "data/GameData.h"
 #include "hall/UnLockLayer.h"
 #include "hall/UnlockWeapon.h"
+#include "shop/Bag.h"
+#include "shop/FreeGold.h"
 #include "shop/Gongxi.h"
+#include "shop/LoginReward.h"
 #include "shop/Shop.h"
+#include "shop/VIPPower.h"
 #include "tide/base/Log.h"
 #include "tide/scene/Node.h"
 
@@ -31,7 +36,13 @@ const std::map<std::string, Builder>& builders() {
         {"InitPlayer", [](const Request&) -> tide::Node* { return InitPlayer::create(); }},
         {"RightGG", [](const Request&) -> tide::Node* { return RightGG::create(); }},
         {"RightGY", [](const Request&) -> tide::Node* { return RightGY::create(); }},
+        {"RightDHM", [](const Request& r) -> tide::Node* { return RightDHM::create(r.mode); }},
         {"Shop", [](const Request& r) -> tide::Node* { return Shop::create(r.mode, r.flag != 0); }},
+        {"LoginReward",
+         [](const Request& r) -> tide::Node* { return LoginReward::create(r.mode); }},
+        {"Bag", [](const Request&) -> tide::Node* { return Bag::create(); }},
+        {"VIPPower", [](const Request&) -> tide::Node* { return VIPPower::create(); }},
+        {"FreeGold", [](const Request&) -> tide::Node* { return FreeGold::create(); }},
         {"UnLockLayer",
          [](const Request& r) -> tide::Node* { return UnLockLayer::create(r.mode); }},
         {"UnlockWeapon", [](const Request&) -> tide::Node* { return UnlockWeapon::create(); }},

@@ -14,6 +14,15 @@
 
 namespace deepshot::test {
 
+// The account server's paths, as the game asks for them.
+namespace account_paths {
+constexpr const char* kLogin = "/tarnu/guge/get_acount.php";
+constexpr const char* kRandom = "/tarnu/guge/suijiname.php";
+constexpr const char* kRegister = "/tarnu/guge/zhuce.php";
+constexpr const char* kRedeem = "/google/v1/gift.php";
+constexpr const char* kConfirm = "/google/v1/gift_hand.php";
+}  // namespace account_paths
+
 // A scripted account server on loopback: each path answers with the status and body set for it
 // and remembers the decoded form fields of every request it got.
 class ScriptedAccountServer {
@@ -29,7 +38,11 @@ class ScriptedAccountServer {
         auto handler = [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard<std::mutex> lock(_mutex);
             Form form;
-            for (const auto& [key, value] : req.params) form[key] = value;
+            httplib::Params params = req.params;
+            // The confirmation says JSON in its header but sends a form, as the game always has.
+            if (params.empty() && !req.body.empty())
+                httplib::detail::parse_query_text(req.body, params);
+            for (const auto& [key, value] : params) form[key] = value;
             _requests[req.path].push_back(form);
             const Reply reply = _replies[req.path];
             res.status = reply.status;

@@ -102,3 +102,18 @@ TEST(CommandLineTest, RefusesUnknownOptionsAndBadValuesWithAClearMessage) {
         EXPECT_NE(r.error.find(c.message), std::string::npos) << joined << "-> " << r.error;
     }
 }
+
+TEST(CommandLineTest, AnAutoplayRouteListsKnownStepsAndImpliesAutoplay) {
+    CommandLineResult r = parse({"--autoplay-route", "match,single,match"});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.options.autoplay);
+    EXPECT_EQ(r.options.autoplayRoute, (std::vector<std::string>{"match", "single", "match"}));
+    EXPECT_TRUE(parse({"--autoplay"}).options.autoplayRoute.empty());
+    const std::pair<const char*, const char*> refusals[] = {
+        {"match,golf", "'golf'"}, {"", "''"}, {"single,", "''"}};
+    for (const auto& [list, named] : refusals) {
+        CommandLineResult refused = parse({std::string("--autoplay-route=") + list});
+        EXPECT_FALSE(refused.ok) << list;
+        EXPECT_NE(refused.error.find(named), std::string::npos) << refused.error;
+    }
+}

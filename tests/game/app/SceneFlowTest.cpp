@@ -31,9 +31,17 @@ class SceneFlowTest : public GameTest {
     SceneFlowTest() {
         deepshot::test::addBlankFrame("hall_start.png", 200, 80);
         deepshot::test::addBlankFrame("hall_start_d.png", 200, 80);
-        // The profile exists, so no profile pop-up covers the hall.
+        // The profile exists and today's reward is collected, so no pop-up covers the hall.
         PlayerPrefs::setInt("firstdjuese", 1);
+        PlayerPrefs::setInt("LoginDays", 1);
+        PlayerPrefs::setInt("prevTime", GameClock::nextMidnightUtc8(GameClock::now()));
+        // The lobbies' background loads end at once (these tests have no pack to load): their
+        // wall-clock time must not decide how many frames a lobby waits.
+        MatchPlayer::loadSource = [](const std::string&, MatchPlayer::LoadDone done) {
+            done(nullptr);
+        };
     }
+    ~SceneFlowTest() override { MatchPlayer::loadSource = nullptr; }
     template <typename T>
     void start(tide::Scene* scene) {
         director()->runWithScene(scene);

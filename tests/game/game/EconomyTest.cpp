@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AppDelegate.h"
@@ -14,7 +16,9 @@
 #include "fish/FishCatch.h"
 #include "game/CannonLayer.h"
 #include "game/GameScene.h"
+#include "game/MatchPlayer.h"
 #include "game/PlayStats.h"
+#include "hall/HallBase.h"
 #include "support/GameFixture.h"
 #include "tide/base/Log.h"
 #include "tide/resources/FileUtils.h"
@@ -25,8 +29,8 @@
 namespace {
 
 // The whole game with the generated pack, played by the built-in player for several minutes of
-// game time: every coin is accounted for by what the shots cost, the catches paid and the
-// level-up bonuses.
+// game time: every coin is accounted for by what the shots cost, the catches paid, the level-up
+// bonuses and the coins credited outside a catch (rewards, gifts, the redeem code's gift).
 class EconomyTest : public GameTest {
   protected:
     EconomyTest() {
@@ -120,8 +124,72 @@ TEST_F(EconomyTest, LongAutoplayRunLosesNoCoin) {
     }
     EXPECT_EQ(playerWon, stats.won) << "every coin won is a catch's payout";
     ASSERT_GE(stats.coinsStart, 0);
-    EXPECT_EQ(coins, stats.coinsStart - stats.spent + stats.won + stats.bonus)
+    EXPECT_EQ(stats.redeemed, 1) << "the built-in code on the second hall visit";
+    EXPECT_GE(stats.credited, 2000) << "its gift is among the credited coins";
+    EXPECT_EQ(coins, stats.coinsStart - stats.spent + stats.won + stats.bonus + stats.credited)
         << Autoplay::statsLine() << " bonus=" << stats.bonus;
+}
+
+// The field `key` of the --stats line.
+long long statsField(const std::string& line, const std::string& key) {
+    const size_t at = line.find(" " + key + "=");
+    if (at == std::string::npos) return -1;
+    return std::stoll(line.substr(at + key.size() + 2));
+}
+
+// Five minutes of the built-in player reach the skills, double time and the hall's unlocking,
+// and every coin and diamond is accounted for.
+TEST_F(EconomyTest, AFiveMinuteRunUsesSkillsAndUnlocksAndAccountsForEveryDiamond) {
+    CommandLineOptions options;
+    options.autoplay = true;
+    options.seed = 8;  // a run whose five minutes catch a double-time fish
+    AppDelegate app(options);
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    driver.step(60 * 300);
+    const std::string line = Autoplay::statsLine();
+    EXPECT_GT(statsField(line, "skills"), 0) << line;
+    EXPECT_GT(statsField(line, "unlocks"), 0) << line;
+    EXPECT_GT(statsField(line, "double_times"), 0) << line;
+    EXPECT_EQ(statsField(line, "coins_end"),
+              statsField(line, "coins_start") - statsField(line, "spent") +
+                  statsField(line, "won") + statsField(line, "bonus") +
+                  statsField(line, "credited"))
+        << line;
+    EXPECT_EQ(statsField(line, "diamonds_end"), statsField(line, "diamonds_start") -
+                                                    statsField(line, "diamonds_spent") +
+                                                    statsField(line, "diamonds_won"))
+        << line;
+}
+
+// A whole match by the built-in player, by touch from the hall through the lobby to the results
+// and back: the coins it paid outside catches are the match's own.
+TEST_F(EconomyTest, AutoplayPlaysAWholeMatchAndAccountsForItsCoins) {
+    CommandLineOptions options;
+    options.autoplay = true;
+    options.autoplayRoute = {"match"};
+    options.seed = 11;
+    AppDelegate app(options);
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    const PlayStats& stats = PlayStats::current();
+    const bool done = driver.stepUntil(
+        [&] {
+            // The lobby waits for its background loads in wall-clock time; frames here run far
+            // faster than that, so the lobby's frames are given a little of it.
+            auto* lobby = deepshot::test::runningLayer<MatchPlayer>(director());
+            if (lobby && lobby->getLoadsDone() < MatchPlayer::kLoads) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            return stats.matches == 1 &&
+                   deepshot::test::runningLayer<HallBase>(director()) != nullptr;
+        },
+        60 * 600);
+    ASSERT_TRUE(done) << Autoplay::statsLine();
+    EXPECT_GE(stats.matchRank, 1);
+    EXPECT_GT(stats.shots, 100);
+    EXPECT_GE(stats.matchCoins, 2000) << "the first match pays its reward";
+    const int coins = StaticFunc::getInstance()->getFileData("quzer.txt");
+    EXPECT_EQ(coins, stats.coinsStart - stats.spent + stats.won + stats.bonus + stats.matchCoins)
+        << Autoplay::statsLine();
 }
 
 // A value file holding more than an int reads as the largest int; play from there must neither

@@ -4,6 +4,7 @@
 
 #include "PlaySceneFixture.h"
 #include "account/Gonggao.h"
+#include "account/RightDHM.h"
 #include "account/RightGG.h"
 #include "account/RightGY.h"
 #include "app/GameEvents.h"
@@ -277,6 +278,16 @@ TEST_F(PlaySceneTest, HelpAndGiftOpenTheAnnouncementAndServicePanelsAndBossTimes
     ASSERT_TRUE(scene->getFishLayer()->noticeFactory);
     tide::RefPtr<tide::Node> ticker(scene->getFishLayer()->noticeFactory(1));
     EXPECT_NE(dynamic_cast<Gonggao*>(ticker.get()), nullptr);
+}
+
+TEST_F(PlaySceneTest, ARedeemCodeInTheRoomPaysThroughTheStation) {
+    setFile("quzer.txt", 10000);
+    RightDHM* redeem = RightDHM::create(2);
+    scene->addChild(redeem, 1000);
+    redeem->duihuan_suc(12345);
+    EXPECT_EQ(file("quzer.txt"), 10000 + 12345);
+    redeem->duihuan_suc(0);
+    EXPECT_EQ(file("quzer.txt"), 10000 + 12345 + 60000) << "item 0's pack";
 }
 
 }  // namespace

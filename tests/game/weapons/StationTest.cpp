@@ -27,9 +27,10 @@ class StationTest : public PlayTest {
         director()->getRunningScene()->addChild(layer);
         return layer;
     }
+    // The station puts its level-up pop-up beside itself, above the scene's effects.
     std::vector<LvUp*> levelPopups(CannonLayer* layer) {
         std::vector<LvUp*> found;
-        deepshot::test::collect(layer, &found);
+        deepshot::test::collect(layer->getParent() ? layer->getParent() : layer, &found);
         return found;
     }
 };

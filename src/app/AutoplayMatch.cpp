@@ -1,0 +1,90 @@
+#include "app/AutoplayMatch.h"
+
+#include <string>
+
+#include "app/Autoplay.h"
+#include "game/CannonLayer.h"
+#include "game/GameScene.h"
+#include "hall/HallBase.h"
+#include "hall/HallBisai.h"
+#include "hall/HallRoom.h"
+#include "tide/core/Director.h"
+#include "tide/scene/MenuItem.h"
+#include "tide/ui/PageView.h"
+
+using namespace tide;
+
+namespace AutoplayMatch {
+
+namespace {
+
+constexpr int kMatchCard = 1;
+
+// A touch on carousel card `card` wherever it stands: the front one enters, a side one turns.
+void pressCard(HallRoom* carousel, int card) {
+    const Size v = Director::getInstance()->getVisibleSize();
+    const int front = carousel->getCurrentIndex();
+    if (card == front) {
+        Autoplay::press(Vec2(v.width / 2, v.height / 4 + 100));
+    } else if (card == (front + 1) % 3) {
+        Autoplay::press(Vec2(0.175f * v.width, 0.3f * v.height));
+    } else {
+        Autoplay::press(Vec2(0.825f * v.width, 0.3f * v.height));
+    }
+}
+
+}  // namespace
+
+HallStep walkHall(HallBase* hall) {
+    const Size v = Director::getInstance()->getVisibleSize();
+    for (int tag : {HallBisai::kRefusalTag, HallBisai::kVipNoticeTag}) {
+        if (hall->getChildByTag(tag)) {
+            hall->removeChildByTag(tag);
+            return HallStep::Refused;
+        }
+    }
+    HallBisai* page = hall->getMatchPage();
+    if (page && page->isVisible() && page->getPositionY() == 0) {
+        if (page->getPageView()->isGliding()) return HallStep::Walking;
+        const int room = HallBisai::returnRoomId();
+        if (page->getCurrentPage() != room) {
+            Autoplay::press(Autoplay::worldCentre(page->getArrow(true)));
+        } else if (!Autoplay::tapItem(page, "enterRoom" + std::to_string(room))) {
+            page->enterRoom(room);  // without the button's picture, its action
+        }
+        return HallStep::Walking;
+    }
+    HallRoom* carousel = hall->getHallRoom();
+    if (!carousel->isVisible() || carousel->getPositionY() != 0 || HallBase::isMoveing) {
+        return HallStep::Walking;
+    }
+    pressCard(carousel, kMatchCard);
+    (void)v;
+    return HallStep::Walking;
+}
+
+bool play(GameScene* scene, int framesOnScreen) {
+    // The shop that opened when the coins ran out goes first (the shooting player closes it).
+    if (scene->getChildByTag(GameScene::kShopTag)) return false;
+    if (scene->isGameOver()) {
+        if (framesOnScreen % 30 == 0) {
+            if (!Autoplay::tapItem(scene, CannonLayer::kResultsConfirmName)) {
+                Autoplay::tapItem(scene, CannonLayer::kWheelConfirmName);
+            }
+        }
+        return true;
+    }
+    // Once early on, after it slid out by itself: the scoreboard in, and out again.
+    if (framesOnScreen == 60 * 7 || framesOnScreen == 60 * 9) {
+        if (MenuItem* board = scene->getScoreboard()) {
+            const Rect box = board->getBoundingBox();
+            const Vec2 corner = board->getParent()->convertToWorldSpace(
+                Vec2(box.getMaxX() - 20, box.getMaxY() - 20));
+            Autoplay::press(corner);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace AutoplayMatch
