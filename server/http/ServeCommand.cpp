@@ -67,8 +67,8 @@ int runServeCommand(const std::vector<std::string>& args, const ServerOptions& o
         return badOption(
             "usage: serve --db URI --listen HOST:PORT [--tls-cert PEM --tls-key PEM]"
             " [--port-file F] [--access-log F]");
-    for (const auto& name : a.unknownOptions({"db", "listen", "tls-cert", "tls-key", "port-file",
-                                              "access-log", "password-hashing"}))
+    for (const auto& name :
+         a.unknownOptions({"db", "listen", "tls-cert", "tls-key", "port-file", "access-log"}))
         return badOption("unknown option --" + name);
     std::string host;
     int port = 0;
