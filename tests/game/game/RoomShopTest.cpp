@@ -5,6 +5,7 @@
 
 #include "PlaySceneFixture.h"
 #include "app/GameEvents.h"
+#include "data/PlayerPrefs.h"
 #include "shop/Shop.h"
 #include "shop/ShopCredit.h"
 #include "tide/scene/MenuItem.h"
@@ -68,6 +69,25 @@ TEST_F(RoomShopTest, ARoomPurchaseGoesStraightIntoTheStation) {
     EXPECT_EQ(file("quzopl.txt"), 1040);
     EXPECT_EQ(file("wflei.txt"), 1);
     EXPECT_EQ(shop(), open) << "a pack leaves the list open";
+}
+
+TEST_F(RoomShopTest, TheStationShowsTheVipBadgeOnlyForAVip) {
+    // The badge stands at (30, 0) of the avatar, at scale 0.7.
+    auto badges = [this] {
+        std::vector<tide::Sprite*> sprites;
+        deepshot::test::collect(scene->getCannonLayer(), &sprites);
+        int found = 0;
+        for (tide::Sprite* s : sprites)
+            found += s->getPosition() == tide::Vec2(30, 0) && s->getScale() == 0.7f;
+        return found;
+    };
+    EXPECT_EQ(badges(), 0);
+    PlayerPrefs::setInt("player_vip", 1);
+    setFile("wflei.txt", 30);
+    director()->replaceScene(GameScene::createScene());
+    driver.step(2);
+    scene = deepshot::test::runningLayer<GameScene>(director());
+    EXPECT_EQ(badges(), 1);
 }
 
 }  // namespace
