@@ -11,6 +11,7 @@
 // bullets and nets, three robot seats that aim, fire and switch through the robot driver, and 15
 // robot bullets more in flight (5 a seat). The match is built from the single room's loaded
 // sheets (the hall's match page and the lobby are not part of it).
+// BM_BusyFrameSkills (at the end) is BM_BusyFrameSingle with skills up.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -21,6 +22,7 @@
 
 #include "FishTopUp.h"
 #include "app/Autoplay.h"
+#include "app/GameEvents.h"
 #include "app/LogoLayer.h"
 #include "app/Random.h"
 #include "data/GameData.h"
@@ -33,6 +35,7 @@
 #include "game/AllRobot.h"
 #include "game/CannonLayer.h"
 #include "game/GameScene.h"
+#include "game/PlayStats.h"
 #include "hall/HallBase.h"
 #include "tide/base/AutoreleasePool.h"
 #include "tide/base/Log.h"
@@ -262,6 +265,64 @@ static void BM_BusyFrameWhole(benchmark::State& state) {
     room.report(state);
 }
 BENCHMARK(BM_BusyFrameWhole)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// BM_BusyFrameSkills: the busy room of BM_BusyFrameSingle with the area cannon up (its shots land
+// as area nets that catch and are charged), the lock on a live fish (lock bullets home on it
+// every firing interval) and double time running (catches pay double and report to its
+// counter). Timed as BM_BusyFrameSingle: the scene's update, the station's tick, the fish step;
+// the effects the skills start (banners, digits, the ice, particles) run untimed between them.
+static void BM_BusyFrameSkills(benchmark::State& state) {
+    BusyRoom room;
+    if (!room.reached()) {
+        state.SkipWithError("the play scene was not reached");
+        return;
+    }
+    GameScene* scene = room.scene();
+    CannonLayer* station = scene->getCannonLayer();
+    FishLayer* fishLayer = scene->getFishLayer();
+    StaticFunc::getInstance()->setFileData("quzopl.txt", 1000);
+    PlayStats::reset();  // the double times counted below are this run's
+    station->menuFanWei(nullptr);
+    station->menuSuoding(nullptr);
+    GameEvents::dispatch(GameEvents::BEGINDOUBLETIME);
+    scene->unschedule("updateScence");
+    station->unschedule("updateCannonLayer");
+    fishLayer->unschedule("updateFishMove");
+    tide::Director* director = tide::Director::getInstance();
+    const tide::Size v = director->getVisibleSize();
+    bool lockedOnce = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        room.topUp();
+        // Phases that ran out start again, so every timed frame has all three.
+        station->areaCannonActive = true;
+        FishLayer::bSuoding = true;
+        if (!StaticFunc::isDoubleTime) GameEvents::dispatch(GameEvents::BEGINDOUBLETIME);
+        if (!scene->lockFiring) {
+            for (Fish* fish : fishLayer->fishList) {
+                if (fish->dead || !fishLayer->checkSuoding(fish->getCollisionPoint())) continue;
+                scene->lockFiring = true;
+                lockedOnce = true;
+                break;
+            }
+        }
+        if (station->getWeapon()->bulletsInFlight(4) < kBullets + 5) {
+            station->shootTo(tide::Vec2(Random::fraction() * v.width, v.height * 0.6f), -1);
+        }
+        director->mainLoop(kFrame);
+        state.ResumeTiming();
+        scene->updateScence(kFrame);
+        station->updateCannonLayer(kFrame);
+        fishLayer->updateFishMove(kFrame);
+    }
+    room.report(state);
+    state.counters["locked"] = lockedOnce ? 1 : 0;
+    state.counters["double_times"] = static_cast<double>(PlayStats::current().doubleTimes);
+}
+BENCHMARK(BM_BusyFrameSkills)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

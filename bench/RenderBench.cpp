@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "tide/backend/SoftwareRenderer.h"
+#include "tide/backend/sdl/SdlRenderer.h"
 #include "tide/base/AutoreleasePool.h"
 #include "tide/base/Geometry.h"
+#include "tide/core/BatchingRenderer.h"
 #include "tide/resources/Texture2D.h"
 #include "tide/scene/Label.h"
 #include "tide/scene/Scene.h"
@@ -41,9 +45,11 @@ Texture2D* textureOf(const std::vector<uint8_t>& rgba, int w, int h) {
     return t;
 }
 
-// One busy frame of the software capture: 500 rotated, tinted 64x64 sprites (one in ten
-// additive) and 50 labels in the default font, drawn from the node tree into 1024 x 576.
-void renderBusyFrames(benchmark::State& state, int threads) {
+// One busy frame: 500 rotated, tinted 64x64 sprites (one in ten additive) and 50 labels in the
+// default font, drawn from the node tree into 1024 x 576 by `draw` (which also clears and
+// finishes the frame).
+template <typename Draw>
+void busyFrames(benchmark::State& state, Draw draw) {
     AutoreleasePool pool;
     RefPtr<Scene> scene(Scene::create());
     Texture2D* sprite = textureOf(spritePixels(64), 64, 64);
@@ -67,15 +73,27 @@ void renderBusyFrames(benchmark::State& state, int threads) {
         scene->addChild(label);
     }
     pool.clear();
-
-    SoftwareRenderer renderer(1024, 576, threads);
     for (auto _ : state) {
-        renderer.clear(Color4B(0, 40, 80, 255));
-        scene->visit(renderer, AffineTransform::IDENTITY);
-        renderer.flush();
-        benchmark::DoNotOptimize(renderer.getPixels());
+        draw(scene.get());
         benchmark::ClobberMemory();
     }
+}
+
+// The software capture: every draw call straight into the renderer, or merged first.
+void renderBusyFrames(benchmark::State& state, int threads, bool batched = false) {
+    SoftwareRenderer renderer(1024, 576, threads);
+    BatchingRenderer batcher(&renderer);
+    busyFrames(state, [&](Scene* scene) {
+        renderer.clear(Color4B(0, 40, 80, 255));
+        if (batched) {
+            scene->visit(batcher, AffineTransform::IDENTITY);
+            batcher.flush();
+        } else {
+            scene->visit(renderer, AffineTransform::IDENTITY);
+        }
+        renderer.flush();
+        benchmark::DoNotOptimize(renderer.getPixels());
+    });
 }
 
 }  // namespace
@@ -91,3 +109,36 @@ static void BM_RenderBusyFrameOneThread(benchmark::State& state) {
     renderBusyFrames(state, 1);
 }
 BENCHMARK(BM_RenderBusyFrameOneThread)->Unit(benchmark::kMillisecond);
+
+// The frame as the game draws it: draws sharing a texture and blend mode merged first.
+static void BM_RenderBusyFrameBatched(benchmark::State& state) {
+    renderBusyFrames(state, 0, true);
+}
+BENCHMARK(BM_RenderBusyFrameBatched)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// For comparison, SDL's own software renderer drawing the same frame (batched, through the
+// window's SdlRenderer) into a surface of the same size. It leaves out the copy to a window.
+static void BM_RenderBusyFrameSdlSoftware(benchmark::State& state) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1024, 576, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!sdl) {
+        state.SkipWithError("SDL_CreateSoftwareRenderer failed");
+        if (surface) SDL_FreeSurface(surface);
+        return;
+    }
+    {
+        SdlRenderer renderer(sdl);
+        renderer.setDesignViewport(Rect(0, 0, 1024, 576));
+        BatchingRenderer batcher(&renderer);
+        busyFrames(state, [&](Scene* scene) {
+            renderer.beginFrame(Color4B(0, 40, 80, 255));
+            scene->visit(batcher, AffineTransform::IDENTITY);
+            batcher.flush();
+            renderer.present();
+            benchmark::DoNotOptimize(surface->pixels);
+        });
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_RenderBusyFrameSdlSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();

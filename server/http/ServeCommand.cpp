@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -66,8 +67,8 @@ int runServeCommand(const std::vector<std::string>& args, const ServerOptions& o
         return badOption(
             "usage: serve --db URI --listen HOST:PORT [--tls-cert PEM --tls-key PEM]"
             " [--port-file F] [--access-log F]");
-    for (const auto& name : a.unknownOptions({"db", "listen", "tls-cert", "tls-key", "port-file",
-                                              "access-log", "password-hashing"}))
+    for (const auto& name :
+         a.unknownOptions({"db", "listen", "tls-cert", "tls-key", "port-file", "access-log"}))
         return badOption("unknown option --" + name);
     std::string host;
     int port = 0;
@@ -84,14 +85,6 @@ int runServeCommand(const std::vector<std::string>& args, const ServerOptions& o
             "--tls-key to listen on " +
             host);
 
-    ServerOptions serverOptions = options;
-    const std::string hashing = a.option("password-hashing").value_or("interactive");
-    if (hashing == "minimum") {
-        serverOptions.hashLimits = PasswordHasher::minimum();
-    } else if (hashing != "interactive") {
-        return badOption("--password-hashing is interactive (the default) or minimum");
-    }
-
     std::unique_ptr<Store> store;
     try {
         store = openStore(a.option("db").value_or(defaultStoreUri()));
@@ -99,7 +92,7 @@ int runServeCommand(const std::vector<std::string>& args, const ServerOptions& o
         std::fprintf(stderr, "deepshot-server: %s\n", e.what());
         return 1;
     }
-    GameServer game(*store, serverOptions);
+    GameServer game(*store, options);
     if (auto log = a.option("access-log"); log && !game.accessLog().open(*log)) {
         std::fprintf(stderr, "deepshot-server: cannot open the access log %s\n", log->c_str());
         return 1;
@@ -136,13 +129,15 @@ int runServeCommand(const std::vector<std::string>& args, const ServerOptions& o
     std::fprintf(stderr, "deepshot-server: listening on %s://%s:%d\n", tls ? "https" : "http",
                  host.c_str(), bound);
 
+    std::atomic<bool> signalled{false};
     std::thread stopper([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
+        signalled = true;
         server->stop();
     });
     const bool clean = server->listen_after_bind();
-    pthread_kill(stopper.native_handle(), SIGTERM);  // wakes the stopper if no signal came
+    if (!signalled) pthread_kill(stopper.native_handle(), SIGTERM);  // the server ended by itself
     stopper.join();
     std::fprintf(stderr, "deepshot-server: stopped\n");
     return clean ? 0 : 1;

@@ -36,7 +36,13 @@ bool SignAcount::init() {
     }
     ui::EditBox** boxes[3] = {&_userIdBox, &_passwordBox, &_repeatBox};
     const float ys[3] = {210, 160, 110};
+    const char* words[3] = {"img/begin_id.png", "img/begin_mima.png", "img/begin_mima2.png"};
     for (int i = 0; i < 3; ++i) {
+        if (Sprite* word = Sprite::create(words[i])) {
+            word->setAnchorPoint(Vec2(0, 0.5f));
+            word->setPosition(8, ys[i]);
+            panel->addChild(word, 2);
+        }
         ui::EditBox* box = ui::EditBox::create(Size(300, 42), "img/begin_enter.png");
         box->setPosition(310, ys[i]);
         box->setFont(HallBase::wordKind, 26);

@@ -56,9 +56,9 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     Director::getInstance()->startAnimation();
-    if (PlayerPrefs::getInt("deng_flag") == 1) {
-        GameEvents::dispatchNumber(GameEvents::HALLFRESHCOIN, 888);
-    }
+    // Back from the store page: the hall's coin event pays the rating's coins it announces.
+    if (PlayerPrefs::getInt("deng_flag") == 1)
+        GameEvents::dispatchNumber(GameEvents::HALLFRESHCOIN, 0);
     log("qian tai ");
     AudioEngine::resumeBackgroundMusic();
 }

@@ -1,11 +1,14 @@
 #include "app/Autoplay.h"
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "account/GameBegin.h"
 #include "app/AutoplayAccount.h"
 #include "app/AutoplayMatch.h"
+#include "app/AutoplayShop.h"
+#include "app/AutoplaySkills.h"
 #include "app/Random.h"
 #include "data/StaticFunc.h"
 #include "fish/Fish.h"
@@ -16,6 +19,7 @@
 #include "hall/GameHallLayer1.h"
 #include "hall/HallBase.h"
 #include "hall/HallRoom.h"
+#include "shop/Gongxi.h"
 #include "tide/core/Director.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/core/Scheduler.h"
@@ -44,6 +48,7 @@ struct AutoplayState {
     size_t step = 0;           // the route's word now
     bool visitedGame = false;  // a play scene since the hall was last seen
     int roomVisits = 0;
+    int hallVisits = 0;
 };
 
 AutoplayState& state() {
@@ -116,7 +121,8 @@ bool liveTarget(GameScene* scene, Fish* fish) {
         if (f != fish) continue;
         if (f->dead) return false;
         const Vec2 p = f->getCollisionPoint();
-        return p.x > 20 && p.y > 120 && p.x < v.width - 20 && p.y < v.height - 20;
+        // Not under the right-hand menu: a tap there would press its buttons (the settings fan).
+        return p.x > 20 && p.y > 120 && p.x < v.width - 130 && p.y < v.height - 20;
     }
     return false;
 }
@@ -127,6 +133,7 @@ Fish* chooseTarget(GameScene* scene) {
         if (liveTarget(scene, f)) live.push_back(f);
     }
     if (live.empty()) return nullptr;
+    if (Fish* wanted = AutoplaySkills::preferredTarget(scene, live)) return wanted;
     return live[static_cast<size_t>(Random::uniform01() * static_cast<float>(live.size()))];
 }
 
@@ -142,17 +149,13 @@ void play(GameScene* scene, AutoplayState& s) {
     if (!scene->isPlaying()) return;
     // A match is played to its end: no leaving.
     const bool mayLeave = GameScene::cGameType == 0;
-    // The shop opened because the coins ran out: its close button.
-    if (Node* shop = scene->getChildByTag(GameScene::kShopTag)) {
-        if (s.framesOnScreen % 20 == 0 && !tapItem(shop, "close")) shop->removeFromParent();
-        return;
-    }
     if (Node* box = scene->getChildByTag(GameScene::kLeaveBoxTag)) {
         // The confirm button, touched; without its picture there is none, so its action.
         if (s.framesOnScreen % 20 == 0 && !tapItem(box, GameScene::kConfirmName)) scene->queding();
         return;
     }
-    if (mayLeave && s.framesOnScreen > Autoplay::kFramesPerVisit) {
+    if (mayLeave && s.framesOnScreen > AutoplaySkills::visitFrames(s.roomVisits) &&
+        AutoplaySkills::mayLeave(scene)) {
         // Time to go: the settings button opens its fan, the quit button there asks, the
         // confirmation box's button leaves (handled above once the box is up).
         if (s.holding) {
@@ -170,10 +173,9 @@ void play(GameScene* scene, AutoplayState& s) {
     }
     // Now and then a multiplier button, touched where it stands.
     if (s.framesOnScreen % 600 == 300) {
-        std::vector<MenuItem*> items;
-        collectItems(scene->getCannonLayer(), &items);
-        if (!items.empty()) {
-            press(worldCentre(items[Random::uniform01() < 0.6f ? items.size() - 1 : 0]));
+        if (tapItem(scene->getCannonLayer(), Random::uniform01() < 0.6f
+                                                 ? CannonLayer::kPlusName
+                                                 : CannonLayer::kMinusName)) {
             return;
         }
     }
@@ -258,13 +260,16 @@ void tick(float) {
         s.target = nullptr;
         s.roomRefused = false;
         s.roomVisits += dynamic_cast<GameScene*>(layer) != nullptr;
+        s.hallVisits += dynamic_cast<HallBase*>(layer) != nullptr;
     }
     ++s.framesOnScreen;
     if (!layer) return;
     if (auto* scene = dynamic_cast<GameScene*>(layer)) {
+        if (AutoplayShop::room(scene, s.roomVisits, s.framesOnScreen)) return;
         s.visitedGame = true;
         if (AutoplayAccount::room(scene, s.framesOnScreen, s.roomVisits == 1)) return;
         if (GameScene::cGameType != 0 && AutoplayMatch::play(scene, s.framesOnScreen)) return;
+        if (AutoplaySkills::room(scene, s.framesOnScreen)) return;
         play(scene, s);
         return;
     }
@@ -275,6 +280,8 @@ void tick(float) {
         if (!tapItem(layer, "start")) start->goXiuxian();
     } else if (auto* hall = dynamic_cast<HallBase*>(layer)) {
         if (AutoplayAccount::hall(hall, s.framesOnScreen == Autoplay::kFramesPerScreen)) return;
+        if (AutoplayShop::hall(hall, s.hallVisits)) return;
+        if (AutoplaySkills::hall(hall, s.framesOnScreen == Autoplay::kFramesPerScreen)) return;
         walkHall(hall, s);
     }
 }
@@ -293,10 +300,19 @@ Vec2 Autoplay::worldCentre(Node* node) {
     return ::worldCentre(node);
 }
 
+bool Autoplay::closeMessage(Node* root) {
+    Gongxi* message = find<Gongxi>(root);
+    if (!message || message->isClosing() || !Gongxi::closesByTap(message->getKind())) return false;
+    press(worldCentre(message));
+    return true;
+}
+
 void Autoplay::start(int room) {
     std::vector<std::string> route = state().route;
     state() = AutoplayState{};
     AutoplayAccount::reset();
+    AutoplayShop::reset();
+    AutoplaySkills::reset();
     state().room = room;
     state().route = route;
     Director::getInstance()->getScheduler()->schedule(tick, &state(), 0.0f, "autoplay");
@@ -336,6 +352,23 @@ std::string Autoplay::statsLine() {
     stats += " matches=" + std::to_string(p.matches);
     stats += " match_rank=" + std::to_string(p.matchRank);
     stats += " match_coins=" + std::to_string(p.matchCoins);
+    const int diamondsEnd = StaticFunc::getInstance()->getFileData("quzopl.txt");
+    const std::pair<const char*, long long> skillFields[] = {
+        {"skills", p.skills},
+        {"double_times", p.doubleTimes},
+        {"missions", p.missions},
+        {"rooms_unlocked", p.roomsUnlocked},
+        {"unlocks", p.unlocks},
+        {"upgrades", p.upgrades},
+        {"bonus", p.bonus},
+        {"diamonds_start", p.diamondsStart},
+        {"diamonds_end", diamondsEnd},
+        {"diamonds_spent", p.diamondsSpent},
+        {"diamonds_won", p.diamondsWon},
+    };
+    for (const auto& field : skillFields) {
+        stats += std::string(" ") + field.first + "=" + std::to_string(field.second);
+    }
     stats += " duels=" + std::to_string(p.duels);
     stats += " duels_won=" + std::to_string(p.duelsWon);
     stats += " duel_stakes=" + std::to_string(p.duelStakes);

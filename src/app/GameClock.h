@@ -13,4 +13,15 @@ class GameClock {
 
     // The first UTC midnight after `seconds` (seconds since the epoch): the daily resets.
     static int nextMidnight(int seconds);
+
+    // The daily rewards count their days in UTC+8, from UTC seconds in 64 bits, so the device's
+    // time zone never moves a day. The first midnight of UTC+8 after `seconds` (one second
+    // later at 23:59:59, a whole day later at 00:00:00).
+    static int nextMidnightUtc8(int seconds);
+    // The time of day in UTC+8 at `seconds`.
+    static void timeOfDayUtc8(int seconds, int* hour, int* minute, int* second);
+    // A stored due or reset time has come: it is before `now`, or more than kSetBackLimit ahead
+    // of it, which only a clock set back after the time was stored can make.
+    static bool duePassed(int due, int now);
+    static constexpr int kSetBackLimit = 172800;
 };

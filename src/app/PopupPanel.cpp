@@ -6,7 +6,6 @@
 #include "tide/core/Director.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/core/EventListenerTouch.h"
-#include "tide/scene/LabelAtlas.h"
 #include "tide/scene/LayerColor.h"
 #include "tide/scene/Menu.h"
 #include "tide/scene/MenuItem.h"
@@ -129,10 +128,6 @@ void addTitle(Node* panel, const std::string& name) {
     const Size s = panel->getContentSize();
     title->setPosition(s.width / 2, s.height);
     panel->addChild(title, 100);
-}
-
-LabelAtlas* digits(const std::string& text, const std::string& font, int w, int h) {
-    return LabelAtlas::create(text, font, w, h, '0');
 }
 
 void swallowTouches(Node* layer) {

@@ -6,7 +6,6 @@
 #include "tide/base/Geometry.h"
 
 namespace tide {
-class LabelAtlas;
 class Layer;
 class LayerColor;
 class Menu;
@@ -37,7 +36,7 @@ tide::Node* addPictureButton(tide::Node* parent, const std::string& normal,
 
 // The pieces of the standard pop-up panel that the hall's and the shop's pop-ups share: the
 // dimming layer, the pop-in, buttons that keep their place when the pack lacks a picture, the
-// close button, the digit labels, and the listener that keeps touches from the screen below.
+// close button, and the listener that keeps touches from the screen below.
 namespace PopupPanel {
 
 // Black at `opacity`, 1024 x 768 at (0, 0), scaled by `scale`, behind everything on `host`.
@@ -60,8 +59,6 @@ tide::Menu* addButton(tide::Node* parent, tide::MenuItemSprite* item, const tide
 tide::MenuItemSprite* addClose(tide::Node* panel, float dx, float dy, std::function<void()> action);
 // The panel's title picture at (panel width / 2, panel height), z 100.
 void addTitle(tide::Node* panel, const std::string& name);
-// A character-map number: `text` in `font` (glyphs w x h from '0').
-tide::LabelAtlas* digits(const std::string& text, const std::string& font, int w, int h);
 // A one-by-one listener on `layer` that claims and swallows every touch; the back key stops there
 // too.
 void swallowTouches(tide::Node* layer);

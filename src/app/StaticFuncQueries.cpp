@@ -6,6 +6,7 @@
 #include <string>
 
 #include "account/AccountReplies.h"
+#include "app/GameClock.h"
 #include "app/GameEvents.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
@@ -16,6 +17,7 @@
 #include "tide/services/HttpClient.h"
 #include "tide/services/HttpRequest.h"
 #include "tide/services/HttpResponse.h"
+#include "tide/services/Settings.h"
 
 namespace {
 
@@ -89,6 +91,15 @@ bool StaticFunc::applyPayConfig(const std::string& body) {
 
 void StaticFunc::getTime() {
     sendGet("game_data_server", "/yuenan/melq/gugeeng/v1.0.0/time.php", &onHttpComplete);
+}
+
+void StaticFunc::requestRewardTime() {
+    if (tide::Settings::getInstance()->baseUrl(tide::Settings::kGameDataServer).empty()) {
+        nowTime = GameClock::now();
+        return;
+    }
+    nowTime = 0;
+    getTime();
 }
 
 void StaticFunc::onHttpComplete(tide::HttpClient*, tide::HttpResponse* response) {

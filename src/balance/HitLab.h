@@ -61,6 +61,12 @@ struct Row {
 std::vector<Condition> conditions();
 std::vector<Row> measure(long long drawsPerRow);
 
+// The double-time fish pays nothing; its catch starts double time. Its chance per hit in a
+// single room (0-based) of `period`, with the prize pool at `poolInHighest` times the room's
+// highest cannon, for a player who has had no double time today and neither the beginner's nor
+// the low-coin help.
+double doubleTimeFishChance(int room, int period, double poolInHighest);
+
 // The share of play time a single room (0-based) spends in period 1, 2 and 3.
 struct PeriodMix {
     double share[3] = {0, 0, 0};

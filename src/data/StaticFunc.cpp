@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "data/BalanceJournal.h"
 #include "tide/resources/FileUtils.h"
 
 bool StaticFunc::canPlayMusic = true;
+bool StaticFunc::canPlayEffects = true;
 int StaticFunc::musicIndex = 2;
 int StaticFunc::musicNum = 1;
 int StaticFunc::nowTime = 0;
@@ -51,6 +53,8 @@ void StaticFunc::setFileData(const std::string& name, int value) {
     //   FileUtils::deferredSyncInterval() at most (synced sooner when a room is left, on going
     //   to the background and at exit); where the filesystem does not write a renamed file's
     //   data before the rename (ext4 does by default), such a file may then read as 0.
+    // Journalled first: the file can hold the value only once the journal does.
+    if (name == "quzer.txt") BalanceJournal::record(value);
     _valueFiles.write(valueFilePath(name), value);
 }
 

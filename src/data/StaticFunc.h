@@ -59,6 +59,9 @@ class StaticFunc {
     static bool applyPayConfig(const std::string& body);
     // The server time: a whole int reply becomes nowTime; anything else leaves it.
     static void getTime();
+    // The time the daily rewards go by: nowTime = 0 and the query sent; with no game-data server
+    // configured the device clock stands in at once, so the rewards work without one.
+    static void requestRewardTime();
     static void onHttpComplete(tide::HttpClient* client, tide::HttpResponse* response);
     // The announcement: a newer version is stored ("gonggao_version", "gg_title", "gg_content")
     // and announced with "HALLGONGGAO"; a reply with a fifth field ends the game.
@@ -88,7 +91,16 @@ class StaticFunc {
     static void removeSouce(int kind);
 
     // Cross-scene statics.
+    // The music and effects switches of the hall's drop-down and the room's fan, kept in the
+    // preferences ("sound_music", "sound_effects"; on when absent).
     static bool canPlayMusic;
+    static bool canPlayEffects;
+    static void loadSoundSwitches();
+    static void setMusicOn(bool on);
+    static void setEffectsOn(bool on);
+    // Whether the switch's icon shows it on: off while the whole game is muted (M, --mute).
+    static bool musicShownOn();
+    static bool effectsShownOn();
     static int musicIndex;
     static int musicNum;
     // The server's Unix time from the last time reply; 9999 or less: none has come, the device

@@ -221,6 +221,7 @@ void CannonLayer::buildPlayerPanel() {
                         scene->openShop(page, 1000);
                     }
                 })) {
+            recharge->setName(page == 1 ? "recharge_diamonds" : "recharge_coins");
             Menu* menu = Menu::create();
             menu->addChild(recharge);
             menu->setPosition(buttonX, 5);

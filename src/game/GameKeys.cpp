@@ -29,6 +29,8 @@ const char* buttonFor(EventKeyboard::KeyCode code) {
             return CannonLayer::kSkillNames[static_cast<int>(code) - static_cast<int>(K::KEY_1)];
         case K::KEY_L:
             return CannonLayer::kSkillNames[2];  // the lock
+        case K::KEY_P:
+            return GameScene::kPaytableName;
         default:
             return nullptr;
     }
@@ -45,13 +47,22 @@ MenuItem* findItem(Node* node, const std::string& name) {
 
 }  // namespace
 
+bool GameKeys::press(Node* owner, const char* name) {
+    MenuItem* button = owner ? findItem(owner, name) : nullptr;
+    if (!button || !button->isEnabled()) return false;
+    button->activate();
+    return true;
+}
+
 void GameKeys::listen(GameScene* scene) {
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyPressed = [scene](EventKeyboard::KeyCode code, Event*) {
         const char* name = buttonFor(code);
         if (!name || !scene->isPlaying() || !scene->getCannonLayer()) return;
-        MenuItem* button = findItem(scene->getCannonLayer(), name);
-        if (button && button->isEnabled()) button->activate();
+        // The paytable's button is in the scene's own menu; the others are the station's.
+        Node* owner = code == EventKeyboard::KeyCode::KEY_P ? static_cast<Node*>(scene)
+                                                            : scene->getCannonLayer();
+        press(owner, name);
     };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
                                                                                           scene);

@@ -9,8 +9,8 @@
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
 #include "game/GameScene.h"
-#include "hall/HallPanels.h"
 #include "shop/Gongxi.h"
+#include "shop/OnlineReward.h"
 #include "tide/actions/ActionInterval.h"
 #include "tide/scene/LabelAtlas.h"
 #include "tide/scene/MenuItem.h"
@@ -41,15 +41,11 @@ int nextRewardMark(int seconds) {
     return kLastMark;
 }
 
-// Until the shop's online reward is built, its button answers with the "coming soon" notice and
-// never marks a reward as taken.
-Node* comingSoonReward(int) {
-    return Gongxi::create(2, GameData::sharedGameData()->stringFromKey(HallPanels::kComingSoonKey));
-}
-
 }  // namespace
 
-std::function<Node*(int)> GameScene::onlineRewardFactory = comingSoonReward;
+std::function<Node*(int)> GameScene::onlineRewardFactory = [](int level) -> Node* {
+    return OnlineReward::create(level);
+};
 
 void GameScene::sche_bgmusic(float) {
     musicSeconds += 1;
@@ -118,7 +114,7 @@ void GameScene::init_jishi1() {
     clockMinutes = clockSeconds = 0;
     rewardReady = 0;
     onlineSeconds = PlayerPrefs::getInt(kOnlineSeconds);
-    if (now > PlayerPrefs::getInt(kNextMidnight)) {
+    if (GameClock::duePassed(PlayerPrefs::getInt(kNextMidnight), now)) {
         PlayerPrefs::setInt(kNextMidnight, GameClock::nextMidnight(now));
         PlayerPrefs::flush();
         onlineSeconds = 0;
@@ -181,6 +177,7 @@ void GameScene::onlineRewardTaken() {
     _rewardGlow->setVisible(false);
     onlineSeconds += 1;
     PlayerPrefs::setInt(kOnlineSeconds, onlineSeconds);
+    PlayerPrefs::flush();  // a restart must not offer the step just taken again
     if (onlineSeconds < kLastMark + 1) {
         showCountdown();
         jishiLabel->setVisible(true);

@@ -3,20 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/PopupPanel.h"
 #include "data/StaticFunc.h"
 #include "fish/Fish.h"
 #include "fish/FishReward.h"
 #include "hall/HallBase.h"
-#include "tide/actions/ActionInterval.h"
 #include "tide/core/Director.h"
-#include "tide/core/EventDispatcher.h"
-#include "tide/core/EventListenerTouch.h"
 #include "tide/resources/Animation.h"
 #include "tide/resources/AnimationCache.h"
 #include "tide/scene/Label.h"
-#include "tide/scene/LayerColor.h"
-#include "tide/scene/Menu.h"
-#include "tide/scene/MenuItem.h"
 #include "tide/scene/ResourceLookup.h"
 #include "tide/scene/Sprite.h"
 
@@ -108,24 +103,15 @@ Paytable* Paytable::create(int mode, int room, int cannonValue) {
 bool Paytable::init(int mode, int room, int cannonValue) {
     if (!Layer::init()) return false;
     _entries = entries(mode, room, cannonValue);
-    const Size visible = Director::getInstance()->getVisibleSize();
 
-    addChild(LayerColor::create(Color4B(0, 0, 0, 150)), 0);
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                          this);
-
-    Sprite* panel = Sprite::create("common_bg_style_1.png");
-    if (!panel) {
-        panel = Sprite::create();
-        panel->setContentSize(Size(880, 460));
-    }
-    panel->setPosition(visible.width / 2, visible.height / 2);
-    panel->setScale(0.1f);
-    panel->runAction(Sequence::create(ScaleTo::create(0.2f, 1.05f), ScaleTo::create(0.1f, 1.0f)));
-    addChild(panel, 1);
+    Sprite* panel = buildPopupPanel(
+        this, "common_bg_style_1.png",
+        [](const Size& size) { return Vec2(size.width - 20, size.height - 20); },
+        [this] {
+            StaticFunc::buttonSound();
+            removeFromParent();
+        });
+    if (panel->getContentSize().width <= 0) panel->setContentSize(Size(880, 460));
     const Size p = panel->getContentSize();
 
     Label* title =
@@ -159,21 +145,11 @@ bool Paytable::init(int mode, int room, int cannonValue) {
         panel->addChild(coins, 3);
     }
 
-    auto* closeButton = MenuItemImage::create("common_exit.png", "common_exit_d.png", [this](Ref*) {
-        StaticFunc::buttonSound();
-        removeFromParent();
-    });
-    if (closeButton) {
-        closeButton->setPosition(p.width - 20, p.height - 20);
-        Menu* menu = Menu::create(closeButton);
-        menu->setPosition(0, 0);
-        panel->addChild(menu, 4);
-    }
     return true;
 }
 
-void Paytable::toggle(Node* scene, int mode, int room, int cannonValue) {
-    if (close(scene)) return;
+void Paytable::open(Node* scene, int mode, int room, int cannonValue) {
+    if (scene->getChildByTag(kTag)) return;
     if (Paytable* table = create(mode, room, cannonValue)) scene->addChild(table, kZOrder, kTag);
 }
 

@@ -8,8 +8,9 @@
 // The paytable of the play scene: every fish kind the room can show, with its picture, its value
 // in cannon units and what it pays at the multiplier in hand (the bosses their range, the
 // double-time fish its double time). The values come from the payout rule itself. It is a
-// standard pop-up: it swallows touches while it is open, and play goes on beneath it; closing it
-// removes it, so nothing of it stays in the way of a shot.
+// standard pop-up: it keeps the touches and keys while it is open (the back key and its close
+// button close it), and play goes on beneath it; closing it removes it, so nothing of it stays in
+// the way of a shot.
 class Paytable : public tide::Layer {
   public:
     static constexpr int kTag = 1310;
@@ -28,8 +29,8 @@ class Paytable : public tide::Layer {
     static Paytable* create(int mode, int room, int cannonValue);
     bool init(int mode, int room, int cannonValue);
 
-    // Opens the paytable over `scene`, or closes it when it is open.
-    static void toggle(tide::Node* scene, int mode, int room, int cannonValue);
+    // Opens the paytable over `scene` unless it is open already.
+    static void open(tide::Node* scene, int mode, int room, int cannonValue);
     // Closes it if it is open; false when there was none.
     static bool close(tide::Node* scene);
 

@@ -10,8 +10,12 @@
 #include "data/GameData.h"
 #include "hall/UnLockLayer.h"
 #include "hall/UnlockWeapon.h"
+#include "shop/Bag.h"
+#include "shop/FreeGold.h"
 #include "shop/Gongxi.h"
+#include "shop/LoginReward.h"
 #include "shop/Shop.h"
+#include "shop/VIPPower.h"
 #include "tide/base/Log.h"
 #include "tide/scene/Node.h"
 
@@ -34,6 +38,11 @@ const std::map<std::string, Builder>& builders() {
         {"RightGY", [](const Request&) -> tide::Node* { return RightGY::create(); }},
         {"RightDHM", [](const Request& r) -> tide::Node* { return RightDHM::create(r.mode); }},
         {"Shop", [](const Request& r) -> tide::Node* { return Shop::create(r.mode, r.flag != 0); }},
+        {"LoginReward",
+         [](const Request& r) -> tide::Node* { return LoginReward::create(r.mode); }},
+        {"Bag", [](const Request&) -> tide::Node* { return Bag::create(); }},
+        {"VIPPower", [](const Request&) -> tide::Node* { return VIPPower::create(); }},
+        {"FreeGold", [](const Request&) -> tide::Node* { return FreeGold::create(); }},
         {"UnLockLayer",
          [](const Request& r) -> tide::Node* { return UnLockLayer::create(r.mode); }},
         {"UnlockWeapon", [](const Request&) -> tide::Node* { return UnlockWeapon::create(); }},

@@ -19,8 +19,9 @@ struct Request {
 
 // Opens the panel of `request` on `host` at z-order 1000 (a button asked for it).
 void open(tide::Node* host, const Request& request);
-// A panel the hall opens by itself (profile creation, the daily login reward): built like
-// open(), but a panel not in this build is only logged, so that nothing pops up unasked.
+// A panel the hall opens by itself (profile creation, the daily login reward with the day as
+// its mode): built like open(), but a panel not in this build is only logged, so that nothing
+// pops up unasked.
 void openUnasked(tide::Node* host, const Request& request);
 
 // The last panel asked for in this process, for the log and for tests.

@@ -68,6 +68,7 @@ bool UnlockRoom::init(int kind) {
         _button = onCard(_background, ShotKinds::pictureOrEmpty("unlock_btn.png"), Vec2(97, -43));
         _price = digitLabel(std::to_string(_custZuan), "img/style_num_5.png", 36, 44);
         _price->setAnchorPoint(Vec2(0.5f, 0.5f));
+        _price->setScale(0.6f);  // beside the button's diamond, up to three digits
         _price->setPosition(110, 35);
         _button->addChild(_price);
         setColor(kGrey);

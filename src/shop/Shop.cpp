@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/DigitLabel.h"
 #include "app/GameEvents.h"
 #include "app/Loading.h"
 #include "app/PopupPanel.h"
@@ -32,7 +33,7 @@ namespace {
 constexpr int kBadgeTag = 1, kBonusTag = 2, kStrikeTag = 3;
 
 LabelAtlas* amountText(const char* text) {
-    LabelAtlas* label = PopupPanel::digits(text, "img/style_num_5.png", 36, 44);
+    LabelAtlas* label = digitLabel(text, "img/style_num_5.png", 36, 44);
     if (label) {
         label->setAnchorPoint(Vec2(0.5f, 0.5f));
         label->setScale(0.5f);

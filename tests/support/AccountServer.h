@@ -14,6 +14,15 @@
 
 namespace deepshot::test {
 
+// The account server's paths, as the game asks for them.
+namespace account_paths {
+constexpr const char* kLogin = "/tarnu/guge/get_acount.php";
+constexpr const char* kRandom = "/tarnu/guge/suijiname.php";
+constexpr const char* kRegister = "/tarnu/guge/zhuce.php";
+constexpr const char* kRedeem = "/google/v1/gift.php";
+constexpr const char* kConfirm = "/google/v1/gift_hand.php";
+}  // namespace account_paths
+
 // A scripted account server on loopback: each path answers with the status and body set for it
 // and remembers the decoded form fields of every request it got.
 class ScriptedAccountServer {

@@ -15,7 +15,7 @@ Image* ScreenshotCapture::renderRunningScene() {
     Director* director = Director::getInstance();
     Scene* scene = director->getRunningScene();
     if (!scene) return nullptr;
-    Size visible = director->getVisibleSize();
+    Size visible = director->getLayoutSize();
     int width = static_cast<int>(std::lround(visible.width));
     int height = static_cast<int>(std::lround(visible.height));
     if (width <= 0 || height <= 0) return nullptr;

@@ -58,6 +58,7 @@ void Director::swapScenes() {
     if (next.get() == _runningScene.get()) return;
     takeDownRunningScene();
     _runningScene = next;
+    _sceneLayoutSize = _visibleSize;
     next->onEnter();
     next->onEnterTransitionDidFinish();
 }
@@ -90,7 +91,7 @@ float Director::getFrameScale() const {
 }
 
 Vec2 Director::frameToDesign(const Vec2& p) const {
-    return windowToDesign(p, _frameSize, Rect(getVisibleOrigin(), _visibleSize));
+    return windowToDesign(p, _frameSize, Rect(getVisibleOrigin(), getLayoutSize()));
 }
 
 void Director::mainLoop(float dt) {

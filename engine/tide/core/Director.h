@@ -44,6 +44,10 @@ class Director {
     void setFrameSize(float width, float height);
     Size getFrameSize() const { return _frameSize; }
     Size getVisibleSize() const { return _visibleSize; }
+    // The visible size the running scene was laid out for (the visible size when it came). A
+    // window resized during a scene shows that layout stretched to the new shape, every control
+    // on screen and touches mapped alike, until the next scene is laid out for the new shape.
+    Size getLayoutSize() const { return _runningScene ? _sceneLayoutSize : _visibleSize; }
     Vec2 getVisibleOrigin() const { return Vec2(0, 0); }
     Size getWinSize() const { return _visibleSize; }
     // Window pixels per design pixel.
@@ -101,6 +105,7 @@ class Director {
     RefPtr<Scene> _runningScene;
     RefPtr<Scene> _nextScene;
     Renderer* _renderer = nullptr;
+    Size _sceneLayoutSize;
     BatchingRenderer _batcher;
     int _drawCalls = 0;
     Size _designSize{DESIGN_WIDTH, DESIGN_HEIGHT};

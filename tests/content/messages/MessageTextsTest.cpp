@@ -90,6 +90,9 @@ TEST(MessagePlaceholders, ReadsTheConversionsCallersCanFill) {
         {"%*d", false, ""},
         {"%d then %s then %p", false, "ds"},
         {"ends with %", false, ""},
+        {"%99d wide", true, "d"},
+        {"%100d too wide", false, ""},
+        {"%0000001999736839i", false, ""},
     };
     for (const Case& c : cases) {
         std::string types;

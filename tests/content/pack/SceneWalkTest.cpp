@@ -28,6 +28,7 @@
 #include "game/CannonLayer.h"
 #include "game/GameScene.h"
 #include "game/MatchPlayer.h"
+#include "game/MissionSuc.h"
 #include "game/Paytable.h"
 #include "hall/HallBase.h"
 #include "hall/HallBisai.h"
@@ -206,4 +207,59 @@ TEST_F(SceneWalk, ThePopUpsOverTheHallFindAllTheirPictures) {
         driver.step(3);
         expectNothingMissing("waiting overlay of kind " + std::to_string(kind));
     }
+}
+
+TEST_F(SceneWalk, TheUnlockingScreensAndARoomWithEverySkillFindAllTheirPictures) {
+    director()->runWithScene(LogoLayer::createScene());
+    driver.step();
+    ASSERT_TRUE(runUntil<GameBegin>(30));
+    runningLayer<GameBegin>(director())->goXiuxian();
+    ASSERT_TRUE(runUntil<HallBase>(30));
+    tide::MissingAssets::clear();
+    runningLayer<HallBase>(director())->unlock();
+    driver.step(30);
+    expectNothingMissing("the multiplier unlocking screen");
+    runningLayer<HallBase>(director())->jineng();
+    driver.step(30);
+    expectNothingMissing("the skill-cannon screen");
+
+    PlayerPrefs::setInt("player_vip", 1);
+    StaticFunc::getInstance()->setFileData("quzopl.txt", 500);
+    HallBase::RoomType = 0;
+    director()->replaceScene(LoadRes1::createScene());
+    ASSERT_TRUE(runUntil<GameScene>(600));
+    driver.step(40);
+    tide::MissingAssets::clear();
+    GameScene* scene = runningLayer<GameScene>(director());
+    CannonLayer* station = scene->getCannonLayer();
+    station->menuDingping(nullptr);
+    station->menuJiasu(nullptr);
+    station->menuSuoding(nullptr);
+    driver.step(30);
+    expectNothingMissing("freeze, speed-up and lock");
+    // The skill cannons one after the other: each must be down before the next goes up.
+    using Press = void (CannonLayer::*)(tide::Ref*);
+    for (Press press :
+         {&CannonLayer::menuFanWei, &CannonLayer::menuVipPao, &CannonLayer::menuJiGuang}) {
+        ASSERT_TRUE(driver.stepUntil([&] { return !station->anySkillCannonUp(); }, 60 * 30));
+        (station->*press)(nullptr);
+        EXPECT_TRUE(station->anySkillCannonUp());
+        station->shootTo(tide::Vec2(500, 400), -1);
+        driver.step(30);
+        expectNothingMissing("a skill cannon and its shot");
+    }
+    GameEvents::dispatch(GameEvents::BEGINDOUBLETIME);
+    driver.step(60 * 6);
+    expectNothingMissing("double time and its countdown");
+    for (int i = 0; i < 4; ++i) {
+        scene->plateAmount = 120;
+        scene->plateFactor = 3;
+        scene->PlayPanZi(0);
+        driver.step(3);
+    }
+    GameEvents::dispatch(GameEvents::SHAKESELF);
+    scene->addChild(MissionSuc::create(1), 1000);
+    scene->addChild(MissionSuc::create(92), 1000);
+    driver.step(10);
+    expectNothingMissing("the prize plate, the missions and their success pop-ups");
 }

@@ -182,3 +182,18 @@ TEST_F(DirectorTest, ResetPurgesEverything) {
 }
 
 }  // namespace
+
+TEST_F(DirectorTest, AResizedWindowShowsTheRunningScenesLayoutUntilTheNextScene) {
+    driver.setFrameSize(Size(1024, 576));
+    director()->runWithScene(Scene::create());
+    driver.step();
+    driver.setFrameSize(Size(800, 600));
+    EXPECT_EQ(director()->getVisibleSize(), Size(1024, 768)) << "new screens lay out for 4:3";
+    EXPECT_EQ(director()->getLayoutSize(), Size(1024, 576)) << "the running one keeps its layout";
+    // The window's centre is the layout's centre: the layout is stretched over the window.
+    EXPECT_EQ(director()->frameToDesign(Vec2(400, 300)), Vec2(512, 288));
+    director()->replaceScene(Scene::create());
+    driver.step();
+    EXPECT_EQ(director()->getLayoutSize(), Size(1024, 768));
+    EXPECT_EQ(director()->frameToDesign(Vec2(400, 300)), Vec2(512, 384));
+}

@@ -19,10 +19,10 @@ using deepshot::test::collect;
 using deepshot::test::runningLayer;
 using deepshot::test::waitForReplies;
 
-namespace {
+using deepshot::test::account_paths::kConfirm;
+using deepshot::test::account_paths::kRedeem;
 
-constexpr const char* kRedeem = "/google/v1/gift.php";
-constexpr const char* kConfirm = "/google/v1/gift_hand.php";
+namespace {
 
 class RedeemTest : public GameTest {
   protected:

@@ -26,11 +26,11 @@ using deepshot::test::collect;
 using deepshot::test::runningLayer;
 using deepshot::test::waitForReplies;
 
-namespace {
+using deepshot::test::account_paths::kLogin;
+using deepshot::test::account_paths::kRandom;
+using deepshot::test::account_paths::kRegister;
 
-constexpr const char* kLogin = "/tarnu/guge/get_acount.php";
-constexpr const char* kRandom = "/tarnu/guge/suijiname.php";
-constexpr const char* kRegister = "/tarnu/guge/zhuce.php";
+namespace {
 
 class StartScreenAccountTest : public GameTest {
   protected:

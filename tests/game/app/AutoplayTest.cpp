@@ -23,8 +23,9 @@ TEST_F(AutoplayTest, WalksIntoTheSingleRoomLeavesItAndComesBack) {
     Autoplay::start(2);
     driver.step(Autoplay::kFramesPerScreen - 2);
     EXPECT_NE(runningLayer<GameBegin>(director()), nullptr) << "a player looks at each screen";
+    // Each hall visit also goes through the two unlocking screens.
     ASSERT_TRUE(driver.stepUntil([this] { return runningLayer<GameScene>(director()) != nullptr; },
-                                 60 * 10));
+                                 60 * 20));
     EXPECT_EQ(GameScene::cGameType, 0);
     EXPECT_EQ(HallBase::RoomType, 0) << "the hall's carousel and room list, touched";
 
@@ -33,7 +34,7 @@ TEST_F(AutoplayTest, WalksIntoTheSingleRoomLeavesItAndComesBack) {
     ASSERT_TRUE(driver.stepUntil([this] { return runningLayer<HallBase>(director()) != nullptr; },
                                  Autoplay::kFramesPerVisit + 60 * 10));
     EXPECT_TRUE(driver.stepUntil([this] { return runningLayer<GameScene>(director()) != nullptr; },
-                                 60 * 10));
+                                 60 * 20));
 }
 
 }  // namespace

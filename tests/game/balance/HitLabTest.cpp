@@ -45,6 +45,11 @@ TEST(HitLabTest, ExactReturnsMatchTheHandFigures) {
     EXPECT_NEAR(HitLab::roomReturn(0, 0) * 100, 0.3 * 103 + 0.7 * 97, 0.01);
     EXPECT_NEAR(HitLab::roomReturn(2, 0) * 100, 0.15 * 103 + 0.45 * 97 + 0.4 * 95, 0.01);
     EXPECT_NEAR(HitLab::roomReturn(11, 0), HitLab::roomReturn(2, 0), 1e-12);
+
+    // The double-time fish: no chance below 35 highest cannons in the pool, then 0.15 % doubled
+    // above 200 of them.
+    EXPECT_EQ(HitLab::doubleTimeFishChance(2, 1, 34), 0);
+    EXPECT_NEAR(HitLab::doubleTimeFishChance(2, 3, 250), 0.3, 1e-6);
 }
 
 TEST(HitLabTest, SimulatedReturnsLieInsideTheirIntervals) {

@@ -2,6 +2,7 @@
 // play alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -41,16 +42,32 @@ TEST(PaytableEntriesTest, EveryKindOfTheRoomWithItsPayoutAtTheMultiplier) {
     EXPECT_EQ(match[24].picture, "boss_1") << "a match's bosses are any of them";
 }
 
+// A room whose paytable button has a (blank) picture, so that it exists without the pack.
 class PaytableSceneTest : public PlaySceneTest {
   protected:
+    PaytableSceneTest() {
+        deepshot::test::addBlankFrame("paytable.png", 60, 60);
+        deepshot::test::addBlankFrame("paytable_d.png", 60, 60);
+        director()->replaceScene(GameScene::createScene());
+        driver.step();
+        scene = deepshot::test::runningLayer<GameScene>(director());
+        FishLayer::bDingping = true;
+        driver.step(31);
+    }
     Paytable* open() { return dynamic_cast<Paytable*>(scene->getChildByTag(Paytable::kTag)); }
 };
 
-TEST_F(PaytableSceneTest, POpensItAtTheCannonInHandAndTheBackKeyClosesIt) {
+TEST_F(PaytableSceneTest, PPressesItsButtonAtTheCannonInHandAndTheBackKeyClosesIt) {
     CannonLayer::_type = 5;  // multiplier 10
     driver.pressKey(tide::EventKeyboard::KeyCode::KEY_P);
     ASSERT_NE(open(), nullptr);
     EXPECT_EQ(open()->getEntries()[5].lowCoins, 30);
+    driver.pressKey(tide::EventKeyboard::KeyCode::KEY_P);
+    const auto& children = scene->getChildren();
+    EXPECT_EQ(std::count_if(children.begin(), children.end(),
+                            [](tide::Node* n) { return n->getTag() == Paytable::kTag; }),
+              1)
+        << "the open paytable keeps the keys: P again opens no second one";
 
     // Open, it takes the touches: a tap on the water fires nothing, and play goes on beneath.
     Bullet* flying = addBullet(0, Vec2(500, 300), 4, 5, Vec2(0, 6));
@@ -68,10 +85,6 @@ TEST_F(PaytableSceneTest, POpensItAtTheCannonInHandAndTheBackKeyClosesIt) {
     driver.step(20);
     driver.tap(Vec2(700, 400));
     EXPECT_EQ(PlayStats::current().shots, 1) << "closed, it is out of the way";
-    driver.step(20);
-    driver.pressKey(tide::EventKeyboard::KeyCode::KEY_P);
-    driver.pressKey(tide::EventKeyboard::KeyCode::KEY_P);
-    EXPECT_EQ(open(), nullptr) << "P again closes it";
 }
 
 }  // namespace

@@ -71,8 +71,9 @@ TEST_F(HallTest, WalletEventsStoreEveryDeltaAndTheRatingBonusShowsOnce) {
     ASSERT_NE(hall->coinLabel(), nullptr);
     EXPECT_EQ(hall->coinLabel()->getString(), "300");
 
-    GameEvents::dispatchNumber(GameEvents::HALLFRESHCOIN, 888);
-    EXPECT_EQ(files->getFileData("quzer.txt"), 1188) << "the payload is the credit";
+    GameEvents::dispatchNumber(GameEvents::HALLFRESHCOIN, 1500);
+    EXPECT_EQ(files->getFileData("quzer.txt"), 300 + 1500 + 888)
+        << "the first coin event after the store page pays the rating it announces";
     EXPECT_EQ(PlayerPrefs::getInt("deng_flag"), 2);
     ASSERT_EQ(popups().size(), 1u);
     EXPECT_EQ(popups()[0]->getKind(), 1);
@@ -81,7 +82,7 @@ TEST_F(HallTest, WalletEventsStoreEveryDeltaAndTheRatingBonusShowsOnce) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0]->getString(), "You got 888 coins and 0 diamonds");
 
-    GameEvents::dispatchNumber(GameEvents::HALLFRESHCOIN, -1500);
+    GameEvents::dispatchNumber(GameEvents::HALLFRESHCOIN, -3000);
     EXPECT_EQ(files->getFileData("quzer.txt"), -312) << "a debt is stored as it stands";
     EXPECT_EQ(popups().size(), 1u) << "the bonus pop-up comes once";
     GameEvents::dispatchNumber(GameEvents::HALLFRESHDIAMOND, -7);
@@ -138,18 +139,21 @@ TEST_F(HallTest, PagesSlideInAndOutWithTheirControls) {
 }
 
 TEST_F(HallTest, SettingsDropDownIsLockedWhileItMoves) {
-    for (const char* item :
-         {"menu_item_1.png", "menu_item_2.png", "menu_item_3.png", "menu_item_4.png"})
+    for (const char* item : {"menu_item_1.png", "menu_item_2.png", "menu_item_3.png",
+                             "menu_item_4.png", "menu_item_5.png"})
         deepshot::test::addBlankFrame(item, 72, 72);
     HallBase* hall = openHall();
-    for (int i = 1; i < 4; ++i)
-        EXPECT_FLOAT_EQ(
-            hall->dropDownItem(i - 1)->getPositionY() - hall->dropDownItem(i)->getPositionY(), 82)
+    // Top to bottom: announcement, music, effects, about, exit.
+    const int order[5] = {0, 1, 4, 2, 3};
+    for (int i = 1; i < 5; ++i)
+        EXPECT_FLOAT_EQ(hall->dropDownItem(order[i - 1])->getPositionY() -
+                            hall->dropDownItem(order[i])->getPositionY(),
+                        82)
             << "full-size items, 10 points apart";
     const Vec2 toggle(size().width - 50, size().height - 50);
     auto shown = [hall] {
         int n = 0;
-        for (int i = 0; i < 4; ++i) n += hall->dropDownItem(i)->isVisible() ? 1 : 0;
+        for (int i = 0; i < 5; ++i) n += hall->dropDownItem(i)->isVisible() ? 1 : 0;
         return n;
     };
     driver.tap(toggle);
@@ -158,13 +162,14 @@ TEST_F(HallTest, SettingsDropDownIsLockedWhileItMoves) {
     driver.tap(toggle);  // ignored: still opening
     wait(0.3f);
     EXPECT_EQ(shown(), 4);
-    EXPECT_FALSE(hall->settingsToggle()->isEnabled()) << "the exit item is still growing";
-    wait(0.2f);
+    EXPECT_FALSE(hall->settingsToggle()->isEnabled()) << "the exit item is still to come";
+    wait(0.3f);
+    EXPECT_EQ(shown(), 5);
     EXPECT_TRUE(hall->settingsToggle()->isEnabled());
     EXPECT_FLOAT_EQ(hall->dropDownItem(3)->getScale(), 1.0f);
 
     driver.tap(toggle);
-    wait(0.5f);
+    wait(0.6f);
     EXPECT_EQ(shown(), 0);
     EXPECT_TRUE(hall->settingsToggle()->isEnabled());
 
@@ -177,14 +182,30 @@ TEST_F(HallTest, SettingsDropDownIsLockedWhileItMoves) {
     EXPECT_EQ(audio()->effectPlays(StaticFunc::effectPath("common_button")), clicks + 1);
 }
 
-TEST_F(HallTest, SoundItemTogglesMusicForTheProcess) {
+TEST_F(HallTest, MusicAndEffectsSwitchApartAndAreRememberedForTheNextStart) {
     HallBase* hall = openHall();
     hall->shengyin();
     EXPECT_FALSE(StaticFunc::canPlayMusic);
     EXPECT_FALSE(audio()->isMusicPlaying());
+    EXPECT_TRUE(StaticFunc::canPlayEffects) << "the music switch leaves the effects alone";
+    hall->soundEffects();
+    const int clicks = audio()->effectPlays(StaticFunc::effectPath("common_button"));
+    StaticFunc::buttonSound();
+    EXPECT_EQ(audio()->effectPlays(StaticFunc::effectPath("common_button")), clicks);
+
+    // A new start reads both switches back.
+    StaticFunc::canPlayMusic = StaticFunc::canPlayEffects = true;
+    StaticFunc::loadSoundSwitches();
+    EXPECT_FALSE(StaticFunc::canPlayMusic);
+    EXPECT_FALSE(StaticFunc::canPlayEffects);
+
     hall->shengyin();
+    hall->soundEffects();
     EXPECT_TRUE(StaticFunc::canPlayMusic);
     EXPECT_TRUE(audio()->isMusicPlaying());
+    EXPECT_TRUE(StaticFunc::canPlayEffects);
+    StaticFunc::loadSoundSwitches();
+    EXPECT_TRUE(StaticFunc::canPlayMusic && StaticFunc::canPlayEffects);
 }
 
 TEST_F(HallTest, FeatureButtonsOpenTheirPanelOrSayItIsComing) {
@@ -240,6 +261,10 @@ TEST_F(HallTest, FirstShowChoosesProfileOrDailyReward) {
         {1, 9, 1000000, 0, "", 0},
         {1, 9, 1000000, 1000001, "LoginReward", 3},
         {1, 9, 1000000, 9999, "", 0},
+        // Due more than two days ahead: the clock was set back after the claim, so it is due.
+        {1, 2, 1000000 + 172800, 0, "", 0},
+        {1, 2, 1000000 + 172801, 0, "LoginReward", 3},
+        {1, -4, 1000000 + 86400, 0, "LoginReward", 1},  // a negative day count is 0
     };
     for (const Case& c : cases) {
         PlayerPrefs::setInt("firstdjuese", c.profile);

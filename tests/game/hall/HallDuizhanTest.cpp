@@ -58,9 +58,9 @@ TEST_F(HallDuizhanTest, QuickChoiceByCoinsAndItsRefusal) {
         int coins, room;
         bool enters;
     };
-    const Case cases[] = {{9999, 0, false},    {10000, 0, true},  {49999, 0, true},
-                          {50000, 1, true},    {199999, 1, true}, {200000, 2, true},
-                          {499999, 2, true},   {500000, 3, true}};
+    const Case cases[] = {{9999, 0, false},  {10000, 0, true},  {49999, 0, true},
+                          {50000, 1, true},  {199999, 1, true}, {200000, 2, true},
+                          {499999, 2, true}, {500000, 3, true}};
     for (const Case& c : cases) {
         setCoins(c.coins);
         EXPECT_EQ(HallDuizhan::returnRoom(), c.room) << c.coins;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/GameClock.h"
 #include "data/PlayerPrefs.h"
 #include "hall/GameHallLayer1.h"
 #include "hall/HallBase.h"
@@ -22,7 +23,7 @@ class HallTest : public GameTest {
     HallTest() {
         PlayerPrefs::setInt("firstdjuese", 1);
         PlayerPrefs::setInt("LoginDays", 1);
-        PlayerPrefs::setInt("prevTime", 2000000000);
+        PlayerPrefs::setInt("prevTime", GameClock::nextMidnightUtc8(GameClock::now()));
         PlayerPrefs::setInt("unlockRoomNum", 1);
         HallPanels::forgetLastRequest();
         tide::ValueMap messages;

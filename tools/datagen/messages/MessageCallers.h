@@ -62,10 +62,11 @@ inline const MessageCaller* findMessageCaller(std::string_view key) {
 }
 
 // Reads the printf conversions of a message into `types` ('d' for %d or %i, 's' for %s; "%%" is
-// a literal percent sign and adds nothing). Flags ("-+ 0#") and a decimal width are accepted.
-// Returns false, with `types` holding what was read so far, on anything else: another
-// conversion, a precision, a '*' width, a length modifier or a '%' at the end of the text. Those
-// are never valid in a message because no caller passes a matching argument.
+// a literal percent sign and adds nothing). Flags ("-+ 0#") and a decimal width of at most two
+// digits are accepted. Returns false, with `types` holding what was read so far, on anything
+// else: another conversion, a precision, a '*' width, a length modifier, a wider width (a text
+// of "%1999999999d" would fill the memory) or a '%' at the end of the text. Those are never
+// valid in a message because no caller passes a matching argument.
 inline bool readMessagePlaceholders(std::string_view text, std::string& types) {
     types.clear();
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -74,8 +75,9 @@ inline bool readMessagePlaceholders(std::string_view text, std::string& types) {
         if (i < text.size() && text[i] == '%') continue;
         while (i < text.size() && std::string_view("-+ 0#").find(text[i]) != std::string_view::npos)
             ++i;
+        const std::size_t widthStart = i;
         while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-        if (i >= text.size()) return false;
+        if (i - widthStart > 2 || i >= text.size()) return false;
         const char conversion = text[i];
         if (conversion == 'd' || conversion == 'i') {
             types += 'd';

@@ -14,7 +14,7 @@ constexpr int kTouchId = 0;
 
 Rect visibleArea() {
     Director* director = Director::getInstance();
-    return Rect(director->getVisibleOrigin(), director->getVisibleSize());
+    return Rect(director->getVisibleOrigin(), director->getLayoutSize());
 }
 
 EventDispatcher* dispatcher() {

@@ -137,7 +137,7 @@ int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
 
                 float dt = static_cast<float>(pacer.beginFrame());
                 renderer.setDesignViewport(
-                    Rect(director->getVisibleOrigin(), director->getVisibleSize()));
+                    Rect(director->getVisibleOrigin(), director->getLayoutSize()));
                 loop.step(
                     dt, [&renderer] { renderer.beginFrame(Color4B(0, 0, 0, 255)); },
                     [&renderer] { renderer.present(); });
