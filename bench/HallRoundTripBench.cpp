@@ -1,6 +1,9 @@
 // Resident memory over twenty round trips from the start screen through the hall into a single
 // room and back, driven by touches on the real screens with the generated asset pack. The
-// figure to watch is the growth from the fifth round trip to the twentieth.
+// figure to watch is the growth from the fifth round trip to the twentieth; the first trip also
+// reports the resident memory on each screen (start, hall, room) and the run its peak. Pictures'
+// pixels are kept as a headless run keeps them (read again only for a picture); no window and no
+// sound device are in the process, so a windowed game holds more.
 //
 // DEEPSHOT_SHOTS=<dir> also writes pictures of the first two round trips into <dir>/0 and <dir>/1:
 // start.png, hall.png, settings.png, rooms.png, locked.png and room.png.
@@ -16,8 +19,10 @@
 #include <vector>
 
 #include "account/GameBegin.h"
+#include "app/GameClock.h"
 #include "app/LoadRes1.h"
 #include "app/LogoLayer.h"
+#include "data/PlayerPrefs.h"
 #include "fish/FishArchive.h"
 #include "game/GameScene.h"
 #include "hall/GameHallLayer1.h"
@@ -29,6 +34,7 @@
 #include "tide/core/Director.h"
 #include "tide/resources/FileUtils.h"
 #include "tide/resources/MissingAssets.h"
+#include "tide/resources/Texture2D.h"
 #include "tide/scene/Scene.h"
 #include "tide/services/AudioEngine.h"
 #include "tide/services/UserDefault.h"
@@ -48,6 +54,21 @@ long heapInUseKilobytes() {
     return static_cast<long>(mallinfo2().uordblks / 1024);
 }
 
+// The process's peak resident memory so far (VmHWM).
+long peakResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
+// Resident memory on each screen of a round trip.
+struct Phases {
+    long start = 0, hall = 0, room = 0;
+};
+
 template <typename T>
 T* running(tide::Director* director) {
     tide::Scene* scene = director->getRunningScene();
@@ -66,13 +87,15 @@ class RoundTrip {
     }
 
     // One trip from the start screen back to the hall; the screen it stopped before, or null.
-    const char* run(const std::string& shots) {
+    const char* run(const std::string& shots, Phases* phases = nullptr) {
         const tide::Size s = director()->getVisibleSize();
+        if (phases) phases->start = residentKilobytes();
         if (!shots.empty()) tide::ScreenshotCapture::saveRunningScene(shots + "/start.png");
         if (running<GameBegin>(director())) _driver.tap(tide::Vec2(s.width / 2, s.height * 0.15f));
         HallBase* hall = reach<HallBase>(30);
         if (!hall) return "the hall";
         _driver.step(40);
+        if (phases) phases->hall = residentKilobytes();
         if (!shots.empty()) {
             tide::ScreenshotCapture::saveRunningScene(shots + "/hall.png");
             _driver.tap(tide::Vec2(s.width - 50, s.height - 50));  // the settings drop-down
@@ -110,6 +133,7 @@ class RoundTrip {
         if (!reach<LoadRes1>(5)) return "the loading screen";
         if (!reach<GameScene>(60 * 10)) return "the room";
         _driver.step(180);
+        if (phases) phases->room = residentKilobytes();
         if (!shots.empty()) tide::ScreenshotCapture::saveRunningScene(shots + "/room.png");
 
         // Leave the room as a player does: the back key, then the box's confirm button.
@@ -141,6 +165,8 @@ void BM_HallRoundTrips(benchmark::State& state) {
     FishArchive::SetArchivePath(std::string(DEEPSHOT_ASSETS_DIR) + "/mimi.zip");
 
     std::vector<long> rss, heap;
+    Phases phases;
+    tide::Texture2D::setPixelPolicy(tide::Texture2D::PixelPolicy::ReleaseAtOnce);
     for (auto _ : state) {
         tide::HeadlessDriver driver;
         driver.director()->runWithScene(LogoLayer::createScene());
@@ -149,13 +175,19 @@ void BM_HallRoundTrips(benchmark::State& state) {
             state.SkipWithError("the start screen never came");
             break;
         }
+        // A returning player: the profile exists and today's reward is collected, so the hall
+        // opens nothing by itself (the first run's set-up has just run).
+        PlayerPrefs::setInt("firstdjuese", 1);
+        PlayerPrefs::setInt("LoginDays", 1);
+        PlayerPrefs::setInt("prevTime", GameClock::nextMidnightUtc8(GameClock::now()));
+        PlayerPrefs::flush();
         for (int i = 0; i < 20; ++i) {
             std::string shots;
             if (shotsDir && i <= 1) {
                 shots = std::string(shotsDir) + "/" + std::to_string(i);
                 std::filesystem::create_directories(shots);
             }
-            if (const char* stop = trip.run(shots)) {
+            if (const char* stop = trip.run(shots, i == 0 ? &phases : nullptr)) {
                 state.SkipWithError((std::string("a round trip stopped before ") + stop).c_str());
                 break;
             }
@@ -171,6 +203,10 @@ void BM_HallRoundTrips(benchmark::State& state) {
     for (const auto& missing : tide::MissingAssets::list())
         std::fprintf(stderr, "missing from the pack: %s\n", missing.name.c_str());
     if (rss.size() == 20) {
+        state.counters["rss_kb_start_screen"] = static_cast<double>(phases.start);
+        state.counters["rss_kb_hall"] = static_cast<double>(phases.hall);
+        state.counters["rss_kb_room"] = static_cast<double>(phases.room);
+        state.counters["peak_rss_kb"] = static_cast<double>(peakResidentKilobytes());
         state.counters["rss_kb_trip1"] = static_cast<double>(rss[0]);
         state.counters["rss_kb_trip5"] = static_cast<double>(rss[4]);
         state.counters["rss_kb_trip10"] = static_cast<double>(rss[9]);
@@ -181,6 +217,7 @@ void BM_HallRoundTrips(benchmark::State& state) {
             std::fprintf(stderr, "round trip %2zu: resident %ld kB, heap in use %ld kB\n", i + 1,
                          rss[i], heap[i]);
     }
+    tide::Texture2D::setPixelPolicy(tide::Texture2D::PixelPolicy::Keep);
     tide::AudioEngine::end();
     tide::UserDefault::getInstance()->close();
     files->setSearchPaths(savedPaths);

@@ -87,6 +87,8 @@ int main(int argc, char** argv) {
         tide::AudioEngine::start(tide::AudioEngine::Backend::Silent);
     else if (!tide::AudioEngine::start(tide::AudioEngine::Backend::SdlMixer))
         tide::log("deepshot: no sound device, playing silently");
+    // Muted, the sound switches show off (M turns the sound back on in a window).
+    if (options.mute) tide::AudioEngine::setMuted(true);
 
     tide::RunConfig config;
     config.headless = options.headless;

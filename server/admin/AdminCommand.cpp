@@ -1,5 +1,8 @@
 #include "server/admin/AdminCommand.h"
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <ctime>
 #include <fstream>
@@ -219,7 +222,22 @@ int account(const Arguments& a, Store& store, std::istream& in, std::ostream& ou
         wordCount(a, 3, "account password ID  (the password on standard input)");
         need(store.account(id).has_value(), "no account " + id);
         std::string password;
-        std::getline(in, password);
+        {
+            // Typed at a terminal, the password is not shown.
+            const bool terminal = &in == &std::cin && isatty(STDIN_FILENO);
+            termios saved{};
+            if (terminal && tcgetattr(STDIN_FILENO, &saved) == 0) {
+                termios quiet = saved;
+                quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+                tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+                std::cerr << "password: " << std::flush;
+                std::getline(in, password);
+                tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+                std::cerr << "\n";
+            } else {
+                std::getline(in, password);
+            }
+        }
         if (!password.empty() && password.back() == '\r') password.pop_back();
         need(AccountService::isValidCredential(password),
              "a password is 6..18 characters of UTF-8 without control characters");

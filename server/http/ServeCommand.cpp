@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -136,13 +137,15 @@ int runServeCommand(const std::vector<std::string>& args, const ServerOptions& o
     std::fprintf(stderr, "deepshot-server: listening on %s://%s:%d\n", tls ? "https" : "http",
                  host.c_str(), bound);
 
+    std::atomic<bool> signalled{false};
     std::thread stopper([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
+        signalled = true;
         server->stop();
     });
     const bool clean = server->listen_after_bind();
-    pthread_kill(stopper.native_handle(), SIGTERM);  // wakes the stopper if no signal came
+    if (!signalled) pthread_kill(stopper.native_handle(), SIGTERM);  // the server ended by itself
     stopper.join();
     std::fprintf(stderr, "deepshot-server: stopped\n");
     return clean ? 0 : 1;

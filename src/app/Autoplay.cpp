@@ -18,6 +18,7 @@
 #include "hall/GameHallLayer1.h"
 #include "hall/HallBase.h"
 #include "hall/HallRoom.h"
+#include "shop/Gongxi.h"
 #include "tide/core/Director.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/core/Scheduler.h"
@@ -292,6 +293,13 @@ bool Autoplay::tapItem(Node* root, const std::string& text) {
 
 Vec2 Autoplay::worldCentre(Node* node) {
     return ::worldCentre(node);
+}
+
+bool Autoplay::closeMessage(Node* root) {
+    Gongxi* message = find<Gongxi>(root);
+    if (!message || message->isClosing() || !Gongxi::closesByTap(message->getKind())) return false;
+    press(worldCentre(message));
+    return true;
 }
 
 void Autoplay::start(int room) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tide/base/Geometry.h"
+#include "tide/scene/Node.h"
 
 namespace tide {
 class Node;
@@ -32,6 +33,18 @@ class Autoplay {
     static void press(const tide::Vec2& at);
     static bool tapItem(tide::Node* root, const std::string& text);
     static tide::Vec2 worldCentre(tide::Node* node);
+    // The first node of type T below `root` (depth first), null for none.
+    template <typename T>
+    static T* find(tide::Node* root) {
+        if (!root) return nullptr;
+        for (tide::Node* child : root->getChildren()) {
+            if (T* t = dynamic_cast<T*>(child)) return t;
+            if (T* t = find<T>(child)) return t;
+        }
+        return nullptr;
+    }
+    // A message pop-up below `root` that closes with a tap gets one; false when there is none.
+    static bool closeMessage(tide::Node* root);
 
     // Frames spent on each screen before touching it.
     static constexpr int kFramesPerScreen = 30;

@@ -45,24 +45,6 @@ Walk& walk() {
     return w;
 }
 
-template <typename T>
-T* find(Node* root) {
-    if (!root) return nullptr;
-    for (Node* child : root->getChildren()) {
-        if (T* t = dynamic_cast<T*>(child)) return t;
-        if (T* t = find<T>(child)) return t;
-    }
-    return nullptr;
-}
-
-// A message pop-up in the way closes with a tap.
-bool closeMessage(Node* root) {
-    Gongxi* message = find<Gongxi>(root);
-    if (!message || message->isClosing() || !Gongxi::closesByTap(message->getKind())) return false;
-    Autoplay::press(Autoplay::worldCentre(message));
-    return true;
-}
-
 void tapBox(ui::EditBox* box) {
     if (box) Autoplay::press(Autoplay::worldCentre(box));
 }
@@ -82,7 +64,7 @@ std::string seededId() {
 // A redeem code through the bottom row's button: the built-in code on the first try, the setting
 // "autoplay_redeem_code" on later ones (none: nothing to redeem).
 bool redeem(HallBase* hall, Walk& w) {
-    RightDHM* popup = find<RightDHM>(hall);
+    RightDHM* popup = Autoplay::find<RightDHM>(hall);
     switch (w.featureStep++) {
         case 0: {
             const std::string code =
@@ -132,9 +114,9 @@ bool startScreen(GameBegin* begin) {
         w.startDone = true;
         return false;
     }
-    if (begin->isWaiting() || closeMessage(begin)) return true;
+    if (begin->isWaiting() || Autoplay::closeMessage(begin)) return true;
     Node* form = begin->getAccountForm();
-    SignAcount* signUp = find<SignAcount>(begin);
+    SignAcount* signUp = Autoplay::find<SignAcount>(begin);
     switch (w.startStep++) {
         case 0:
             return Autoplay::tapItem(begin, "account") || (w.startDone = true, false);
@@ -201,10 +183,10 @@ bool hall(HallBase* hall, bool arrived) {
     }
     // An announcement that opened by itself covers everything: read and closed first.
     const bool readingNews = w.featureStep >= 0 && (w.hallVisits - 2) % 4 == 1;
-    if (RightGG* news = find<RightGG>(hall); news && !readingNews)
+    if (RightGG* news = Autoplay::find<RightGG>(hall); news && !readingNews)
         return Autoplay::tapItem(news, "close") || true;
-    if (InitPlayer* profile = find<InitPlayer>(hall)) {
-        if (closeMessage(profile)) return true;
+    if (InitPlayer* profile = Autoplay::find<InitPlayer>(hall)) {
+        if (Autoplay::closeMessage(profile)) return true;
         switch (w.profileStep++) {
             case 0:
                 Autoplay::tapItem(profile, "dice");
@@ -223,13 +205,13 @@ bool hall(HallBase* hall, bool arrived) {
         // The hall's own walk deals with its messages.
         return false;
     }
-    if (closeMessage(hall)) return true;
+    if (Autoplay::closeMessage(hall)) return true;
     const int feature = (w.hallVisits - 2) % 4;
     switch (feature) {
         case 1:  // the announcement, and 2 the service panel: from the settings drop-down
         case 2: {
-            Node* panel = feature == 1 ? static_cast<Node*>(find<RightGG>(hall))
-                                       : static_cast<Node*>(find<RightGY>(hall));
+            Node* panel = feature == 1 ? static_cast<Node*>(Autoplay::find<RightGG>(hall))
+                                       : static_cast<Node*>(Autoplay::find<RightGY>(hall));
             switch (w.featureStep++) {
                 case 0:
                     Autoplay::press(Autoplay::worldCentre(hall->settingsToggle()));
@@ -250,7 +232,7 @@ bool hall(HallBase* hall, bool arrived) {
         case 3:  // free gold
             if (w.featureStep++ == 0) return Autoplay::tapItem(hall, "freeGold");
             w.featureStep = -1;
-            return closeMessage(hall);
+            return Autoplay::closeMessage(hall);
         default:
             return redeem(hall, w);
     }
@@ -268,8 +250,10 @@ bool room(GameScene* scene, int framesOnScreen, bool firstRoom) {
         case 4:
             return Autoplay::tapItem(scene, GameScene::kGiftName);
         default:
-            if (RightGG* news = find<RightGG>(scene)) return Autoplay::tapItem(news, "close");
-            if (RightGY* service = find<RightGY>(scene)) return Autoplay::tapItem(service, "close");
+            if (RightGG* news = Autoplay::find<RightGG>(scene))
+                return Autoplay::tapItem(news, "close");
+            if (RightGY* service = Autoplay::find<RightGY>(scene))
+                return Autoplay::tapItem(service, "close");
             return false;
     }
 }

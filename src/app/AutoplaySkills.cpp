@@ -6,6 +6,7 @@
 #include "app/Autoplay.h"
 #include "data/StaticFunc.h"
 #include "fish/Fish.h"
+#include "fish/FishLayer.h"
 #include "game/BossMission.h"
 #include "game/CannonLayer.h"
 #include "game/GameScene.h"
@@ -30,6 +31,7 @@ constexpr int kTouchId = 8;
 constexpr int kSkillEvery = 240;    // frames between two skills
 constexpr int kOnlineEvery = 1200;  // frames between two presses of the online button
 constexpr int kLongVisit = 60 * 90;
+constexpr int kDiamondReserve = 60;
 
 struct Walk {
     int nextSkill = 0;
@@ -41,25 +43,6 @@ struct Walk {
 Walk& walk() {
     static Walk w;
     return w;
-}
-
-template <typename T>
-T* find(Node* root) {
-    if (!root) return nullptr;
-    for (Node* child : root->getChildren()) {
-        if (T* t = dynamic_cast<T*>(child)) return t;
-        if (T* t = find<T>(child)) return t;
-    }
-    return nullptr;
-}
-
-// A message pop-up in the way closes with a tap.
-bool closeMessage(Node* root) {
-    Gongxi* message = find<Gongxi>(root);
-    if (!message || message->isClosing() || !Gongxi::closesByTap(message->getKind())) return false;
-    const Size v = Director::getInstance()->getVisibleSize();
-    Autoplay::press(Vec2(20, v.height / 2));
-    return true;
 }
 
 // A finger that goes down at `from`, slides to `to` and lifts, all at once.
@@ -77,8 +60,18 @@ bool tapOrCall(MenuItem* item) {
     return true;
 }
 
+bool goldenFishInView(GameScene* scene) {
+    const Size v = Director::getInstance()->getVisibleSize();
+    for (Fish* fish : scene->getFishLayer()->fishList) {
+        if (fish->dead || fish->kind != 51) continue;
+        const Vec2 p = fish->getCollisionPoint();
+        if (p.x > 40 && p.y > 120 && p.x < v.width - 130 && p.y < v.height - 40) return true;
+    }
+    return false;
+}
+
 bool unlockScreenStep(UnLockLayer* screen) {
-    if (closeMessage(screen) || screen->isBusy()) return true;
+    if (Autoplay::closeMessage(screen) || screen->isBusy()) return true;
     Walk& w = walk();
     const int next = StaticFunc::getInstance()->getFileData("gameMaxPao.txt");
     if (!w.unlockDone && next < UnLockLayer::kCards && w.screenStep < 6) {
@@ -102,7 +95,7 @@ bool unlockScreenStep(UnLockLayer* screen) {
 }
 
 bool weaponScreenStep(UnlockWeapon* screen) {
-    if (closeMessage(screen)) return true;
+    if (Autoplay::closeMessage(screen)) return true;
     Walk& w = walk();
     switch (w.screenStep++) {
         case 0:
@@ -138,8 +131,8 @@ bool hall(HallBase* hall, bool arrived) {
         w.unlockDone = w.weaponDone = false;
         w.screenStep = 0;
     }
-    if (auto* screen = find<UnLockLayer>(hall)) return unlockScreenStep(screen);
-    if (auto* screen = find<UnlockWeapon>(hall)) return weaponScreenStep(screen);
+    if (auto* screen = Autoplay::find<UnLockLayer>(hall)) return unlockScreenStep(screen);
+    if (auto* screen = Autoplay::find<UnlockWeapon>(hall)) return weaponScreenStep(screen);
     if (!w.unlockDone) {
         w.screenStep = 0;
         if (!tapOrCall(hall->bottomItem(HallBase::kUnlock))) hall->unlock();
@@ -161,20 +154,27 @@ bool room(GameScene* scene, int framesOnScreen) {
     // The station's notices: the VIP cannon's offer is confirmed (the shop opens, and the
     // player closes it), the others tapped away.
     if (Node* notice = station->getChildByTag(CannonLayer::kNoticeTag)) {
-        if (!Autoplay::tapItem(notice, "bushi_vip_confirm")) closeMessage(station);
+        if (!Autoplay::tapItem(notice, "bushi_vip_confirm")) Autoplay::closeMessage(station);
         return true;
     }
     for (Node* child : scene->getChildren()) {
         auto* box = dynamic_cast<Gongxi*>(child);
         if (box && child->getLocalZOrder() == 2100 && !box->isClosing()) {
-            closeMessage(scene);
+            Autoplay::closeMessage(scene);
             return true;
         }
     }
     if (framesOnScreen % kOnlineEvery == 600 && Autoplay::tapItem(scene, GameScene::kOnlineName)) {
         return true;
     }
-    if (framesOnScreen % kSkillEvery == 120) {
+    // The golden fish: the lock brings every shot to it, the speed-up brings more of them.
+    if (goldenFishInView(scene)) {
+        if (tapOrCall(station->skillButton(CannonLayer::kLock))) return true;
+        if (tapOrCall(station->skillButton(CannonLayer::kSpeedUp))) return true;
+    }
+    // Skills in turn, keeping diamonds for the golden fish.
+    if (framesOnScreen % kSkillEvery == 120 &&
+        StaticFunc::getInstance()->getFileData("quzopl.txt") >= kDiamondReserve) {
         Walk& w = walk();
         const int skill = w.nextSkill;
         w.nextSkill = (w.nextSkill + 1) % CannonLayer::kSkills;

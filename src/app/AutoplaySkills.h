@@ -10,7 +10,8 @@ class HallBase;
 // screens, called from Autoplay's tick:
 // - each hall visit: the multiplier screen (a drag to the next card, a tap on it), the
 //   skill-cannon screen (both upgrades, the page arrow), notices tapped away, exit buttons;
-// - in a room: a skill in turn every few seconds, the online button now and then, the VIP
+// - in a room: a skill in turn every few seconds while diamonds last (some are kept for the
+//   golden fish, which gets the lock and the speed-up), the online button now and then, the VIP
 //   notice's confirm, notices tapped away; targets: the golden fish first, then the kinds the
 //   missions still want;
 // - every other visit from the third on lasts 90 s, and no visit ends during double time.

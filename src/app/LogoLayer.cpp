@@ -51,6 +51,7 @@ bool LogoLayer::init() {
     // The logo stands on white: the engine has no clear colour, so a white layer stands for it.
     addChild(LayerColor::create(Color4B::WHITE), -1);
     if (FirstRun::isNeeded()) FirstRun::run();
+    StaticFunc::loadSoundSwitches();
     StaticFunc::checkDenglu();
 
     addBackdrop(this, "img/logo_title.quz");

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -31,12 +32,21 @@ Generators& ready() {
     return g;
 }
 
+std::function<long()>& rawSource() {
+    static std::function<long()> source;
+    return source;
+}
+
+long nextRaw() {
+    ready();
+    return rawSource() ? rawSource()() : lrand48();
+}
+
 }  // namespace
 
 float Random::fraction() {
-    ready();
     const float scale = 1.0f / 2147483648.0f;  // 2^-31, exact in float
-    return static_cast<float>(lrand48()) * scale;
+    return static_cast<float>(nextRaw()) * scale;
 }
 
 int Random::pickIndex(int n) {
@@ -61,8 +71,11 @@ float Random::uniform(float a, float b) {
 }
 
 long Random::raw() {
-    ready();
-    return lrand48();
+    return nextRaw();
+}
+
+void Random::setRawSource(std::function<long()> source) {
+    rawSource() = std::move(source);
 }
 
 void Random::seed(long value) {

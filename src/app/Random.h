@@ -10,6 +10,8 @@
 // Both are seeded from the clock on first use; seed() makes every draw reproducible (tests and
 // the --seed option).
 
+#include <functional>
+
 class Random {
   public:
     // r = lrand48() x 2^-31, computed in 32-bit float. Because the conversion to float rounds,
@@ -33,4 +35,9 @@ class Random {
     static void seed(long value);
     // Seeds both generators from the current time, as the game does at start.
     static void seedWithTime();
+
+    // A test seam: the 48-bit generator's values (raw(), and fraction() from them) come from
+    // `source` until it is cleared with nullptr, so a test can hold a rule at the edges of its
+    // ranges. The engine's uniform generator is not affected.
+    static void setRawSource(std::function<long()> source);
 };

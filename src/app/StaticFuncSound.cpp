@@ -1,5 +1,6 @@
 // Sound and music of StaticFunc: effects by name, music by number, the single-play rotation.
 #include "app/Random.h"
+#include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
 #include "tide/services/AudioEngine.h"
 
@@ -43,9 +44,37 @@ void StaticFunc::stopMusic() {
     tide::AudioEngine::stopBackgroundMusic();
 }
 
+void StaticFunc::loadSoundSwitches() {
+    canPlayMusic = PlayerPrefs::getInt("sound_music", 1) != 0;
+    canPlayEffects = PlayerPrefs::getInt("sound_effects", 1) != 0;
+}
+
+void StaticFunc::setMusicOn(bool on) {
+    canPlayMusic = on;
+    PlayerPrefs::setInt("sound_music", on ? 1 : 0);
+    if (on)
+        playMusic(musicNum);
+    else
+        stopMusic();
+}
+
+void StaticFunc::setEffectsOn(bool on) {
+    canPlayEffects = on;
+    PlayerPrefs::setInt("sound_effects", on ? 1 : 0);
+    if (!on) tide::AudioEngine::stopAllEffects();
+}
+
+bool StaticFunc::musicShownOn() {
+    return canPlayMusic && !tide::AudioEngine::isMuted();
+}
+
+bool StaticFunc::effectsShownOn() {
+    return canPlayEffects && !tide::AudioEngine::isMuted();
+}
+
 unsigned StaticFunc::playSound(const std::string& name, bool) {
     const std::string file = effectPath(name);
-    if (!canPlayMusic) return 0;
+    if (!canPlayEffects) return 0;
     return tide::AudioEngine::playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 

@@ -69,6 +69,8 @@ bool parse(const std::vector<std::string>& args, Options* o, std::string* error)
         double d = 0;
         if (a == "--help" || a == "-h") {
             o->help = true;
+        } else if (a == "--skills") {
+            o->skills = true;
         } else if (a == "--hits") {
             if (!value(&v) || !whole(v, &n)) return *error = "--hits needs a whole number", false;
             o->hits = static_cast<long long>(n);
@@ -129,6 +131,8 @@ std::string usage(const std::string& program) {
            "                      (default all)\n"
            "  --jobs N            play processes at a time (default: one per core)\n"
            "  --batch-seconds S   game seconds per batch of the play interval (default 300)\n"
+           "  --skills            the play shooter also takes the area and laser cannons\n"
+           "                      every 45 s (diamonds are topped up)\n"
            "  --csv FILE          write every figure as CSV\n"
            "  --plot FILE.png     draw the returns by kind and by room\n"
            "  --assets DIR        the asset pack (default: the assets folder next to the\n"
@@ -159,6 +163,7 @@ int main(const std::string& program, const std::vector<std::string>& self,
         plan.seed = o.jobSeed;
         plan.seconds = o.jobSeconds;
         plan.batchSeconds = o.batchSeconds;
+        plan.skills = o.skills;
         const PlayLab::JobResult result = PlayLab::runJob(plan, o.assetsDir);
         std::printf("\n%s\n", PlayLab::encode(result).c_str());
         std::fflush(stdout);
@@ -186,7 +191,7 @@ int main(const std::string& program, const std::vector<std::string>& self,
         const long cores = sysconf(_SC_NPROCESSORS_ONLN);
         const int jobs = o.jobs > 0 ? o.jobs : static_cast<int>(cores > 0 ? cores : 1);
         const std::vector<PlayLab::JobPlan> plans =
-            PlayLab::planJobs(report.rooms, o.playHours, jobs, o.seed, o.batchSeconds);
+            PlayLab::planJobs(report.rooms, o.playHours, jobs, o.seed, o.batchSeconds, o.skills);
         std::fprintf(stderr, "play: %zu jobs of %.0f game s, %d at a time\n", plans.size(),
                      plans.empty() ? 0.0 : plans.front().seconds, jobs);
         std::vector<std::string> command = self;
@@ -204,6 +209,7 @@ int main(const std::string& program, const std::vector<std::string>& self,
         }
         for (int room : report.rooms) report.play.push_back(PlayLab::summarise(room, results));
         report.playHours = o.playHours;
+        report.playSkills = o.skills;
     }
 
     std::fputs(report.text().c_str(), stdout);

@@ -14,6 +14,7 @@ struct Options {
     std::vector<int> rooms;  // 1..12; empty: all
     int jobs = 0;            // parallel play processes; 0: one per core
     double batchSeconds = 300;
+    bool skills = false;  // the play shooter takes the area and laser cannons now and then
     std::string csv;
     std::string plot;
     std::string assetsDir;

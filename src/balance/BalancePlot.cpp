@@ -1,6 +1,7 @@
 // The lab's picture, drawn with cairo: the return by kind for every period (and the match
 // table) with 95 % intervals, and the return by room.
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -185,6 +186,9 @@ bool BalanceReport::plot(const std::string& path, std::string* error) const {
     cairo_destroy(cr);
     const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
     cairo_surface_destroy(surface);
+    // The font caches the labels filled are not needed again; leak checkers see them go.
+    cairo_debug_reset_static_data();
+    FcFini();
     if (status != CAIRO_STATUS_SUCCESS) {
         if (error) *error = cairo_status_to_string(status);
         return false;

@@ -141,19 +141,19 @@ std::string BalanceReport::text() const {
     if (!play.empty()) {
         out += format(
             "Return per shot in play: %.2f game hours a room, headless play scene, "
-            "aimed shooter on the room's highest cannon\n",
-            playHours);
-        out += format("%-5s %6s %6s %8s %9s %7s %12s %12s %8s %7s %9s %7s %6s %9s\n", "room",
+            "aimed shooter on the room's highest cannon%s\n",
+            playHours, playSkills ? ", area and laser cannons every 45 s" : "");
+        out += format("%-5s %6s %6s %8s %9s %7s %12s %12s %8s %7s %9s %7s %6s %9s %6s\n", "room",
                       "cannon", "hours", "shots", "fish/shot", "catches", "spent", "won", "return%",
-                      "+-95%", "touched%", "batches", "double", "lvl bonus");
+                      "+-95%", "touched%", "batches", "double", "lvl bonus", "skills");
         for (const PlayLab::RoomReturn& r : play) {
             out += format(
                 "%-5d %6d %6.2f %8lld %9.3f %7lld %12lld %12lld %8.2f %7.2f %9.2f %7d "
-                "%6lld %9lld\n",
+                "%6lld %9lld %6lld\n",
                 r.room, r.cannonValue, r.hours, r.shots,
                 r.shots ? static_cast<double>(r.touches) / r.shots : 0.0, r.catches, r.spent, r.won,
                 r.value * 100, r.halfWidth * 100, r.expected * 100, r.batches, r.doubleTimes,
-                r.bonus);
+                r.bonus, r.skillUses);
         }
         out +=
             "fish/shot: fish touched per shot; touched%: chance x payout of the fish touched over "

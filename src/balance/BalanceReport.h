@@ -14,6 +14,7 @@ struct BalanceReport {
     std::vector<int> rooms;  // 1..12, for the per-room figures
     std::vector<PlayLab::RoomReturn> play;
     double playHours = 0;
+    bool playSkills = false;
 
     std::string text() const;
     std::string csv() const;

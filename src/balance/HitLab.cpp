@@ -62,19 +62,25 @@ std::vector<Estimate> simulate(const Condition& condition, long long draws) {
     struct Sums {
         int kind;
         float chance;
+        int fixedPay;  // -1: the payout is drawn at every catch
         double sum = 0, squares = 0;
     };
     std::vector<Sums> sums;
     for (const KindOfIndex& k : all) {
-        // The lab's shot draws nothing but R: its chance is the same at every draw.
-        sums.push_back({k.kind, FishCatch::chanceFor(inputsFor(condition, k.kind))});
+        // The lab's shot draws nothing but R: its chance is the same at every draw, and so is
+        // the payout of every kind but the odd boss.
+        const FishReward::PayoutUnits units = FishReward::payoutUnits(k.kind);
+        int bonus = 0;
+        const int fixed = units.low == units.high ? FishReward::payoutFor(k.kind, 1, &bonus) : -1;
+        sums.push_back({k.kind, FishCatch::chanceFor(inputsFor(condition, k.kind)), fixed});
     }
     for (long long i = 0; i < draws; ++i) {
         const float r = FishCatch::drawPercent();
         for (Sums& s : sums) {
             if (!FishCatch::caughtAt(s.chance, r)) continue;
             int bonus = 0;
-            const double paid = FishReward::payoutFor(s.kind, 1, &bonus);
+            const double paid =
+                s.fixedPay >= 0 ? s.fixedPay : FishReward::payoutFor(s.kind, 1, &bonus);
             s.sum += paid;
             s.squares += paid * paid;
         }

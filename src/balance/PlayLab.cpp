@@ -29,6 +29,7 @@
 #include "fish/FishLayer.h"
 #include "fish/FishReward.h"
 #include "game/CannonLayer.h"
+#include "game/GameKeys.h"
 #include "game/GameScene.h"
 #include "game/PlayStats.h"
 #include "hall/HallBase.h"
@@ -49,6 +50,7 @@ namespace {
 
 constexpr int kTouchId = 11;
 constexpr int kFramesPerSecond = 60;
+constexpr long long kSkillEveryFrames = 45 * kFramesPerSecond;
 
 Node* rootLayer() {
     Scene* scene = Director::getInstance()->getRunningScene();
@@ -247,6 +249,13 @@ JobResult runJob(const JobPlan& plan, const std::string& assetsDir) {
             Wallet::addToFile("quzer.txt", wallet);
             result.topUps += wallet;
         }
+        // Now and then the area or the laser cannon, while it lasts; diamonds are topped up as
+        // coins are.
+        if (plan.skills && frame % kSkillEveryFrames == 0) {
+            if (values->getFileData("quzopl.txt") < 100) values->setFileData("quzopl.txt", 1000);
+            const char* skill = CannonLayer::kSkillNames[(frame / kSkillEveryFrames) % 2 ? 3 : 4];
+            if (GameKeys::press(station, skill)) ++result.skillUses;
+        }
         shooter.step(scene);
         driver.step();
         if (frame % batchFrames == 0 || frame == frames) {
@@ -271,7 +280,7 @@ std::string encode(const JobResult& r) {
     std::ostringstream out;
     out << "job " << r.plan.room << ' ' << r.plan.seed << ' ' << r.plan.seconds << ' '
         << r.plan.batchSeconds << ' ' << (r.ok ? 1 : 0) << ' ' << r.bonus << ' ' << r.topUps << ' '
-        << r.doubleTimes << ' ' << r.cannonValue << ' ' << r.batches.size();
+        << r.doubleTimes << ' ' << r.cannonValue << ' ' << r.skillUses << ' ' << r.batches.size();
     for (const Batch& b : r.batches)
         out << ' ' << b.spent << ' ' << b.won << ' ' << b.shots << ' ' << b.catches << ' '
             << b.touches << ' ' << b.expected;
@@ -286,7 +295,7 @@ bool decode(const std::string& line, JobResult* r) {
     size_t count = 0;
     if (!(in >> tag) || tag != "job") return false;
     if (!(in >> r->plan.room >> r->plan.seed >> r->plan.seconds >> r->plan.batchSeconds >> ok >>
-          r->bonus >> r->topUps >> r->doubleTimes >> r->cannonValue >> count))
+          r->bonus >> r->topUps >> r->doubleTimes >> r->cannonValue >> r->skillUses >> count))
         return false;
     if (count > 1000000) return false;
     r->batches.assign(count, Batch{});
@@ -304,7 +313,7 @@ bool decode(const std::string& line, JobResult* r) {
 }
 
 std::vector<JobPlan> planJobs(const std::vector<int>& rooms, double hours, int jobs, uint64_t seed,
-                              double batchSeconds) {
+                              double batchSeconds, bool skills) {
     std::vector<JobPlan> plans;
     if (rooms.empty() || hours <= 0) return plans;
     const double total = hours * 3600;
@@ -320,6 +329,7 @@ std::vector<JobPlan> planJobs(const std::vector<int>& rooms, double hours, int j
             plan.seed = next++ * 7919 + 17;
             plan.seconds = total / pieces;
             plan.batchSeconds = batchSeconds;
+            plan.skills = skills;
             plans.push_back(plan);
         }
     }
@@ -341,6 +351,7 @@ bool startChild(const std::vector<std::string>& command, const JobPlan& plan, Ch
          {std::string("--play-job"), std::to_string(plan.room), std::to_string(plan.seed),
           std::to_string(plan.seconds), std::to_string(plan.batchSeconds)})
         args.push_back(a);
+    if (plan.skills) args.push_back("--skills");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -460,6 +471,7 @@ RoomReturn summarise(int room, const std::vector<JobResult>& results) {
         batches.insert(batches.end(), job.batches.begin(), job.batches.end());
         r.bonus += job.bonus;
         r.doubleTimes += job.doubleTimes;
+        r.skillUses += job.skillUses;
         r.hours += job.plan.seconds / 3600;
         r.cannonValue = job.cannonValue;
     }

@@ -20,6 +20,7 @@ struct JobPlan {
     uint64_t seed = 1;
     double seconds = 600;       // game time in the room
     double batchSeconds = 300;  // game time per batch of the confidence interval
+    bool skills = false;        // the shooter also takes the area and laser cannons now and then
 };
 
 struct Batch {
@@ -40,6 +41,7 @@ struct JobResult {
     long long topUps = 0;       // coins the lab put in the wallet to keep playing
     long long doubleTimes = 0;  // double times started
     int cannonValue = 0;        // the multiplier fired
+    long long skillUses = 0;    // area and laser cannons taken
 };
 
 // Runs one job in this process with the asset pack at `assetsDir`. The process's engine and game
@@ -53,9 +55,10 @@ bool decode(const std::string& line, JobResult* result);
 // The jobs of `rooms` for `hours` of game time each, cut into at most `jobs`-sized pieces so every
 // worker has work, seeds derived from `seed`.
 std::vector<JobPlan> planJobs(const std::vector<int>& rooms, double hours, int jobs, uint64_t seed,
-                              double batchSeconds);
+                              double batchSeconds, bool skills = false);
 
-// Runs every job in a child process `command` + "--play-job ROOM SEED SECONDS BATCH", at most
+// Runs every job in a child process `command` + "--play-job ROOM SEED SECONDS BATCH" (and
+// "--skills"), at most
 // `parallel` at a time; `progress` hears of each finished job.
 std::vector<JobResult> runParallel(const std::vector<JobPlan>& plans, int parallel,
                                    const std::vector<std::string>& command,
@@ -75,6 +78,7 @@ struct RoomReturn {
     double expected = 0;  // the worth of the fish touched, over the cost (chance x payout)
     long long bonus = 0;
     long long doubleTimes = 0;
+    long long skillUses = 0;
     int batches = 0;
     double hours = 0;
     int cannonValue = 0;

@@ -6,6 +6,7 @@
 #include "tide/resources/FileUtils.h"
 
 bool StaticFunc::canPlayMusic = true;
+bool StaticFunc::canPlayEffects = true;
 int StaticFunc::musicIndex = 2;
 int StaticFunc::musicNum = 1;
 int StaticFunc::nowTime = 0;

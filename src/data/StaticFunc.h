@@ -91,7 +91,16 @@ class StaticFunc {
     static void removeSouce(int kind);
 
     // Cross-scene statics.
+    // The music and effects switches of the hall's drop-down and the room's fan, kept in the
+    // preferences ("sound_music", "sound_effects"; on when absent).
     static bool canPlayMusic;
+    static bool canPlayEffects;
+    static void loadSoundSwitches();
+    static void setMusicOn(bool on);
+    static void setEffectsOn(bool on);
+    // Whether the switch's icon shows it on: off while the whole game is muted (M, --mute).
+    static bool musicShownOn();
+    static bool effectsShownOn();
     static int musicIndex;
     static int musicNum;
     // The server's Unix time from the last time reply; 9999 or less: none has come, the device

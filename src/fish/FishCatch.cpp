@@ -107,6 +107,7 @@ float doubleTimeFishChance(const CatchInputs& in, float t) {
 
 int (*FishCatch::vipLevel)() = &StaticFunc::calVipLevel;
 float (*FishCatch::chanceSource)(int, int, int, float, int, float) = &FishCatch::catchChance;
+void (*FishCatch::paidObserver)(int, float, int, int) = nullptr;
 
 int FishCatch::rateIndex(int kind) {
     if (kind <= 29) return kind;

@@ -70,6 +70,10 @@ class FishCatch {
     // The effects of a catch: prize pool and double time, death sound, end of a boss.
     static void onCaught(int kind, int spawnKind, float cannonValue);
 
+    // A test seam: told of every catch that paid (the fish's kind, the cannon value, the payout,
+    // the seat); nobody by default.
+    static void (*paidObserver)(int kind, float cannonValue, int payout, int seat);
+
     // Where ifCatchJ takes its chance from: catchChance unless replaced (the play tests make
     // catches certain or impossible through it).
     static float (*chanceSource)(int kind, int spawnKind, int seat, float cannonValue, int period,

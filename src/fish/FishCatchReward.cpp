@@ -133,6 +133,7 @@ bool Fish::beCaught(bool flash, char cannonLevel, bool forced, bool hardFlash, c
     if (getParent()) getParent()->reorderChild(this, 51);
 
     payout = FishReward::payoutFor(kind, c, &bonusValue);
+    if (FishCatch::paidObserver) FishCatch::paidObserver(kind, static_cast<float>(c), payout, seat);
     CannonLayer::GameCoinRefresh(payout, false, false, seat);
     if (seat == 4 || seat == 5) {
         PlayStats::current().won += payout;

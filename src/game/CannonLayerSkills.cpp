@@ -338,7 +338,8 @@ void CannonLayer::menuVipPao(Ref*) {
         auto* confirm =
             MenuItemImage::create("common_queren.png", "common_queren_d.png", [this, notice](Ref*) {
                 StaticFunc::buttonSound();
-                if (auto* scene = dynamic_cast<GameScene*>(getParent())) scene->openShop(5, 1000);
+                if (auto* scene = dynamic_cast<GameScene*>(getParent()))
+                    scene->openShop(GameScene::kVipOfferPage, 1000);
                 notice->removeFromParent();
             });
         if (confirm && panel) {

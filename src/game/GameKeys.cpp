@@ -47,6 +47,13 @@ MenuItem* findItem(Node* node, const std::string& name) {
 
 }  // namespace
 
+bool GameKeys::press(Node* owner, const char* name) {
+    MenuItem* button = owner ? findItem(owner, name) : nullptr;
+    if (!button || !button->isEnabled()) return false;
+    button->activate();
+    return true;
+}
+
 void GameKeys::listen(GameScene* scene) {
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyPressed = [scene](EventKeyboard::KeyCode code, Event*) {
@@ -55,8 +62,7 @@ void GameKeys::listen(GameScene* scene) {
         // The paytable's button is in the scene's own menu; the others are the station's.
         Node* owner = code == EventKeyboard::KeyCode::KEY_P ? static_cast<Node*>(scene)
                                                             : scene->getCannonLayer();
-        MenuItem* button = findItem(owner, name);
-        if (button && button->isEnabled()) button->activate();
+        press(owner, name);
     };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
                                                                                           scene);

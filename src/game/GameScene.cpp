@@ -10,6 +10,7 @@
 #include "app/GameEvents.h"
 #include "app/LoadRes2.h"
 #include "app/Random.h"
+#include "app/SoundSwitches.h"
 #include "data/GameData.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
@@ -234,11 +235,13 @@ void GameScene::initMenu() {
         button("menu_item_0.png", "menu_item_0_d.png", gearAt, 210, [this] { GameSetox(); });
     _fan[0] = button("menu_item_4.png", "menu_item_4_d.png", gearAt, 209, [this] { GameQuit(); });
     _fan[1] = button("menu_item_1.png", "menu_item_1_d.png", gearAt, 208, [this] { GameHelp(); });
-    const bool music = StaticFunc::canPlayMusic;
-    _fan[2] = button(music ? "menu_item_2.png" : "menu_item_2d.png",
-                     music ? "menu_item_2_d.png" : "menu_item_2d_d.png", gearAt, 207,
+    const std::string music = SoundSwitches::musicPicture();
+    _fan[2] = button(music.c_str(), SoundSwitches::pressedPicture(music).c_str(), gearAt, 207,
                      [this] { GameSet(); });
     _fan[3] = button("menu_item_3.png", "menu_item_3_d.png", gearAt, 206, [this] { GameLipin(); });
+    const std::string effects = SoundSwitches::effectsPicture();
+    _fan[4] = button(effects.c_str(), SoundSwitches::pressedPicture(effects).c_str(), gearAt, 205,
+                     [this] { GameSoundEffects(); });
     for (MenuItem* item : _fan) {
         if (item) item->setVisible(false);
     }
@@ -246,6 +249,7 @@ void GameScene::initMenu() {
     if (_fan[0]) _fan[0]->setName(kQuitName);
     if (_fan[1]) _fan[1]->setName(kHelpName);
     if (_fan[3]) _fan[3]->setName(kGiftName);
+    if (_fan[4]) _fan[4]->setName(kEffectsName);
 }
 
 void GameScene::openPaytable() {
@@ -253,9 +257,10 @@ void GameScene::openPaytable() {
 }
 
 Vec2 GameScene::fanOffset(int i) {
-    static const float angles[4] = {18, 66, 114, 162};
+    // Quit, help, music, gift, effects; the effects switch stands between music and gift.
+    static const float angles[kFanItems] = {18, 54, 90, 162, 126};
     const float a = (angles[i] + 180) * 3.14159265f / 180;
-    return Vec2(80 * std::sin(a), 80 * std::cos(a));
+    return Vec2(110 * std::sin(a), 110 * std::cos(a));
 }
 
 void GameScene::GameHelp() {
@@ -276,7 +281,7 @@ void GameScene::GameSetox() {
     const bool open = !_fan[0]->isVisible();
     _fanMoving = true;
     if (_settingsButton) _settingsButton->setEnabled(false);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kFanItems; ++i) {
         MenuItem* item = _fan[i];
         if (!item) continue;
         item->setEnabled(false);
@@ -302,24 +307,15 @@ void GameScene::GameSetox() {
 
 void GameScene::GameSet() {
     StaticFunc::buttonSound();
-    auto* item = dynamic_cast<MenuItemSprite*>(_fan[2]);
-    if (!StaticFunc::canPlayMusic) {
-        StaticFunc::canPlayMusic = true;
-        StaticFunc::playMusic(2);
-    } else {
-        StaticFunc::canPlayMusic = false;
-        StaticFunc::stopMusic();
-    }
-    if (item) {
-        const bool on = StaticFunc::canPlayMusic;
-        if (Sprite* normal = Sprite::create(on ? "menu_item_2.png" : "menu_item_2d.png")) {
-            item->setNormalImage(normal);
-        }
-        if (Sprite* pressed = Sprite::create(on ? "menu_item_2_d.png" : "menu_item_2d_d.png")) {
-            item->setSelectedImage(pressed);
-        }
-    }
+    StaticFunc::setMusicOn(!StaticFunc::canPlayMusic);
+    SoundSwitches::show(dynamic_cast<MenuItemSprite*>(_fan[2]), SoundSwitches::musicPicture());
     GameSetox();
+}
+
+void GameScene::GameSoundEffects() {
+    StaticFunc::setEffectsOn(!StaticFunc::canPlayEffects);
+    SoundSwitches::show(dynamic_cast<MenuItemSprite*>(_fan[4]), SoundSwitches::effectsPicture());
+    GameSetox();  // its button sound is heard when the effects come on
 }
 
 void GameScene::sceneVipEnd(EventCustom*) {

@@ -65,6 +65,8 @@ class GameScene : public tide::Layer {
     void GameQuit();
     void GameSetox();
     void GameSet();
+    // The effects switch of the fan, beside the music switch.
+    void GameSoundEffects();
     // Opens the paytable at the multiplier in hand (its button, which the P key presses).
     void openPaytable();
     // The fan's help and gift items: the fan closes, the announcement or the service panel opens.
@@ -185,6 +187,7 @@ class GameScene : public tide::Layer {
     static constexpr const char* kPaytableName = "Paytable";
     static constexpr const char* kHelpName = "GameHelp";
     static constexpr const char* kGiftName = "GameLipin";
+    static constexpr const char* kEffectsName = "GameSoundEffects";
     static constexpr const char* kOnlineName = "AddMoney";
     static constexpr float kOpenTouchDelay = 0.5f;
 
@@ -283,7 +286,8 @@ class GameScene : public tide::Layer {
     tide::MenuItem* _vipButton = nullptr;
     tide::Node* _vipGlow = nullptr;
     tide::MenuItem* _settingsButton = nullptr;
-    tide::MenuItem* _fan[4] = {};  // quit, help, music, gift
+    static constexpr int kFanItems = 5;
+    tide::MenuItem* _fan[kFanItems] = {};  // quit, help, music, gift, effects
     bool _fanMoving = false;
     tide::MenuItem* _onlineButton = nullptr;
     tide::Sprite* _rewardGlow = nullptr;

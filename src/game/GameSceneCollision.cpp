@@ -2,9 +2,7 @@
 // their flight, bullets and nets meet fish, fish are caught and area and laser shots are paid.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
-#include "data/GameData.h"
 #include "data/StaticFunc.h"
 #include "fish/Fish.h"
 #include "fish/FishLayer.h"
@@ -31,11 +29,10 @@ namespace {
 
 constexpr int kPlayer = ShotKinds::kPlayerSeat;
 
-// The hit limit of an area net or a laser beam of level 1..5.
-int hitLimit(int level) {
-    char key[32];
-    std::snprintf(key, sizeof(key), "fwp_fish_num_%d", level);
-    return GameData::sharedGameData()->intFromKey(key);
+// The hit limit of an area net or a laser beam of level 1..5: the station's table.
+int hitLimit(const CannonLayer* station, int level) {
+    const int i = level < 1 ? 0 : (level > 5 ? 4 : level - 1);
+    return station->skillLevels().fwpFishNum[i];
 }
 
 // Takes `cost` coins from the player for a skill shot, never more than the balance.
@@ -253,7 +250,7 @@ void GameScene::collideBullets(FishReaches& reaches) {
                     auto& hit = bullet->hitFish;
                     if (std::find(hit.begin(), hit.end(), fish) != hit.end()) continue;
                     hit.push_back(fish);
-                    if (bullet->hits >= hitLimit(kind - 24)) {
+                    if (bullet->hits >= hitLimit(cannonLayer, kind - 24)) {
                         bullet->spent = true;
                         shot.live = false;
                         break;
@@ -302,7 +299,7 @@ void GameScene::collideNets(FishReaches& reaches) {
             net->tested = true;
             net->finished = true;
         } else if (ShotKinds::isArea(kind)) {
-            const int limit = hitLimit(kind - 19);
+            const int limit = hitLimit(cannonLayer, kind - 19);
             for (size_t f = 0; f < fishes.size(); ++f) {
                 Fish* fish = fishes[f];
                 if (fish->dead || !reaches.of(f).touches(at, net->radius)) continue;

@@ -10,6 +10,7 @@
 #include "app/GameEvents.h"
 #include "app/LoadRes1.h"
 #include "app/Random.h"
+#include "app/SoundSwitches.h"
 #include "data/GameData.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
@@ -60,8 +61,7 @@ namespace {
 
 // The pressed picture of a button: "_d" before ".png".
 std::string pressedName(const std::string& name) {
-    const size_t dot = name.rfind(".png");
-    return dot == std::string::npos ? name : name.substr(0, dot) + "_d.png";
+    return SoundSwitches::pressedPicture(name);
 }
 
 // A button of a picture and its pressed picture (none: the picture itself stays); when the pack
@@ -94,6 +94,8 @@ void fitCounter(LabelAtlas* label) {
 }
 
 constexpr float kDropDownStep = 0.1f;
+// Top to bottom: announcement, music, effects (under the music switch), about, exit.
+constexpr int kDropDownOrder[] = {0, 1, 4, 2, 3};
 constexpr float kDropDownScale = 0.15f;
 
 }  // namespace
@@ -286,22 +288,22 @@ void HallBase::initTopBar() {
 }
 
 void HallBase::initSettings() {
-    const char* items[4] = {"menu_item_1.png",
-                            StaticFunc::canPlayMusic ? "menu_item_2.png" : "menu_item_2d.png",
-                            "menu_item_3.png", "menu_item_4.png"};
-    std::function<void()> actions[4] = {[this] { gonggao(); }, [this] { shengyin(); },
-                                        [this] { guanyu(); },
-                                        [this] {
-                                            StaticFunc::buttonSound();
-                                            exit();
-                                        }};
+    const std::string items[kDropDownItems] = {"menu_item_1.png", SoundSwitches::musicPicture(),
+                                               "menu_item_3.png", "menu_item_4.png",
+                                               SoundSwitches::effectsPicture()};
+    std::function<void()> actions[kDropDownItems] = {[this] { gonggao(); }, [this] { shengyin(); },
+                                                     [this] { guanyu(); },
+                                                     [this] {
+                                                         StaticFunc::buttonSound();
+                                                         exit();
+                                                     },
+                                                     [this] { soundEffects(); }};
     Menu* dropDown = menuAt(this, Vec2(_size.width - 50, _size.height - 240), 100, 4);
-    for (int i = 0; i < 4; ++i) {
-        MenuItemSprite* item = button(items[i], pressedName(items[i]), actions[i]);
-        dropDown->addChild(item);
-        _dropDown[i] = item;
-    }
+    for (int i = 0; i < kDropDownItems; ++i)
+        _dropDown[i] = button(items[i], pressedName(items[i]), actions[i]);
+    for (int i : kDropDownOrder) dropDown->addChild(_dropDown[i]);
     _soundItem = static_cast<MenuItemSprite*>(_dropDown[1]);
+    _effectsItem = static_cast<MenuItemSprite*>(_dropDown[4]);
     // Laid out at full size, then folded away.
     dropDown->alignItemsVerticallyWithPadding(10);
     for (MenuItem* item : _dropDown) {
@@ -524,17 +526,18 @@ void HallBase::shezhi() {
     if (!_toggle->isEnabled()) return;
     _toggle->setEnabled(false);
     const bool opening = !_dropDown[0]->isVisible();
-    for (int i = 0; i < 4; ++i) {
-        MenuItem* item = _dropDown[i];
+    for (int step = 0; step < kDropDownItems; ++step) {
+        MenuItem* item = _dropDown[kDropDownOrder[step]];
         item->stopAllActions();
-        FiniteTimeAction* done = CallFunc::create([this, i] {
-            if (i == 3) _toggle->setEnabled(true);
+        FiniteTimeAction* done = CallFunc::create([this, step] {
+            if (step == kDropDownItems - 1) _toggle->setEnabled(true);
         });
         if (opening)
-            item->runAction(Sequence::create(DelayTime::create(kDropDownStep * i), Show::create(),
-                                             ScaleTo::create(kDropDownScale, 1.0f), done));
+            item->runAction(Sequence::create(DelayTime::create(kDropDownStep * step),
+                                             Show::create(), ScaleTo::create(kDropDownScale, 1.0f),
+                                             done));
         else
-            item->runAction(Sequence::create(DelayTime::create(kDropDownStep * i),
+            item->runAction(Sequence::create(DelayTime::create(kDropDownStep * step),
                                              ScaleTo::create(kDropDownScale, 0.1f), Hide::create(),
                                              done));
     }
@@ -542,18 +545,14 @@ void HallBase::shezhi() {
 
 void HallBase::shengyin() {
     StaticFunc::buttonSound();
-    const char* frame;
-    if (StaticFunc::canPlayMusic) {
-        StaticFunc::canPlayMusic = false;
-        StaticFunc::stopMusic();
-        frame = "menu_item_2d.png";
-    } else {
-        StaticFunc::canPlayMusic = true;
-        StaticFunc::playMusic(0);
-        frame = "menu_item_2.png";
-    }
-    if (Sprite* up = Sprite::create(frame)) _soundItem->setNormalImage(up);
-    if (Sprite* down = Sprite::create(pressedName(frame))) _soundItem->setSelectedImage(down);
+    StaticFunc::setMusicOn(!StaticFunc::canPlayMusic);
+    SoundSwitches::show(_soundItem, SoundSwitches::musicPicture());
+}
+
+void HallBase::soundEffects() {
+    StaticFunc::setEffectsOn(!StaticFunc::canPlayEffects);
+    StaticFunc::buttonSound();  // heard when they come on
+    SoundSwitches::show(_effectsItem, SoundSwitches::effectsPicture());
 }
 
 // ---- pages and leaving --------------------------------------------------------------------
@@ -602,6 +601,7 @@ void HallBase::leaveFor(const std::function<Scene*()>& next) {
     _topLight = nullptr;
     _toggle = nullptr;
     _soundItem = nullptr;
+    _effectsItem = nullptr;
     _avatar = nullptr;
     _vipBadge = nullptr;
     _levelRing = nullptr;

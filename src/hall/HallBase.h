@@ -62,6 +62,8 @@ class HallBase : public tide::Layer {
     void guanyu();
     void shezhi();
     void shengyin();
+    // The effects switch beside the music switch.
+    void soundEffects();
     void startGame();
     void exit();
     void openBag();
@@ -144,7 +146,9 @@ class HallBase : public tide::Layer {
     tide::MenuItemSprite* _start = nullptr;
     tide::Sprite* _topLight = nullptr;
     tide::MenuItem* _toggle = nullptr;
-    tide::MenuItem* _dropDown[4] = {};
+    static constexpr int kDropDownItems = 5;  // announcement, music, about, exit, effects
+    tide::MenuItem* _dropDown[kDropDownItems] = {};
+    tide::MenuItemSprite* _effectsItem = nullptr;
     tide::MenuItemSprite* _soundItem = nullptr;
     tide::LabelAtlas* _coinLabel = nullptr;
     tide::LabelAtlas* _diamondLabel = nullptr;

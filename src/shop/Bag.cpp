@@ -165,13 +165,14 @@ void Bag::buildItems(Node* card) {
     scroll->setAnchorPoint(Vec2(0.5f, 0.5f));
     scroll->setPosition(516, 156);
     card->addChild(scroll, 4);
+    // Skill-cannon levels 1, 3, 5 show pictures 1, 2, 3; a garbled level the nearest of them.
+    auto grade = [](const char* file) {
+        const int level = StaticFunc::getInstance()->getFileData(file);
+        return std::to_string(std::min(3, std::max(1, (level + 1) / 2)));
+    };
     const std::string pictures[3] = {
-        "paofanwei" +
-            std::to_string((StaticFunc::getInstance()->getFileData("typeFanWei.txt") + 1) / 2) +
-            ".png",
-        "paojiguang" +
-            std::to_string((StaticFunc::getInstance()->getFileData("typeJiGuang.txt") + 1) / 2) +
-            ".png",
+        "paofanwei" + grade("typeFanWei.txt") + ".png",
+        "paojiguang" + grade("typeJiGuang.txt") + ".png",
         vip == 1 ? "paovip.png" : "",
     };
     for (int i = 0; i < 9; ++i) {

@@ -239,8 +239,11 @@ void FreeGold::initZD() {
     pageGifts->addChild(arrow, 20);
 
     currentSlot = clockHour / 2;
+    // The ring of boxes is laid out round (257, 160); it is centred on the page, so the clock in
+    // the page's middle stands inside it whatever the page's size.
+    const Vec2 ringOffset(page.width * 0.5f - 257, page.height * 0.5f - 160);
     for (int s = 0; s < 12; ++s) {
-        boxPositions[s] = kBoxPositions[s];
+        boxPositions[s] = kBoxPositions[s] + ringOffset;
         slotTimes[s] = twoDigits(2 * s) + ":00";
         const std::string kind = isVipBox(s) ? "mf_zd_vipbx" : "mf_zd_ptbx";
         MenuItemSprite* box =

@@ -91,7 +91,8 @@ std::string WebViewLayer::pageUrl(const std::string& providerUrl, const std::str
 
 WebViewLayer* WebViewLayer::create(const std::string& providerUrl, int item) {
     if (pageUrl(providerUrl, "", item).empty()) {
-        tide::log("web shop: the provider address \"%s\" is not a web page", providerUrl.c_str());
+        tide::log("web shop: the provider address \"%s\" is not a web page",
+                  tide::printable(providerUrl).c_str());
         return nullptr;
     }
     return createAutoreleased<WebViewLayer>(providerUrl, item);
@@ -118,17 +119,17 @@ bool WebViewLayer::init(const std::string& providerUrl, int item) {
     _web->setOnShouldStartLoading(
         [this](ui::WebView*, const std::string& url) { return onWebViewShouldStartLoading(url); });
     _web->setOnDidFinishLoading([](ui::WebView*, const std::string& url) {
-        tide::log("onWebViewDidFinishLoading, url is %s", url.c_str());
+        tide::log("onWebViewDidFinishLoading, url is %s", tide::printable(url).c_str());
     });
     _web->setOnDidFailLoading([](ui::WebView*, const std::string& url) {
-        tide::log("onWebViewDidFailLoading, url is %s", url.c_str());
+        tide::log("onWebViewDidFailLoading, url is %s", tide::printable(url).c_str());
     });
     _web->loadURL(pageUrl(providerUrl, PlayerPrefs::getString("DeviceNo"), item));
     return true;
 }
 
 bool WebViewLayer::onWebViewShouldStartLoading(const std::string& url) {
-    tide::log("onWebViewShouldStartLoading, url is %s", url.c_str());
+    tide::log("onWebViewShouldStartLoading, url is %s", tide::printable(url).c_str());
     const size_t q = url.find('?');
     const std::string base = url.substr(0, q);
     const std::string query = q == std::string::npos ? "" : url.substr(q + 1);
@@ -139,7 +140,8 @@ bool WebViewLayer::onWebViewShouldStartLoading(const std::string& url) {
             _reported = true;
             GameEvents::dispatchNumber(GameEvents::BUYRESULT, _item);
         } else {
-            tide::log("web shop: report \"%s\" is not this page's purchase", url.c_str());
+            tide::log("web shop: report \"%s\" is not this page's purchase",
+                      tide::printable(url).c_str());
         }
         closeSoon();
         return false;

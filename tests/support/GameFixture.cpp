@@ -65,6 +65,7 @@ void resetGameStatics() {
     HallBase::player_pos = 1;
     HallBase::exitIsCun = false;
     StaticFunc::canPlayMusic = true;
+    StaticFunc::canPlayEffects = true;
     StaticFunc::musicIndex = 2;
     StaticFunc::musicNum = 1;
     StaticFunc::nowTime = 0;

@@ -204,6 +204,21 @@ void note(cairo_t* cr, double cx, double cy, double s, Rgb c, bool off) {
     }
 }
 
+// Sound effects: a burst of sparks; crossed out when they are off.
+void sparks(cairo_t* cr, double cx, double cy, double s, Rgb c, bool off) {
+    star(cr, cx, cy, 4, s * 0.42, s * 0.12, 0);
+    strokeFill(cr, c, s * 0.04);
+    star(cr, cx + s * 0.28, cy - s * 0.28, 4, s * 0.16, s * 0.05, 0);
+    strokeFill(cr, c, s * 0.02);
+    if (off) {
+        setColor(cr, Rgb{0.9, 0.15, 0.15});
+        cairo_set_line_width(cr, s * 0.1);
+        cairo_move_to(cr, cx - s * 0.45, cy - s * 0.45);
+        cairo_line_to(cr, cx + s * 0.45, cy + s * 0.45);
+        cairo_stroke(cr);
+    }
+}
+
 void gift(cairo_t* cr, double cx, double cy, double s, Rgb c) {
     cairo_rectangle(cr, cx - s * 0.4, cy - s * 0.1, s * 0.8, s * 0.5);
     strokeFill(cr, c, s * 0.04);
@@ -364,6 +379,8 @@ void drawIcon(cairo_t* cr, const std::string& symbol, double cx, double cy, doub
         gear(cr, cx, cy, s, c);
     } else if (symbol == "music" || symbol == "musicoff") {
         note(cr, cx, cy, s, c, symbol == "musicoff");
+    } else if (symbol == "effects" || symbol == "effectsoff") {
+        sparks(cr, cx, cy, s, c, symbol == "effectsoff");
     } else if (symbol == "help") {
         drawText(cr, "?", cx, cy, s * 0.85, 0, c, darker(c, 0.6), s * 0.05);
     } else if (symbol == "gift") {

@@ -521,16 +521,17 @@ Image* SoftwareRenderer::createImage() const {
     return image;
 }
 void SoftwareRenderer::pushClip(const Rect& rect) {
-    // A pixel is inside when its centre is: the same rule the triangles follow, so a clip and a
-    // quad over the same rectangle cover the same pixels.
-    auto column = [this](float designX) {
-        return static_cast<int>(
-            std::clamp(std::ceil((designX - _viewport.origin.x) * _scaleX - 0.5f), -1.0f,
-                       static_cast<float>(_width) + 1));
+    // A pixel is inside when its centre is, and a centre exactly on an edge goes the way the
+    // triangles' edges hand it (out on the left and top edges, in on the right and bottom ones),
+    // so a clip and a quad over the same rectangle cover the same pixels.
+    auto firstInside = [](float edge) { return std::floor(edge - 0.5f) + 1.0f; };
+    auto column = [this, &firstInside](float designX) {
+        return static_cast<int>(std::clamp(firstInside((designX - _viewport.origin.x) * _scaleX),
+                                           -1.0f, static_cast<float>(_width) + 1));
     };
-    auto row = [this](float designY) {
+    auto row = [this, &firstInside](float designY) {
         float top = _viewport.origin.y + _viewport.size.height;
-        return static_cast<int>(std::clamp(std::ceil((top - designY) * _scaleY - 0.5f), -1.0f,
+        return static_cast<int>(std::clamp(firstInside((top - designY) * _scaleY), -1.0f,
                                            static_cast<float>(_height) + 1));
     };
     PixelBox current = getClipBox();

@@ -105,7 +105,9 @@ int UserDefault::openAndLoad(int flags, std::string& error) {
     } else {
         rc = loadAll(error, (flags & SQLITE_OPEN_READONLY) == 0);
     }
-    if (rc != SQLITE_OK) closeDatabase();
+    // A damaged file stays open until it is set aside: closing it first would let SQLite delete
+    // or fold in the journal that belongs beside it.
+    if (rc != SQLITE_OK && !isDamage(rc)) closeDatabase();
     return rc;
 }
 
@@ -175,6 +177,7 @@ void UserDefault::setAsideDamaged(const std::string& reason) {
         if (::access(sidePath.c_str(), F_OK) == 0)
             files->renameFile(sidePath, _path + suffix + side);
     }
+    closeDatabase();
     log("preferences store %s is damaged (%s); set aside as %s%s, starting a fresh store",
         _path.c_str(), reason.c_str(), _path.c_str(), suffix.c_str());
 }
@@ -265,7 +268,6 @@ bool UserDefault::flush() {
     if (isDamage(_lastErrorCode)) {
         // The file went bad under us: set it aside and save everything we hold into a fresh one.
         auto values = std::move(_values);
-        closeDatabase();
         setAsideDamaged(error);
         std::string directory = _directory;
         openAt(directory);

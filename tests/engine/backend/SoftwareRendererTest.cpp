@@ -279,6 +279,65 @@ TEST(SoftwareRendererTest, ClipsToNestedRectanglesInDesignSpace) {
     EXPECT_TRUE(samePixel(r.getPixel(19, 19), kBlue));
 }
 
+// Pixel centres that lie exactly on a shared edge belong to exactly one of the two shapes: on a
+// diagonal, an anti-diagonal and a horizontal and a vertical edge through a row of centres.
+TEST(SoftwareRendererTest, EdgesThroughPixelCentresAreDrawnOnce) {
+    const Color4B one(1, 1, 1, 255);
+    auto v = [&](float x, float y) { return Vertex{x, y, 0, 0, one}; };
+    struct Case {
+        const char* name;
+        std::vector<Vertex> points;
+        std::vector<uint16_t> indices;
+    };
+    const std::vector<Case> cases = {
+        {"diagonal", {v(0, 0), v(10, 0), v(10, 10), v(0, 10)}, {0, 1, 2, 0, 2, 3}},
+        {"anti-diagonal", {v(0, 0), v(10, 0), v(10, 10), v(0, 10)}, {0, 1, 3, 1, 2, 3}},
+        {"horizontal and vertical",
+         {v(0, 0), v(5.5f, 0), v(10, 0), v(0, 5.5f), v(5.5f, 5.5f), v(10, 5.5f), v(0, 10),
+          v(5.5f, 10), v(10, 10)},
+         {0, 1, 4, 0, 4, 3, 1, 2, 5, 1, 5, 4, 3, 4, 7, 3, 7, 6, 4, 5, 8, 4, 8, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoftwareRenderer r(10, 10);
+        r.setDesignViewport(Rect(0, 0, 10, 10));
+        r.clear(Color4B(0, 0, 0, 255));
+        r.drawTriangles(nullptr, c.points.data(), c.points.size(), c.indices.data(),
+                        c.indices.size(), BlendMode::Additive);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) ASSERT_EQ(r.getPixel(x, y).r, 1) << x << "," << y;
+    }
+}
+
+// A clip and a quad over the same rectangle cover the same pixels, also when its edges fall on
+// pixel centres; nested clips cover what the quad of their intersection covers.
+TEST(SoftwareRendererTest, AClipCoversThePixelsOfTheQuadOverTheSameRectangle) {
+    auto covered = [](const std::vector<Rect>& clips, const Rect* shape) {
+        SoftwareRenderer r(12, 12);
+        r.setDesignViewport(Rect(0, 0, 12, 12));
+        r.clear(Color4B(0, 0, 0, 255));
+        for (const Rect& c : clips) r.pushClip(c);
+        Vertex q[4];
+        if (shape)
+            quad(q, shape->getMinX(), shape->getMinY(), shape->getMaxX(), shape->getMaxY(), kRed);
+        else
+            quad(q, 0, 0, 12, 12, kRed);
+        r.drawQuad(nullptr, q, BlendMode::Normal);
+        std::vector<int> pixels;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x) pixels.push_back(r.getPixel(x, y).r);
+        return pixels;
+    };
+    for (const Rect& rect : {Rect(2.5f, 2.5f, 5, 5), Rect(2.25f, 3.75f, 4.5f, 4.5f),
+                             Rect(1, 1, 8, 8), Rect(0.5f, 6.5f, 11, 1)}) {
+        SCOPED_TRACE(testing::Message() << rect.origin.x << "," << rect.origin.y);
+        EXPECT_EQ(covered({rect}, nullptr), covered({}, &rect));
+    }
+    const Rect both(3.5f, 2.5f, 4, 3);  // the intersection of the two below
+    EXPECT_EQ(covered({Rect(1.5f, 2.5f, 6, 6), Rect(3.5f, 0.5f, 8, 5)}, nullptr),
+              covered({}, &both));
+}
+
 TEST(SoftwareRendererTest, SkipsMalformedTrianglesAndDrawsTheRest) {
     SoftwareRenderer r(4, 4);
     r.clear(Color4B(0, 0, 0, 255));

@@ -32,6 +32,21 @@ TEST(RefTest, AutoreleasedObjectLivesUntilThePoolDrains) {
     EXPECT_EQ(Probe::alive, 0);
 }
 
+// An object autoreleased while the pool drains (by a destructor the drain ran) waits for the next
+// drain instead of going in the same one.
+TEST(RefTest, ObjectsAutoreleasedDuringADrainWaitForTheNext) {
+    struct Parent : Ref {
+        ~Parent() override { createAutoreleased<Probe>(); }
+        bool init() { return true; }
+    };
+    AutoreleasePool pool;
+    createAutoreleased<Parent>();
+    pool.clear();
+    EXPECT_EQ(Probe::alive, 1) << "made during the drain, kept for the next";
+    pool.clear();
+    EXPECT_EQ(Probe::alive, 0);
+}
+
 TEST(RefTest, RefPtrCopiesAndMovesKeepCountsRight) {
     AutoreleasePool pool;
     RefPtr<Probe> a(createAutoreleased<Probe>());

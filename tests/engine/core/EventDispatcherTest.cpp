@@ -79,6 +79,39 @@ TEST_F(EventDispatcherTest, TouchesGoTopmostFirstAndOnlyClaimersHearTheRest) {
     EXPECT_EQ(dispatcher()->getActiveTouchCount(), 0u);
 }
 
+// Drawing order decides: a child at z 0 is drawn after its parent and hears first; siblings of
+// equal z are drawn in arrival order, so the later one hears first.
+TEST_F(EventDispatcherTest, AChildAtZeroHearsBeforeItsParentAndEqualSiblingsByArrival) {
+    Node* parent = addTouchNode(scene, "parent", Rect(0, 0, 100, 100), 0, false);
+    addTouchNode(parent, "child", Rect(0, 0, 100, 100), 0, false);
+    addTouchNode(scene, "first", Rect(200, 0, 100, 100), 3, false);
+    addTouchNode(scene, "second", Rect(200, 0, 100, 100), 3, false);
+    driver.touchBegan(Vec2(10, 10));
+    driver.touchEnded(Vec2(10, 10));
+    EXPECT_EQ(log, (std::vector<std::string>{"second:began-", "first:began-", "child:began+",
+                                             "parent:began+", "child:ended", "parent:ended"}));
+    log.clear();
+    driver.touchBegan(Vec2(210, 10));
+    driver.touchEnded(Vec2(210, 10));
+    EXPECT_EQ(log, (std::vector<std::string>{"second:began+", "first:began+", "child:began-",
+                                             "parent:began-", "second:ended", "first:ended"}));
+}
+
+// A pop-up's backdrop swallows every touch, but its own buttons sit above it and answer first.
+TEST_F(EventDispatcherTest, ASwallowingBackdropLeavesItsOwnButtonsTheirTaps) {
+    addTouchNode(scene, "screen", Rect(0, 0, 500, 500), 0, false);
+    Node* backdrop = addTouchNode(scene, "backdrop", Rect(0, 0, 500, 500), 10, true);
+    addTouchNode(backdrop, "button", Rect(20, 20, 60, 40), 0, true);
+    driver.touchBegan(Vec2(30, 30));
+    driver.touchEnded(Vec2(30, 30));
+    EXPECT_EQ(log, (std::vector<std::string>{"button:began+", "button:ended"}));
+    log.clear();
+    driver.touchBegan(Vec2(300, 300));
+    driver.touchEnded(Vec2(300, 300));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"button:began-", "backdrop:began+", "backdrop:ended"}));
+}
+
 TEST_F(EventDispatcherTest, ASwallowingClaimerHidesTheTouchFromListenersBelow) {
     addTouchNode(scene, "back", Rect(0, 0, 500, 500), 0, false);
     addTouchNode(scene, "popup", Rect(0, 0, 100, 100), 1000, true);

@@ -89,6 +89,35 @@ TEST(PlistTest, ReadsHandWrittenXmlAndRefusesBrokenDocuments) {
     EXPECT_GE(lines.size(), 3u);
 }
 
+// A value without a key of its own is skipped (it does not overwrite the last key's value), and
+// a document nested deeper than the reader's limit is cut there instead of exhausting the stack.
+TEST(PlistTest, EachKeyTakesOneValueAndNestingIsCutAtTheLimit) {
+    const std::string pairs =
+        "<plist><dict><key>a</key><integer>1</integer><integer>2</integer>"
+        "<key>b</key><string>x</string></dict></plist>";
+    ValueMap map = readPlistData(reinterpret_cast<const uint8_t*>(pairs.data()), pairs.size());
+    EXPECT_EQ(map["a"].asInt(), 1);
+    EXPECT_EQ(map["b"].asString(), "x");
+    EXPECT_EQ(map.size(), 2u);
+
+    const int levels = 5000;
+    std::string deep = "<plist><dict>";
+    for (int i = 0; i < levels; ++i) deep += "<key>n</key><dict>";
+    deep += "<key>end</key><string>bottom</string>";
+    for (int i = 0; i < levels; ++i) deep += "</dict>";
+    deep += "</dict></plist>";
+    ValueMap root = readPlistData(reinterpret_cast<const uint8_t*>(deep.data()), deep.size());
+    int depth = 0;
+    const ValueMap* at = &root;
+    while (at->count("n") && at->at("n").getType() == Value::Type::MAP) {
+        at = &at->at("n").asValueMap();
+        ++depth;
+    }
+    EXPECT_GT(depth, 100) << "ordinary nesting reads whole";
+    EXPECT_LT(depth, 1000) << "the limit cut it";
+    EXPECT_EQ(at->count("end"), 0u);
+}
+
 TEST(PlistTest, BraceNotationParsesWellFormedTextAndZeroesTheRest) {
     struct Case {
         const char* text;

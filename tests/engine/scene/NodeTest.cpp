@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/HeadlessTest.h"
+#include "tide/actions/ActionInterval.h"
 #include "tide/backend/Renderer.h"
 #include "tide/core/Director.h"
 #include "tide/core/Scheduler.h"
@@ -276,6 +277,80 @@ TEST_F(NodeTest, NodesLeaveNoListenersTimersOrActionsBehind) {
     scene->removeAllChildren();
     driver.step();
     EXPECT_EQ(director()->getScheduler()->getTimerCount(), 0u);
+}
+
+TEST_F(NodeTest, CascadeTurnedOffStaysOffAndChannelsRoundToTheNearest) {
+    RefPtr<Node> root(Node::create());
+    Node* mid = Node::create();
+    Node* leaf = Node::create();
+    root->addChild(mid);
+    mid->addChild(leaf);
+    mid->setCascadeOpacityEnabled(false);
+    mid->setCascadeColorEnabled(false);
+    // Later changes above and at the switched-off node still stop there.
+    root->setOpacity(100);
+    root->setColor(Color3B(10, 20, 30));
+    mid->setOpacity(50);
+    mid->setColor(Color3B(40, 50, 60));
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 255);
+    EXPECT_EQ(leaf->getDisplayedColor(), Color3B::WHITE);
+    EXPECT_EQ(mid->getDisplayedOpacity(), 20);
+
+    // On again: a grandchild takes its tint through its parent's displayed colour, and a later
+    // change at the top reaches it; each channel is a x b / 255 rounded to the nearest.
+    mid->setCascadeOpacityEnabled(true);
+    mid->setCascadeColorEnabled(true);
+    root->setColor(Color3B(200, 255, 0));
+    mid->setColor(Color3B(200, 100, 255));
+    leaf->setColor(Color3B(255, 200, 255));
+    EXPECT_EQ(mid->getDisplayedColor(), Color3B(157, 100, 0));
+    EXPECT_EQ(leaf->getDisplayedColor(), Color3B(157, 78, 0));
+    root->setColor(Color3B::WHITE);
+    EXPECT_EQ(leaf->getDisplayedColor(), Color3B(200, 78, 255));
+    root->setOpacity(200);
+    mid->setOpacity(200);
+    leaf->setOpacity(128);
+    EXPECT_EQ(mid->getDisplayedOpacity(), 157);
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 79);
+}
+
+TEST_F(NodeTest, APausedOrDetachedNodeNeitherUpdatesNorActs) {
+    struct Counter : Node {
+        int updates = 0;
+        bool init() { return Node::init(); }
+        void update(float) override { ++updates; }
+    };
+    Scene* scene = Scene::create();
+    director()->runWithScene(scene);
+    driver.step();
+    auto* node = createAutoreleased<Counter>();
+    scene->addChild(node);
+    node->scheduleUpdate();
+    node->runAction(MoveBy::create(10, Vec2(600, 0)));
+    driver.step(5);
+    EXPECT_EQ(node->updates, 5);
+    const float x = node->getPositionX();
+    EXPECT_GT(x, 0);
+
+    node->pause();
+    driver.step(5);
+    EXPECT_EQ(node->updates, 5);
+    EXPECT_EQ(node->getPositionX(), x);
+    node->resume();
+    driver.step(1);
+    EXPECT_EQ(node->updates, 6);
+    EXPECT_GT(node->getPositionX(), x);
+
+    RefPtr<Node> keep(node);
+    node->removeFromParentAndCleanup(false);  // off the scene, timers and actions kept
+    const float away = node->getPositionX();
+    driver.step(5);
+    EXPECT_EQ(node->updates, 6);
+    EXPECT_EQ(node->getPositionX(), away);
+    scene->addChild(node);
+    driver.step(1);
+    EXPECT_EQ(node->updates, 7) << "back on the scene, it goes on";
+    EXPECT_GT(node->getPositionX(), away);
 }
 
 }  // namespace

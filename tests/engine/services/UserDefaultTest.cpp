@@ -1,10 +1,14 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -188,4 +192,141 @@ TEST_F(UserDefaultTest, TheStoreFollowsTheDataDirectory) {
     // Pending writes went to the store they were made in before it was left.
     FileUtils::getInstance()->setWritablePath(tmp.path());
     EXPECT_EQ(store->getIntegerForKey("quzer"), 10);
+}
+
+namespace {
+
+// SQLite's file change counter (bytes 24..27 of the header, big-endian): one more per committed
+// transaction of a rollback-journal database.
+uint32_t changeCounter(const std::string& db) {
+    std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(db);
+    if (bytes.size() < 28) return 0;
+    return (uint32_t(bytes[24]) << 24) | (uint32_t(bytes[25]) << 16) | (uint32_t(bytes[26]) << 8) |
+           uint32_t(bytes[27]);
+}
+
+}  // namespace
+
+TEST_F(UserDefaultTest, AFlushIsOneTransactionAndWritesDeletions) {
+    store->setIntegerForKey("keep", 1);
+    store->setIntegerForKey("drop", 2);
+    ASSERT_TRUE(store->flush());
+    const std::string db = tmp.file(UserDefault::kFileName);
+    const uint32_t before = changeCounter(db);
+    for (int i = 0; i < 20; ++i) store->setIntegerForKey("k" + std::to_string(i), i);
+    store->deleteValueForKey("drop");
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(changeCounter(db), before + 1) << "21 changes, one commit";
+
+    store->reopen(tmp.path());
+    EXPECT_FALSE(store->hasKey("drop")) << "the deletion reached the file";
+    EXPECT_EQ(store->getIntegerForKey("keep"), 1);
+    EXPECT_EQ(store->getIntegerForKey("k19"), 19);
+}
+
+// A damaged file's journal goes aside with it, so that it is never replayed into the fresh store.
+// (A write-ahead log: SQLite itself leaves it alone while the header is unreadable.)
+TEST_F(UserDefaultTest, TheJournalOfADamagedFileIsSetAsideWithIt) {
+    store->close();
+    const std::string db = tmp.file(UserDefault::kFileName);
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(std::string(4096, 'x'), db));
+    const std::string journal(512, 'j');
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(journal, db + "-wal"));
+    store->reopen(tmp.path());
+    store->setIntegerForKey("fresh", 1);
+    ASSERT_TRUE(store->flush());
+    std::vector<std::string> aside =
+        filesStartingWith(tmp.path(), std::string(UserDefault::kFileName) + ".damaged");
+    ASSERT_GE(aside.size(), 2u);
+    std::sort(aside.begin(), aside.end());  // the damaged file first, then its journals
+    EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(tmp.file(aside[0] + "-wal")), journal);
+    for (const char* side : {"-wal", "-shm", "-journal"})
+        EXPECT_NE(::access((db + side).c_str(), F_OK), 0) << side << " left beside the fresh store";
+}
+
+// The file goes bad while the game runs: the next flush sets it aside and saves everything the
+// store holds into a fresh one, not only the pending writes.
+TEST_F(UserDefaultTest, AStoreDamagedWhileRunningReSavesWhatItHolds) {
+    store->setIntegerForKey("quzer_like", 2149);
+    store->setStringForKey("player_name", "Kept");
+    ASSERT_TRUE(store->flush());
+    const std::string db = tmp.file(UserDefault::kFileName);
+    std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(db);
+    ASSERT_FALSE(bytes.empty());
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 31 + 7);
+    // Written in place (the store keeps its file open), as a failing disk would.
+    FILE* f = std::fopen(db.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+    std::fclose(f);
+    captureLog();
+    store->setIntegerForKey("later", 5);
+    EXPECT_TRUE(store->flush());
+    EXPECT_TRUE(logMentions("damaged"));
+    store->reopen(tmp.path());
+    EXPECT_EQ(store->getIntegerForKey("quzer_like"), 2149);
+    EXPECT_EQ(store->getStringForKey("player_name"), "Kept");
+    EXPECT_EQ(store->getIntegerForKey("later"), 5);
+}
+
+// Damage that reading the values would not notice (a garbled index page) is found by the
+// integrity check at open.
+TEST_F(UserDefaultTest, TheIntegrityCheckAtOpenFindsDamageTheValuesHide) {
+    for (int i = 0; i < 50; ++i) store->setIntegerForKey("key" + std::to_string(i), i);
+    ASSERT_TRUE(store->flush());
+    store->close();
+    const std::string db = tmp.file(UserDefault::kFileName);
+    int indexPage = 0, pageSize = 0;
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT rootpage FROM sqlite_master WHERE type = 'index'", -1, &st,
+                           nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW) indexPage = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_prepare_v2(raw, "PRAGMA page_size", -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW) pageSize = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(raw);
+    }
+    ASSERT_GT(indexPage, 1);
+    ASSERT_GT(pageSize, 0);
+    FILE* f = std::fopen(db.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    std::fseek(f, static_cast<long>(indexPage - 1) * pageSize, SEEK_SET);
+    const std::vector<uint8_t> garbage(static_cast<size_t>(pageSize), 0xA5);
+    std::fwrite(garbage.data(), 1, garbage.size(), f);
+    std::fclose(f);
+
+    captureLog();
+    store->reopen(tmp.path());
+    EXPECT_TRUE(logMentions("damaged"));
+    EXPECT_EQ(
+        filesStartingWith(tmp.path(), std::string(UserDefault::kFileName) + ".damaged").size(), 1u);
+}
+
+// Only real damage sets a file aside: one that another program holds locked is left where it is,
+// read if it can be, and this run saves nothing into it.
+TEST_F(UserDefaultTest, ALockedStoreIsUsedInMemoryAndNeverRenamed) {
+    store->setIntegerForKey("coins_seen", 7);
+    ASSERT_TRUE(store->flush());
+    store->close();
+    const std::string db = tmp.file(UserDefault::kFileName);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    captureLog();
+    store->reopen(tmp.path());
+    EXPECT_TRUE(logMentions("cannot be used"));
+    store->setIntegerForKey("coins_seen", 8);
+    EXPECT_EQ(store->getIntegerForKey("coins_seen"), 8) << "kept in memory for the run";
+    EXPECT_FALSE(store->flush()) << "nothing could be saved, and the caller is told";
+    store->close();
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_TRUE(
+        filesStartingWith(tmp.path(), std::string(UserDefault::kFileName) + ".damaged").empty());
+    store->reopen(tmp.path());
+    EXPECT_EQ(store->getIntegerForKey("coins_seen"), 7);
 }

@@ -92,6 +92,14 @@ TEST_F(EditBoxTest, MaximumLengthCountsCharactersNotBytes) {
     box->deleteBackward();
     box->deleteBackward();  // nothing left to delete
     EXPECT_EQ(box->getText(), "");
+
+    // What is already in the box counts by its characters too.
+    box->setMaxLength(5);
+    box->insertText("\xe9\xb1\xbc");
+    box->insertText("abcdef");
+    EXPECT_EQ(box->getText(),
+              "\xe9\xb1\xbc"
+              "abcd");
 }
 
 TEST_F(EditBoxTest, SingleLineDropsLineBreaksAndControlCharacters) {

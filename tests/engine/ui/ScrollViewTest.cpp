@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "engine/nodes/NodeTestSupport.h"
 
 #include "tide/scene/Sprite.h"
@@ -112,6 +114,24 @@ TEST_F(ScrollViewTest, AnimatedOffsetGlidesThereAndTellsTheDelegate) {
     driver.touchEnded(Vec2(150, 150));
 }
 
+// A glide eases out (each frame covers less than the one before) and moves only along the axis
+// of the change.
+TEST_F(ScrollViewTest, AGlideEasesOutAlongOneAxis) {
+    view->setDirection(ScrollView::Direction::BOTH);
+    view->setContentOffset(Vec2(0, -150), false);
+    view->setContentOffset(Vec2(-300, -150), true);
+    std::vector<float> xs;
+    while (view->isScrolling() && xs.size() < 60) {
+        driver.step(1);
+        xs.push_back(view->getContentOffset().x);
+        EXPECT_EQ(view->getContentOffset().y, -150) << "frame " << xs.size();
+    }
+    ASSERT_GE(xs.size(), 4u);
+    EXPECT_EQ(xs.back(), -300);
+    for (size_t i = 2; i + 1 < xs.size(); ++i)
+        EXPECT_LT(xs[i - 1] - xs[i], xs[i - 2] - xs[i - 1]) << "slower every frame, at " << i;
+}
+
 TEST_F(ScrollViewTest, ChildrenGoIntoTheContainer) {
     Node* card = Node::create();
     view->addChild(card, 3, 77);
@@ -221,6 +241,24 @@ TEST_F(PageViewTest, ScrollToPageGlidesAndReportsTheTurnWhenItEnds) {
     EXPECT_EQ(pages->getCurrentPageIndex(), 0);
     drag(250, 50);  // a single page has nowhere to turn
     EXPECT_EQ(pages->getCurrentPageIndex(), 0);
+}
+
+TEST_F(PageViewTest, AGlideToAPageEasesOutAlongTheRow) {
+    pages->scrollToPage(2);
+    std::vector<float> offsets;
+    for (int frame = 0; frame < 30; ++frame) {
+        driver.step(1);
+        offsets.push_back(pages->getPagesOffset());
+        EXPECT_EQ(pages->getPage(0)->convertToWorldSpace(Vec2()).y,
+                  pages->convertToWorldSpace(Vec2()).y)
+            << "the pages stay on their row";
+    }
+    EXPECT_FLOAT_EQ(offsets.back(), -600);
+    size_t moving = 0;
+    while (moving + 1 < offsets.size() && offsets[moving + 1] != offsets[moving]) ++moving;
+    ASSERT_GE(moving, 4u);
+    for (size_t i = 2; i < moving; ++i)
+        EXPECT_LT(offsets[i - 1] - offsets[i], offsets[i - 2] - offsets[i - 1]) << i;
 }
 
 TEST_F(PageViewTest, PagesAreClippedToTheView) {

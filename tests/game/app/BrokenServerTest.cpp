@@ -3,7 +3,9 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "account/AccountRequests.h"
 #include "data/StaticFunc.h"
 #include "game/GameScene.h"
 #include "support/GameFixture.h"
@@ -16,9 +18,10 @@ using deepshot::test::RawHttpServer;
 
 namespace {
 
-// The start-up queries (the login switch, the payment configuration, a catch table) against a
-// server that misbehaves in every way a network can: each keeps what the game had, logs one
-// line per query, and is over within the time-out.
+// The start-up queries (the login switch, the payment configuration, a catch table) and the
+// account server's requests against a server that misbehaves in every way a network can: each
+// keeps what the game had (or hands its screen a failure), logs one line per request, and is
+// over within the time-out.
 class BrokenServerTest : public GameTest {
   protected:
     ~BrokenServerTest() override {
@@ -50,6 +53,7 @@ TEST_F(BrokenServerTest, EveryQueryKeepsItsStateAndLogsOneLine) {
         settings->set(tide::Settings::kHttpTimeoutSeconds, "1");
         settings->set("game_data_server", raw.baseUrl());
         settings->set("web_shop_server", raw.baseUrl());
+        settings->set(tide::Settings::kAccountServer, raw.baseUrl());
         StaticFunc::dengluFlag = true;
         StaticFunc::payBp = {1, "https://kept.example"};
         GameScene::is_success_load = false;
@@ -61,6 +65,15 @@ TEST_F(BrokenServerTest, EveryQueryKeepsItsStateAndLogsOneLine) {
         StaticFunc::checkDenglu();
         StaticFunc::getconfig();
         StaticFunc::load_gailv1(0);
+        // The account server's requests, a password among them, share one way of failing.
+        std::vector<std::string> accountReplies;
+        const auto record = [&accountReplies](bool ok, const std::string& body) {
+            accountReplies.push_back((ok ? "ok:" : "failed:") + body);
+        };
+        AccountRequests::get("/tarnu/guge/gonggao.php", record);
+        ASSERT_TRUE(AccountRequests::post("/tarnu/guge/get_acount.php",
+                                          {{"userid", "fisher01"}, {"userpwd", "secret"}}, true,
+                                          record));
         for (int i = 0; i < 400 && tide::HttpClient::getInstance()->pendingRequests() > 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             driver.step();
@@ -73,12 +86,14 @@ TEST_F(BrokenServerTest, EveryQueryKeepsItsStateAndLogsOneLine) {
         EXPECT_FALSE(GameScene::is_success_load);
         EXPECT_EQ(GameScene::gailv_shijian, -1);
         EXPECT_FLOAT_EQ(GameScene::gailv_jia[0], -1);
+        EXPECT_EQ(accountReplies, (std::vector<std::string>{"failed:", "failed:"}));
         const auto lines = log.lines();
-        ASSERT_EQ(lines.size(), 3u);
+        ASSERT_EQ(lines.size(), 5u);
         for (const std::string& line : lines) {
             EXPECT_EQ(line.find("http: "), 0u) << line;
             EXPECT_NE(line.find(" failed: "), std::string::npos) << line;
             EXPECT_LT(line.size(), 300u) << line;
+            EXPECT_EQ(line.find("secret"), std::string::npos) << line;
         }
     }
 }

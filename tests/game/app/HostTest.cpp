@@ -119,8 +119,12 @@ TEST_F(HostTest, HostCallbacksDispatchTheirEvents) {
     HostCallbacks::buySuccess();
     EXPECT_EQ(shares.payloads, (std::vector<std::string>{"wechat", "<null>"}));
     EXPECT_EQ(logins.payloads, std::vector<std::string>{"<null>"});
-    // A failed purchase with no shop open changes nothing.
+    // A failed purchase is reported as the purchase result -1, whoever listens.
+    EventRecorder results(director(), GameEvents::BUYRESULT);
+    deepshot::test::LogCapture log;
     HostCallbacks::buyFail();
+    EXPECT_EQ(results.payloads, std::vector<std::string>{"-1"});
+    EXPECT_TRUE(log.contains("buy fail"));
 }
 
 TEST_F(HostTest, DeviceNumberIsStoredUnlessTheHostHasNone) {

@@ -83,13 +83,17 @@ TEST_F(SoundTest, EffectsByShortNameOrPath) {
     }
 }
 
-TEST_F(SoundTest, SwitchOffSilencesButRemembersTheMusicAsked) {
+TEST_F(SoundTest, SwitchesOffSilenceButRememberTheMusicAsked) {
     StaticFunc::canPlayMusic = false;
+    EXPECT_NE(StaticFunc::playSound("ice"), 0u) << "the effects have a switch of their own";
+    audio()->clear();
+    StaticFunc::canPlayEffects = false;
     EXPECT_EQ(StaticFunc::playSound("ice"), 0u);
     StaticFunc::playMusic(4);
     EXPECT_EQ(StaticFunc::musicNum, 4);
     EXPECT_TRUE(audio()->eventsOf(Call::PlayEffect).empty());
     EXPECT_TRUE(audio()->eventsOf(Call::PlayMusic).empty());
+    StaticFunc::canPlayEffects = true;
 }
 
 }  // namespace

@@ -35,6 +35,18 @@ TEST(PlayLabTest, AJobPlaysTheRoomAndCountsWhatTheWalletCharged) {
     EXPECT_GT(won, 0);
 }
 
+TEST(PlayLabTest, WithSkillsTheShooterTakesTheAreaCannon) {
+    PlayLab::JobPlan plan;
+    plan.room = 3;
+    plan.seed = 4;
+    plan.seconds = 50;
+    plan.batchSeconds = 25;
+    plan.skills = true;
+    const PlayLab::JobResult r = PlayLab::runJob(plan, DEEPSHOT_ASSETS_DIR);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.skillUses, 1) << "once in 45 s";
+}
+
 TEST(PlayLabTest, AJobOutsideTheRoomsFailsAndSaysWhy) {
     PlayLab::JobPlan plan;
     plan.room = 13;
@@ -51,6 +63,7 @@ TEST(PlayLabTest, ResultsTravelAsOneLine) {
     r.topUps = 500000;
     r.doubleTimes = 2;
     r.cannonValue = 5000;
+    r.skillUses = 7;
     r.batches = {{100, 90, 1, 2}, {5000000, 6000000, 1000, 120}};
     PlayLab::JobResult back;
     ASSERT_TRUE(PlayLab::decode(PlayLab::encode(r), &back));
@@ -59,6 +72,7 @@ TEST(PlayLabTest, ResultsTravelAsOneLine) {
     EXPECT_TRUE(back.ok);
     EXPECT_EQ(back.topUps, 500000);
     EXPECT_EQ(back.doubleTimes, 2);
+    EXPECT_EQ(back.skillUses, 7);
     ASSERT_EQ(back.batches.size(), 2u);
     EXPECT_EQ(back.batches[1].won, 6000000);
     EXPECT_EQ(back.batches[1].catches, 120);
@@ -89,6 +103,7 @@ TEST(PlayLabTest, JobsShareTheHoursOfEveryRoom) {
     EXPECT_EQ(PlayLab::planJobs({5}, 0.1, 16, 1, 300).size(), 1u)
         << "no piece shorter than two batches";
     EXPECT_TRUE(PlayLab::planJobs({}, 2, 4, 1, 300).empty());
+    EXPECT_TRUE(PlayLab::planJobs({3}, 1, 2, 1, 300, true).front().skills);
 }
 
 TEST(PlayLabTest, TheReturnIntervalComesFromTheBatchMeans) {
@@ -107,10 +122,10 @@ TEST(PlayLabTest, TheReturnIntervalComesFromTheBatchMeans) {
 TEST(BalanceOptionsTest, OptionsAndTheirMistakes) {
     Balance::Options o;
     std::string error;
-    ASSERT_TRUE(
-        Balance::parse({"--hits", "10000000", "--seed", "7", "--play-hours", "2", "--rooms",
-                        "1,3,12", "--jobs", "4", "--csv", "/tmp/x.csv", "--plot", "/tmp/x.png"},
-                       &o, &error))
+    ASSERT_TRUE(Balance::parse(
+        {"--hits", "10000000", "--seed", "7", "--play-hours", "2", "--rooms", "1,3,12", "--jobs",
+         "4", "--csv", "/tmp/x.csv", "--plot", "/tmp/x.png", "--skills"},
+        &o, &error))
         << error;
     EXPECT_EQ(o.hits, 10000000);
     EXPECT_EQ(o.seed, 7u);
@@ -118,6 +133,7 @@ TEST(BalanceOptionsTest, OptionsAndTheirMistakes) {
     EXPECT_EQ(o.rooms, (std::vector<int>{1, 3, 12}));
     EXPECT_EQ(o.jobs, 4);
     EXPECT_EQ(o.plot, "/tmp/x.png");
+    EXPECT_TRUE(o.skills);
     for (const std::vector<std::string>& bad :
          std::vector<std::vector<std::string>>{{"--hits"},
                                                {"--hits", "-5"},

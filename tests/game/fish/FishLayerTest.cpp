@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <set>
+#include <vector>
 
 #include "FishWorldFixture.h"
 #include "tide/scene/Sprite.h"
@@ -447,6 +448,66 @@ TEST_F(FishLayerTest, EveryDrawnCycleStaysInItsRanges) {
             const int track = layer->GetRandTrack();
             EXPECT_TRUE((track >= 4000 && track < 4020) || (track >= 4500 && track < 4520));
         }
+    }
+}
+
+// Every draw of a cycle at the bottom and at the top of its range, and the kinds at each side of
+// their thresholds, with the 48-bit generator held at one value for the whole draw.
+TEST_F(FishLayerTest, TheCycleDrawMeetsTheEdgesOfEachRangeAndThreshold) {
+    auto drawAt = [](float r, int gameType) {
+        GameScene::cGameType = static_cast<int8_t>(gameType);
+        Random::setRawSource([r] { return static_cast<long>(r * 2147483648.0); });
+        FishLayer* layer = FishLayer::create();
+        layer->SetRandom();
+        Random::setRawSource(nullptr);
+        return layer;
+    };
+    using V = std::vector<int>;
+    auto all = [](const int* first, int n) { return V(first, first + n); };
+    auto notices = [](FishLayer* layer) {
+        V at;
+        for (const FishLayer::Notice& n : layer->noticeSchedule) at.push_back(n.second);
+        return at;
+    };
+
+    FishLayer* low = drawAt(0.0f, 0);
+    EXPECT_EQ(all(low->bossKinds, 4), (V{62, 63, 62, 62}));
+    EXPECT_EQ(all(low->bossSeconds, 4), (V{110, 210, 31, 310}));
+    EXPECT_EQ(all(low->bingfengSeconds, 2), (V{0, 240}));
+    EXPECT_EQ(notices(low), (V{0, 66, 132, 198}));
+    EXPECT_EQ(low->noticeSchedule.front().kind, 1);
+    EXPECT_EQ(all(low->eventSeconds, 5), (V{7, 7, 115, 115, 7}));
+    EXPECT_EQ(all(low->eventKinds, 5), (V{36, 31, 31, 42, 42}));
+    EXPECT_EQ(all(drawAt(0.0f, 2)->bossSeconds, 4), (V{20, 60, 100, 310}));
+
+    FishLayer* high = drawAt(0.999f, 0);
+    EXPECT_EQ(all(high->bossKinds, 4), (V{84, 85, 85, 85}));
+    EXPECT_EQ(all(high->bossSeconds, 4), (V{149, 249, 70, 349}));
+    EXPECT_EQ(all(high->bingfengSeconds, 2), (V{239, 299}));
+    EXPECT_EQ(notices(high), (V{36, 73, 110, 147, 184, 221, 258}));
+    EXPECT_EQ(high->noticeSchedule.front().kind, 3);
+    EXPECT_EQ(all(high->eventSeconds, 5), (V{114, 114, 219, 219, 219}));
+    EXPECT_EQ(all(high->eventKinds, 5), (V{32, 30, 30, 38, 32}));
+    EXPECT_EQ(all(drawAt(0.999f, 2)->bossSeconds, 4), (V{59, 99, 139, 349}));
+
+    struct Case {
+        float r;  // a = integer part of r x 100
+        V kinds;  // eventKinds 0..4
+        int noticeKind;
+    };
+    const Case cases[] = {
+        {0.205f, {36, 31, 31, 42, 42}, 1}, {0.215f, {35, 31, 31, 41, 42}, 1},
+        {0.355f, {35, 31, 31, 41, 42}, 1}, {0.365f, {35, 31, 31, 41, 41}, 1},
+        {0.505f, {35, 31, 31, 41, 41}, 1}, {0.515f, {35, 30, 30, 41, 35}, 1},
+        {0.555f, {35, 30, 30, 41, 35}, 1}, {0.565f, {34, 30, 30, 40, 34}, 1},
+        {0.695f, {34, 30, 30, 40, 34}, 1}, {0.705f, {34, 30, 30, 40, 34}, 3},
+        {0.715f, {33, 30, 30, 39, 33}, 3}, {0.855f, {33, 30, 30, 39, 33}, 3},
+        {0.865f, {32, 30, 30, 38, 32}, 3},
+    };
+    for (const Case& c : cases) {
+        FishLayer* layer = drawAt(c.r, 0);
+        EXPECT_EQ(all(layer->eventKinds, 5), c.kinds) << c.r;
+        EXPECT_EQ(layer->noticeSchedule.front().kind, c.noticeKind) << c.r;
     }
 }
 

@@ -69,13 +69,17 @@ TEST_F(FishRandSwatchTest, PassedRecordsAreSkippedAndTheLastNeverFires) {
     player.swatchId = 1;
     player.counter = 5000;
     std::vector<FishInSwatch> due;
+    // The new swatch is drawn with every fraction at 0.5: swatch 3, counter 10000.
+    Random::setRawSource([] { return 1L << 30; });
     player.update(true, due);
+    Random::setRawSource(nullptr);
     EXPECT_EQ(frames(due), (std::vector<int>{5001, 5001}));
     EXPECT_EQ(due[0].trackId, 4000);  // same frame: file order
     EXPECT_EQ(due[1].trackId, 4001);
     // The cursor stands on the last record: a new swatch has been drawn at once.
     EXPECT_EQ(player.cursor, 0u);
-    EXPECT_LT(player.counter, 20000);
+    EXPECT_EQ(player.swatchId, 3);
+    EXPECT_EQ(player.counter, 10000);
 }
 
 TEST_F(FishRandSwatchTest, CounterRunsWhileSpawningIsShut) {

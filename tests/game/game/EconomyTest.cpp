@@ -5,12 +5,16 @@
 #include <climits>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/Autoplay.h"
+#include "data/GameData.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
 #include "fish/FishArchive.h"
+#include "fish/FishCatch.h"
+#include "game/CannonLayer.h"
 #include "game/GameScene.h"
 #include "game/MatchPlayer.h"
 #include "game/PlayStats.h"
@@ -18,6 +22,9 @@
 #include "support/GameFixture.h"
 #include "tide/base/Log.h"
 #include "tide/resources/FileUtils.h"
+#include "weapons/Bullet.h"
+#include "weapons/ShotKinds.h"
+#include "weapons/Weapon.h"
 
 namespace {
 
@@ -37,26 +44,85 @@ class EconomyTest : public GameTest {
     }
 };
 
+struct PaidCatch {
+    int kind;
+    float cannonValue;
+    int payout;
+    int seat;
+};
+std::vector<PaidCatch> paidCatches;
+
+// What the tables say a catch pays: the fish's value times the cannon value; the bosses pay a
+// bonus of 250 (kind 24) or 250 to 499 (kind 25) times it, and the double-time fish nothing.
+bool paysByTheTable(const PaidCatch& c) {
+    const int value = static_cast<int>(c.cannonValue);
+    if (c.kind == 51) return c.payout == 0;
+    if (c.kind == 24) return c.payout == 250 * value;
+    if (c.kind == 25)
+        return c.payout % value == 0 && c.payout >= 250 * value && c.payout < 500 * value;
+    const int index = c.kind <= 29 ? c.kind : c.kind <= 36 ? c.kind - 4 : c.kind - 10;
+    return c.payout == FishCatch::fishValues[index] * value;
+}
+
 TEST_F(EconomyTest, LongAutoplayRunLosesNoCoin) {
     CommandLineOptions options;
     options.autoplay = true;
     options.seed = 11;
     AppDelegate app(options);
     ASSERT_TRUE(app.applicationDidFinishLaunching());
+    paidCatches.clear();
+    FishCatch::paidObserver = [](int kind, float value, int payout, int seat) {
+        paidCatches.push_back({kind, value, payout, seat});
+    };
     int visits = 0;
     bool inRoom = false;
+    int pricedShots = 0;
+    // Only the player's normal and VIP shots are paid when fired; skill shots are charged when
+    // they land, so frames with one of those in flight are not checked shot by shot.
+    auto plainFiring = [](GameScene* scene) {
+        CannonLayer* station = scene ? scene->getCannonLayer() : nullptr;
+        if (!station || station->anySkillCannonUp()) return false;
+        for (Bullet* b : station->getWeapon()->seatBullets[4])
+            if (!ShotKinds::bounces(b->kind)) return false;
+        return station->getWeapon()->lockBullets.empty();
+    };
     for (int frame = 0; frame < 60 * 150; ++frame) {
+        GameScene* before = deepshot::test::runningLayer<GameScene>(director());
+        const bool plain = plainFiring(before);
+        const int type = CannonLayer::_type;
+        const int64_t shots = PlayStats::current().shots, spent = PlayStats::current().spent;
         driver.step();
-        const bool nowInRoom = deepshot::test::runningLayer<GameScene>(director()) != nullptr;
+        GameScene* scene = deepshot::test::runningLayer<GameScene>(director());
+        if (plain && scene == before && plainFiring(scene) && type == CannonLayer::_type &&
+            PlayStats::current().shots == shots + 1) {
+            ++pricedShots;
+            EXPECT_EQ(PlayStats::current().spent - spent, CannonLayer::cBeiShu[type])
+                << "a shot costs its multiplier, frame " << frame;
+        }
+        const bool nowInRoom = scene != nullptr;
         visits += nowInRoom && !inRoom;
         inRoom = nowInRoom;
+    }
+    FishCatch::paidObserver = nullptr;
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(CannonLayer::cBeiShu[i],
+                  GameData::sharedGameData()->intFromKey("bljs_rate_" + std::to_string(i + 1)))
+            << "the multipliers are the message table's";
     }
     const PlayStats& stats = PlayStats::current();
     const int coins = StaticFunc::getInstance()->getFileData("quzer.txt");
     EXPECT_GE(visits, 3) << "the player leaves the room and comes back";
     EXPECT_GT(stats.shots, 300);
+    EXPECT_GT(pricedShots, 50) << "enough shots were checked one by one";
     EXPECT_GT(stats.catches, 50);
     EXPECT_GT(stats.fishSpawned, 100);
+    int64_t playerWon = 0;
+    for (const PaidCatch& c : paidCatches) {
+        EXPECT_TRUE(paysByTheTable(c))
+            << "kind " << c.kind << " value " << c.cannonValue << " paid " << c.payout;
+        if (c.seat == 4) playerWon += c.payout;
+    }
+    EXPECT_EQ(playerWon, stats.won) << "every coin won is a catch's payout";
     ASSERT_GE(stats.coinsStart, 0);
     EXPECT_EQ(stats.redeemed, 1) << "the built-in code on the second hall visit";
     EXPECT_GE(stats.credited, 2000) << "its gift is among the credited coins";

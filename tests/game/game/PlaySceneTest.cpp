@@ -15,6 +15,17 @@ using tide::Vec2;
 
 namespace {
 
+// The frames (counted from 0, one step each) at which a shot was paid, over `frames` steps.
+std::vector<int> shotFrames(tide::HeadlessDriver& driver, int frames) {
+    std::vector<int> at;
+    for (int frame = 0; frame < frames; ++frame) {
+        const long long before = PlayStats::current().shots;
+        driver.step(1);
+        if (PlayStats::current().shots != before) at.push_back(frame);
+    }
+    return at;
+}
+
 TEST_F(PlaySceneTest, TapShootsOncePerTwoFramesAndHoldingFiresEveryEightFrames) {
     const Vec2 at(700, 400);
     driver.touchBegan(at);
@@ -29,11 +40,38 @@ TEST_F(PlaySceneTest, TapShootsOncePerTwoFramesAndHoldingFiresEveryEightFrames) 
     PlayStats::reset();
     driver.touchBegan(at);
     EXPECT_EQ(PlayStats::current().shots, 1);
-    driver.step(8 * 4);
-    EXPECT_EQ(PlayStats::current().shots, 5) << "a held finger fires every 8 frames";
+    const std::vector<int> held = shotFrames(driver, 8 * 6);
+    ASSERT_EQ(held.size(), 6u) << "a held finger fires every 8 frames";
+    for (size_t i = 1; i < held.size(); ++i) EXPECT_EQ(held[i] - held[i - 1], 8);
+    EXPECT_EQ(held.front(), 7) << "the first automatic shot comes on the eighth frame";
     driver.touchEnded(at);
     driver.step(20);
-    EXPECT_EQ(PlayStats::current().shots, 5) << "releasing stops at once";
+    EXPECT_EQ(PlayStats::current().shots, 7) << "releasing stops at once";
+}
+
+// A tap that started automatic fire re-arms it 12 frames later (counted every fourth frame, so
+// up to three frames more): a second finger held 8 frames after shoots once and no more; one held
+// 14 frames after fires on its own again.
+TEST_F(PlaySceneTest, AutomaticFireReArmsTwelveFramesAfterTheTapThatStartedIt) {
+    const Vec2 at(700, 400);
+    struct Case {
+        int wait;  // frames between the first tap and the held finger
+        bool fires;
+    };
+    setFile("quzer.txt", 1000000);
+    for (const Case c : {Case{6, false}, Case{8, false}, Case{14, true}, Case{20, true}}) {
+        SCOPED_TRACE(c.wait);
+        driver.step(40);  // whatever came before has settled
+        driver.touchBegan(at);
+        driver.touchEnded(at);
+        driver.step(c.wait);
+        PlayStats::reset();
+        driver.touchBegan(at);
+        ASSERT_EQ(PlayStats::current().shots, 1);
+        driver.step(20);
+        EXPECT_EQ(PlayStats::current().shots > 1, c.fires) << PlayStats::current().shots;
+        driver.touchEnded(at);
+    }
 }
 
 TEST_F(PlaySceneTest, LockModeFiresOnlyAtAPickedFishUntilTheLockWaits) {
@@ -48,8 +86,7 @@ TEST_F(PlaySceneTest, LockModeFiresOnlyAtAPickedFishUntilTheLockWaits) {
     driver.touchEnded(Vec2(610, 360));
     EXPECT_EQ(PlayStats::current().shots, 1);
     EXPECT_EQ(weapon()->lockBullets.size(), 1u);
-    driver.step(16);
-    EXPECT_EQ(PlayStats::current().shots, 3) << "lock fire every 8 frames";
+    EXPECT_EQ(shotFrames(driver, 16), (std::vector<int>{7, 15})) << "lock fire every 8 frames";
     GameEvents::dispatch(GameEvents::SUODINGWAITSCENE);
     driver.step(16);
     EXPECT_EQ(PlayStats::current().shots, 3);

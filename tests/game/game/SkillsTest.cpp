@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "PlaySceneFixture.h"
+#include "app/DigitLabel.h"
 #include "app/GameEvents.h"
 #include "app/OwnedListeners.h"
 #include "data/PlayerPrefs.h"
 #include "shop/Gongxi.h"
 #include "support/LogCapture.h"
 #include "tide/scene/Label.h"
+#include "tide/scene/LabelAtlas.h"
 #include "tide/scene/MenuItem.h"
 #include "tide/scene/ProgressTimer.h"
 #include "weapons/Cannon.h"
@@ -347,6 +349,48 @@ TEST_F(SkillsTest, TheLevelUpsPlusPressWaitsUntilTheSkillCannonIsDown) {
     EXPECT_EQ(layer->getCannon()->kind, 3);
 }
 
+TEST_F(SkillsTest, TheStationReadsTheSkillCannonTablesAndPlacesItsMenusByWayToPlay) {
+    CannonLayer* layer = station();
+    const CannonLayer::SkillLevels& t = layer->skillLevels();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(t.fwpTime[i], kAreaActive[i]);
+        EXPECT_EQ(t.jgpCdtime[i], kLaserCooldown[i]);
+        EXPECT_EQ(t.fwpFishNum[i], kHitLimits[i]);
+    }
+    const tide::Size v = director()->getVisibleSize();
+    const struct {
+        int type;
+        int selfPos;
+        Vec2 group1;
+        Vec2 group2;
+    } cases[] = {
+        {0, 8, {v.width * 0.25f, 95}, {v.width * 0.75f, 95}},
+        {1, 0, {v.width * 0.5f + 10, 40}, {v.width * 0.28f - 180, 100}},
+        {1, 1, {v.width * 0.5f + 10, 40}, {v.width * 0.72f + 180, 100}},
+    };
+    for (const auto& c : cases) {
+        GameScene::cGameType = static_cast<int8_t>(c.type);
+        GameScene::cSelfPos = static_cast<int8_t>(c.selfPos);
+        CannonLayer* seated = station();
+        const Vec2 first = seated->skillButton(CannonLayer::kFreeze)->getParent()->getPosition();
+        const Vec2 second =
+            seated->skillButton(CannonLayer::kVipCannon)->getParent()->getPosition();
+        EXPECT_EQ(first, c.group1) << c.type << " " << c.selfPos;
+        EXPECT_EQ(second, c.group2) << c.type << " " << c.selfPos;
+    }
+}
+
+TEST_F(SkillsTest, ADuelsSkillCannonNeverShowsMinusAndPlus) {
+    GameScene::cGameType = 2;
+    CannonLayer* layer = station();
+    EXPECT_EQ(multiplierButtonsShown(layer), 0);
+    layer->menuFanWei(nullptr);
+    ASSERT_TRUE(layer->areaCannonActive);
+    driver.step(100 * (kAreaActive[2] + 1));
+    EXPECT_FALSE(layer->areaCannonActive);
+    EXPECT_EQ(multiplierButtonsShown(layer), 0);
+}
+
 class SkillsSceneTest : public PlaySceneTest {
   protected:
     SkillsSceneTest() {
@@ -354,6 +398,15 @@ class SkillsSceneTest : public PlaySceneTest {
         deepshot::test::addBlankFrame("common_queren_d.png", 120, 50);
     }
 };
+
+TEST_F(SkillsSceneTest, TheDuelClockLabelShowsMinutesAndSeconds) {
+    tide::LabelAtlas* clock = digitLabel("", "img/style_num_8.png", 35, 53);
+    scene->duelClockLabel = clock;
+    scene->clockMinutes = 2;
+    scene->clockSeconds = 0;
+    scene->initJishiLabel(2);
+    EXPECT_EQ(clock->getString(), "02:00");
+}
 
 TEST_F(SkillsSceneTest, TheVipCannonsNoticeOffersTheShopsVipPage) {
     PlayerPrefs::setInt("player_vip", 0);

@@ -139,18 +139,21 @@ TEST_F(HallTest, PagesSlideInAndOutWithTheirControls) {
 }
 
 TEST_F(HallTest, SettingsDropDownIsLockedWhileItMoves) {
-    for (const char* item :
-         {"menu_item_1.png", "menu_item_2.png", "menu_item_3.png", "menu_item_4.png"})
+    for (const char* item : {"menu_item_1.png", "menu_item_2.png", "menu_item_3.png",
+                             "menu_item_4.png", "menu_item_5.png"})
         deepshot::test::addBlankFrame(item, 72, 72);
     HallBase* hall = openHall();
-    for (int i = 1; i < 4; ++i)
-        EXPECT_FLOAT_EQ(
-            hall->dropDownItem(i - 1)->getPositionY() - hall->dropDownItem(i)->getPositionY(), 82)
+    // Top to bottom: announcement, music, effects, about, exit.
+    const int order[5] = {0, 1, 4, 2, 3};
+    for (int i = 1; i < 5; ++i)
+        EXPECT_FLOAT_EQ(hall->dropDownItem(order[i - 1])->getPositionY() -
+                            hall->dropDownItem(order[i])->getPositionY(),
+                        82)
             << "full-size items, 10 points apart";
     const Vec2 toggle(size().width - 50, size().height - 50);
     auto shown = [hall] {
         int n = 0;
-        for (int i = 0; i < 4; ++i) n += hall->dropDownItem(i)->isVisible() ? 1 : 0;
+        for (int i = 0; i < 5; ++i) n += hall->dropDownItem(i)->isVisible() ? 1 : 0;
         return n;
     };
     driver.tap(toggle);
@@ -159,13 +162,14 @@ TEST_F(HallTest, SettingsDropDownIsLockedWhileItMoves) {
     driver.tap(toggle);  // ignored: still opening
     wait(0.3f);
     EXPECT_EQ(shown(), 4);
-    EXPECT_FALSE(hall->settingsToggle()->isEnabled()) << "the exit item is still growing";
-    wait(0.2f);
+    EXPECT_FALSE(hall->settingsToggle()->isEnabled()) << "the exit item is still to come";
+    wait(0.3f);
+    EXPECT_EQ(shown(), 5);
     EXPECT_TRUE(hall->settingsToggle()->isEnabled());
     EXPECT_FLOAT_EQ(hall->dropDownItem(3)->getScale(), 1.0f);
 
     driver.tap(toggle);
-    wait(0.5f);
+    wait(0.6f);
     EXPECT_EQ(shown(), 0);
     EXPECT_TRUE(hall->settingsToggle()->isEnabled());
 
@@ -178,14 +182,30 @@ TEST_F(HallTest, SettingsDropDownIsLockedWhileItMoves) {
     EXPECT_EQ(audio()->effectPlays(StaticFunc::effectPath("common_button")), clicks + 1);
 }
 
-TEST_F(HallTest, SoundItemTogglesMusicForTheProcess) {
+TEST_F(HallTest, MusicAndEffectsSwitchApartAndAreRememberedForTheNextStart) {
     HallBase* hall = openHall();
     hall->shengyin();
     EXPECT_FALSE(StaticFunc::canPlayMusic);
     EXPECT_FALSE(audio()->isMusicPlaying());
+    EXPECT_TRUE(StaticFunc::canPlayEffects) << "the music switch leaves the effects alone";
+    hall->soundEffects();
+    const int clicks = audio()->effectPlays(StaticFunc::effectPath("common_button"));
+    StaticFunc::buttonSound();
+    EXPECT_EQ(audio()->effectPlays(StaticFunc::effectPath("common_button")), clicks);
+
+    // A new start reads both switches back.
+    StaticFunc::canPlayMusic = StaticFunc::canPlayEffects = true;
+    StaticFunc::loadSoundSwitches();
+    EXPECT_FALSE(StaticFunc::canPlayMusic);
+    EXPECT_FALSE(StaticFunc::canPlayEffects);
+
     hall->shengyin();
+    hall->soundEffects();
     EXPECT_TRUE(StaticFunc::canPlayMusic);
     EXPECT_TRUE(audio()->isMusicPlaying());
+    EXPECT_TRUE(StaticFunc::canPlayEffects);
+    StaticFunc::loadSoundSwitches();
+    EXPECT_TRUE(StaticFunc::canPlayMusic && StaticFunc::canPlayEffects);
 }
 
 TEST_F(HallTest, FeatureButtonsOpenTheirPanelOrSayItIsComing) {

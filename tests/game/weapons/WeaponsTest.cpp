@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "PlayFixture.h"
 #include "support/LogCapture.h"
 #include "tide/core/Director.h"
+#include "tide/resources/SpriteFrameCache.h"
 #include "tide/scene/Scene.h"
 #include "tide/scene/Sprite.h"
 #include "tide/services/RecordingAudioBackend.h"
@@ -59,6 +63,41 @@ TEST_F(WeaponsTest, BulletRadiusFollowsKindAndMode) {
         EXPECT_EQ(bullet->hits, 1);
         EXPECT_EQ(bullet->getWallState(), 0);
     }
+}
+
+// Each net's pieces show the picture of its cannon's look, in the places and sizes of the look:
+// the three-piece looks stand at (-45, 20) scale 0.9, (0, 90) and (45, 20) scale 1.1.
+TEST_F(WeaponsTest, NetPiecesShowThePictureOfTheirLook) {
+    for (const char* name : {"net_1.png", "net_2.png", "net_3.png", "net_4.png", "net_vip.png"})
+        deepshot::test::addBlankFrame(name, 40, 40);
+    struct Case {
+        int kind;
+        const char* picture;
+    };
+    const Case cases[] = {{0, "net_1.png"},   {2, "net_1.png"},  {6, "net_2.png"},
+                          {8, "net_2.png"},   {9, "net_3.png"},  {10, "net_3.png"},
+                          {11, "net_3.png"},  {12, "net_4.png"}, {19, "net_4.png"},
+                          {30, "net_vip.png"}};
+    auto* frames = tide::SpriteFrameCache::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        FishingNet* net = FishingNet::create(static_cast<unsigned char>(c.kind), 4, -1);
+        ASSERT_FALSE(net->getChildren().empty());
+        for (tide::Node* piece : net->getChildren()) {
+            auto* sprite = dynamic_cast<tide::Sprite*>(piece);
+            ASSERT_NE(sprite, nullptr);
+            EXPECT_EQ(sprite->getSpriteFrame(), frames->getSpriteFrameByName(c.picture));
+        }
+    }
+    FishingNet* net = FishingNet::create(10, 4, -1);
+    ASSERT_EQ(net->getChildren().size(), 3u);
+    std::vector<std::tuple<float, float, float>> pieces;
+    for (tide::Node* piece : net->getChildren())
+        pieces.emplace_back(piece->getPositionX(), piece->getPositionY(), piece->getScale());
+    std::sort(pieces.begin(), pieces.end());
+    const std::vector<std::tuple<float, float, float>> expected = {
+        {-45.0f, 20.0f, 0.9f}, {0.0f, 90.0f, 1.0f}, {45.0f, 20.0f, 1.1f}};
+    EXPECT_EQ(pieces, expected);
 }
 
 TEST_F(WeaponsTest, NetRadiusPiecesAndRotationByKind) {

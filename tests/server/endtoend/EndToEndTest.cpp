@@ -23,6 +23,12 @@ using deepshot::test::ChildProcess;
 using deepshot::test::readFile;
 namespace server = deepshot::server;
 
+size_t count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
 // The key=value fields of the game's stats line.
 std::map<std::string, std::string> statsFields(const std::string& output) {
     std::map<std::string, std::string> fields;
@@ -57,10 +63,7 @@ class EndToEndTest : public ::testing::Test {
             std::vector<std::string>{DEEPSHOT_SERVER_BINARY, "serve", "--db", db, "--listen",
                                      "127.0.0.1:0", "--tls-cert", cert->certFile, "--tls-key",
                                      cert->keyFile, "--port-file", data.file("port"),
-                                     "--access-log", data.file("access.log"),
-                                     // The game's headless clock runs far ahead of the wall's:
-                                     // cheap hashes keep the account replies within its minutes.
-                                     "--password-hashing", "minimum"},
+                                     "--access-log", data.file("access.log")},
             data.file("server.out"));
         auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (port == 0 && server->running() && std::chrono::steady_clock::now() < limit) {
@@ -118,43 +121,72 @@ class EndToEndTest : public ::testing::Test {
     int port = 0;
 };
 
+// The autoplay redeems the built-in code on its second hall visit and E2EGIFT on its sixth,
+// about 360 game seconds in.
+constexpr int kSeconds = 420;
+
 TEST_F(EndToEndTest, TheGamePlaysAgainstItsOwnServerOverTls) {
     int status = -1;
-    const std::string output = play(300, &status);
+    const std::string first = play(kSeconds, &status);
     tide::UserDefault::getInstance()->close();  // read what the game stored, afresh
-    ASSERT_EQ(status, 0) << output.substr(output.size() > 4000 ? output.size() - 4000 : 0);
-    auto stats = statsFields(output);
+    ASSERT_EQ(status, 0) << first.substr(first.size() > 4000 ? first.size() - 4000 : 0);
+    auto stats = statsFields(first);
     ASSERT_FALSE(stats.empty()) << "no stats line";
     EXPECT_EQ(stats["registrations"], "1");
     EXPECT_EQ(stats["logins"], "1");
     EXPECT_EQ(stats["announcements"], "1");
 
-    // The account the player registered is on the server, as an Argon2id hash.
+    // The game read and stored the announcement: the server's reply went through its reader.
+    EXPECT_EQ(PlayerPrefs::getInt("gonggao_version"), 1);
+    EXPECT_EQ(PlayerPrefs::getString("gg_title"), "E2E news");
+    EXPECT_EQ(PlayerPrefs::getString("gg_content"), "Line one#Line two");
+
+    // A second run logs in with the stored account and asks for the codes again.
+    const std::string second = play(kSeconds, &status);
+    tide::UserDefault::getInstance()->close();
+    ASSERT_EQ(status, 0) << second.substr(second.size() > 4000 ? second.size() - 4000 : 0);
+    auto again = statsFields(second);
+    EXPECT_EQ(again["logins"], "1");
+    EXPECT_EQ(again["registrations"], "0");
+
+    // The built-in code once for the device and E2EGIFT once for the account; asked again, both
+    // are refused. Credits count every reward of a run (daily and online ones too): the codes'
+    // share is checked as a floor, and as missing from the second run.
+    const std::string log = readFile(data.file("access.log"));
+    EXPECT_EQ(stats["redeemed"], "2") << "the built-in code and E2EGIFT\n" << log;
+    EXPECT_GE(std::atoll(stats["credited"].c_str()), 14345) << "2000 + 12345 and the rewards";
+    EXPECT_EQ(again["redeemed"], "0");
+    EXPECT_LT(std::atoll(again["credited"].c_str()), 12345);
+    EXPECT_GE(count(log, "POST /google/v1/gift.php 200"), 3u)
+        << "E2EGIFT once, then both codes again";
+    EXPECT_EQ(count(log, "POST /google/v1/gift_hand.php 200"), 1u)
+        << "confirmed only after the one success";
+
+    // The account the player registered is on the server, as an Argon2id hash, and its use of
+    // the code is confirmed.
     server::SqliteStore store(data.file("server.sqlite"));
     auto accounts = store.accounts();
     ASSERT_EQ(accounts.size(), 1u);
     EXPECT_EQ(accounts[0].passwordHash.rfind("$argon2id$", 0), 0u);
     EXPECT_EQ(PlayerPrefs::getString("user_id"), accounts[0].userId);
+    auto uses = store.redemptions("E2EGIFT");
+    ASSERT_EQ(uses.size(), 1u);
+    EXPECT_EQ(uses[0].userId, accounts[0].userId);
+    EXPECT_TRUE(uses[0].confirmed);
 
-    // Every request of the run was answered, among them the start-up queries, the account's and
-    // the hall's announcement.
-    const std::string log = readFile(data.file("access.log"));
+    // Every request of the runs was answered, among them the start-up queries, the account's,
+    // the hall's announcement and free gold's time.
     for (const char* path :
          {"GET /yuenan/melq/gugeeng/v1.0.0/denglu_flag.php 200",
           "GET /index.php/index/Pondara/getconfig 200", "POST /tarnu/guge/zhuce.php 200",
-          "POST /tarnu/guge/get_acount.php 200",
-          "GET /yuenan/melq/gugeeng/v1.0.0/gonggao.php 200"}) {
+          "POST /tarnu/guge/get_acount.php 200", "GET /yuenan/melq/gugeeng/v1.0.0/gonggao.php 200",
+          "GET /yuenan/melq/gugeeng/v1.0.0/time.php 200"}) {
         EXPECT_NE(log.find(path), std::string::npos) << path << " in\n" << log;
     }
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);)
         EXPECT_EQ(line.substr(line.size() - 4), " 200") << line;
     EXPECT_EQ(log.find("E2EGIFT"), std::string::npos) << "no code in the log";
-
-    // The game read and stored the announcement: the server's reply went through its reader.
-    EXPECT_EQ(PlayerPrefs::getInt("gonggao_version"), 1);
-    EXPECT_EQ(PlayerPrefs::getString("gg_title"), "E2E news");
-    EXPECT_EQ(PlayerPrefs::getString("gg_content"), "Line one#Line two");
 }
 
 }  // namespace

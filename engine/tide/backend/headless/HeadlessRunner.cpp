@@ -1,8 +1,12 @@
 #include "tide/backend/headless/HeadlessRunner.h"
 
+#include <chrono>
+#include <thread>
+
 #include "tide/backend/FrameLoop.h"
 #include "tide/core/Director.h"
 #include "tide/resources/Texture2D.h"
+#include "tide/services/HttpClient.h"
 
 namespace tide {
 
@@ -18,7 +22,16 @@ int HeadlessRunner::run(ApplicationDelegate& app, const RunConfig& config) {
     int status = 1;
     if (loop.launch()) {
         const float dt = static_cast<float>(director->getAnimationInterval());
-        while (loop.shouldContinue()) loop.step(dt);
+        HttpClient* http = HttpClient::getInstance();
+        const auto frame = std::chrono::duration<double>(dt);
+        while (loop.shouldContinue()) {
+            const auto start = std::chrono::steady_clock::now();
+            loop.step(dt);
+            // Frames run as fast as they can, but a server's reply takes its real time: while a
+            // request is in flight a frame lasts its real 1/60 s, as in a window, so a run does
+            // not race minutes of play past a reply that a player would have had at once.
+            if (http->pendingRequests() > 0) std::this_thread::sleep_until(start + frame);
+        }
         status = loop.finish();
     }
     Texture2D::setPixelPolicy(Texture2D::PixelPolicy::Keep);
