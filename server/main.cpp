@@ -12,7 +12,6 @@ namespace {
 constexpr const char* kUsage =
     "usage: deepshot-server serve --db URI --listen HOST:PORT [--tls-cert PEM --tls-key PEM]\n"
     "                             [--port-file F] [--access-log F]\n"
-    "                             [--password-hashing interactive|minimum]\n"
     "       deepshot-server [--db URI] announce set --title T --content C\n"
     "       deepshot-server [--db URI] code add CODE --result R [--uses N] [--expires YYYY-MM-DD]\n"
     "       deepshot-server [--db URI] code list\n"

@@ -67,8 +67,8 @@ int runServeCommand(const std::vector<std::string>& args, const ServerOptions& o
         return badOption(
             "usage: serve --db URI --listen HOST:PORT [--tls-cert PEM --tls-key PEM]"
             " [--port-file F] [--access-log F]");
-    for (const auto& name : a.unknownOptions({"db", "listen", "tls-cert", "tls-key", "port-file",
-                                              "access-log", "password-hashing"}))
+    for (const auto& name :
+         a.unknownOptions({"db", "listen", "tls-cert", "tls-key", "port-file", "access-log"}))
         return badOption("unknown option --" + name);
     std::string host;
     int port = 0;
@@ -85,14 +85,6 @@ int runServeCommand(const std::vector<std::string>& args, const ServerOptions& o
             "--tls-key to listen on " +
             host);
 
-    ServerOptions serverOptions = options;
-    const std::string hashing = a.option("password-hashing").value_or("interactive");
-    if (hashing == "minimum") {
-        serverOptions.hashLimits = PasswordHasher::minimum();
-    } else if (hashing != "interactive") {
-        return badOption("--password-hashing is interactive (the default) or minimum");
-    }
-
     std::unique_ptr<Store> store;
     try {
         store = openStore(a.option("db").value_or(defaultStoreUri()));
@@ -100,7 +92,7 @@ int runServeCommand(const std::vector<std::string>& args, const ServerOptions& o
         std::fprintf(stderr, "deepshot-server: %s\n", e.what());
         return 1;
     }
-    GameServer game(*store, serverOptions);
+    GameServer game(*store, options);
     if (auto log = a.option("access-log"); log && !game.accessLog().open(*log)) {
         std::fprintf(stderr, "deepshot-server: cannot open the access log %s\n", log->c_str());
         return 1;

@@ -185,6 +185,8 @@ JobResult runJob(const JobPlan& plan, const std::string& assetsDir) {
     struct Cleanup {
         std::string dir;
         ~Cleanup() {
+            // The value files written behind land first, or they would make the folder again.
+            FileUtils::getInstance()->flushWritesBehind();
             std::error_code ignored;
             std::filesystem::remove_all(dir, ignored);
         }

@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "fish/FishArchive.h"
 #include "tide/base/Log.h"
 #include "tide/resources/FileUtils.h"
@@ -22,6 +24,14 @@ const std::string& fuzzScratchDirectory() {
         return pattern;
     }();
     return directory;
+}
+
+std::string writeScratchFile(const std::string& name, const uint8_t* data, size_t size) {
+    const std::string path = fuzzScratchDirectory() + name;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return "";
+    const bool written = std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && written ? path : "";
 }
 
 void fuzzQuietLog() {

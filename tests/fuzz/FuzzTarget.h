@@ -19,6 +19,9 @@ struct FuzzTargetRegistration {
 
 // A data directory of the process's own for targets that read files, made once.
 const std::string& fuzzScratchDirectory();
+// Writes the input to `name` in the scratch directory and returns its path ("" on failure). A
+// plain write, not the game's synced replace: a fuzzer runs it millions of times.
+std::string writeScratchFile(const std::string& name, const uint8_t* data, size_t size);
 // Silences the engine log (a parser that logs every bad input would drown the fuzzer's output),
 // and lets the fish tables' "cannot run without it" return instead of ending the process.
 void fuzzQuietLog();

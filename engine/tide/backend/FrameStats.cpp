@@ -23,37 +23,54 @@ double cpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// The nearest microsecond up to 100 ms, millisecond beyond, and everything from about 65 minutes
+// on in one.
+unsigned bucketOf(double seconds) {
+    const double us = std::max(0.0, seconds) * 1e6;
+    if (us < 100000) return static_cast<unsigned>(std::lround(us));
+    return static_cast<unsigned>(std::lround(std::min(100000.0 + (us - 100000) / 1000, 4.0e6)));
+}
+
 }  // namespace
 
 FrameStats::FrameStats() : _startWall(wallSeconds()), _startCpu(cpuSeconds()) {}
 
 void FrameStats::addFrame(double seconds, int drawCalls, bool presented) {
-    if (_frameSeconds.empty()) {
+    if (_frames == 0) {
         // Start-up (loading the pack, opening the window) is not a frame: count from here.
         _startWall = wallSeconds() - seconds;
         _startCpu = cpuSeconds();
     }
-    _frameSeconds.push_back(static_cast<float>(seconds));
+    const float time = static_cast<float>(seconds);
+    Bucket& bucket = _buckets[bucketOf(seconds)];
+    bucket.count += 1;
+    bucket.longest = std::max(bucket.longest, time);
+    _worst = std::max(_worst, time);
+    ++_frames;
     _drawCalls += drawCalls;
     if (presented) ++_presented;
 }
 
 double FrameStats::quantile(double q) const {
-    if (_frameSeconds.empty()) return 0;
-    std::vector<float> sorted = _frameSeconds;
-    std::sort(sorted.begin(), sorted.end());
+    if (_frames == 0) return 0;
     // The nearest-rank quantile: the smallest time that q of the frames do not exceed.
-    size_t rank = static_cast<size_t>(std::ceil(std::clamp(q, 0.0, 1.0) * sorted.size()));
-    return sorted[rank == 0 ? 0 : rank - 1];
+    const long long rank = std::max(
+        1LL,
+        static_cast<long long>(std::ceil(std::clamp(q, 0.0, 1.0) * static_cast<double>(_frames))));
+    long long seen = 0;
+    for (const auto& [key, bucket] : _buckets) {
+        seen += bucket.count;
+        if (seen >= rank) return bucket.longest;
+    }
+    return _worst;
 }
 
 double FrameStats::worst() const {
-    return _frameSeconds.empty() ? 0
-                                 : *std::max_element(_frameSeconds.begin(), _frameSeconds.end());
+    return _worst;
 }
 
 double FrameStats::drawCallsPerFrame() const {
-    return _frameSeconds.empty() ? 0 : static_cast<double>(_drawCalls) / _frameSeconds.size();
+    return _frames == 0 ? 0 : static_cast<double>(_drawCalls) / static_cast<double>(_frames);
 }
 
 double FrameStats::presentedPerSecond() const {

@@ -1,21 +1,24 @@
 #pragma once
 
+#include <map>
 #include <string>
-#include <vector>
 
 namespace tide {
 
 // The figures --stats prints about frames. A frame here is the whole of it: the update, the
 // drawing and, in a window, clearing and presenting; only the wait for the next frame's turn is
-// left out. CPU time is the process's, every thread included, from the first frame on.
+// left out. CPU time is the process's, every thread included, from the first frame on. The
+// frame times are kept as counts per microsecond (per millisecond above 100 ms), so an hour-long
+// headless run costs a bounded table instead of four bytes a frame.
 class FrameStats {
   public:
     FrameStats();
 
     void addFrame(double seconds, int drawCalls, bool presented);
 
-    int frames() const { return static_cast<int>(_frameSeconds.size()); }
-    // 0..1 quantile of the frame times, in seconds (0 without frames).
+    int frames() const { return static_cast<int>(_frames); }
+    // 0..1 quantile of the frame times, in seconds (0 without frames): the nearest rank, read as
+    // the longest frame of its microsecond.
     double quantile(double q) const;
     double worst() const;
     double drawCallsPerFrame() const;
@@ -28,7 +31,13 @@ class FrameStats {
     std::string report(double gameSeconds) const;
 
   private:
-    std::vector<float> _frameSeconds;
+    struct Bucket {
+        long long count = 0;
+        float longest = 0;
+    };
+    std::map<unsigned, Bucket> _buckets;  // by frame time (see bucketOf)
+    long long _frames = 0;
+    float _worst = 0;
     long long _drawCalls = 0;
     int _presented = 0;
     double _startWall = 0;

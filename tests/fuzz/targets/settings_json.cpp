@@ -2,13 +2,12 @@
 #include <string>
 
 #include "../FuzzTarget.h"
-#include "tide/resources/FileUtils.h"
 #include "tide/services/Settings.h"
 
 DEEPSHOT_FUZZ_TARGET(settings_json) {
     fuzzQuietLog();
-    const std::string path = fuzzScratchDirectory() + "settings.json";
-    if (!tide::FileUtils::getInstance()->writeDataToFile(data, size, path)) return;
+    const std::string path = writeScratchFile("settings.json", data, size);
+    if (path.empty()) return;
     tide::Settings* settings = tide::Settings::getInstance();
     settings->loadFromFile(path);
     settings->httpTimeoutSeconds();

@@ -3,12 +3,11 @@
 
 #include "../FuzzTarget.h"
 #include "data/ValueFiles.h"
-#include "tide/resources/FileUtils.h"
 
 DEEPSHOT_FUZZ_TARGET(value_file) {
     fuzzQuietLog();
-    const std::string path = fuzzScratchDirectory() + "quzer.txt";
-    if (!tide::FileUtils::getInstance()->writeDataToFile(data, size, path)) return;
+    const std::string path = writeScratchFile("quzer.txt", data, size);
+    if (path.empty()) return;
     ValueFiles files;
     files.read(path, 2000);
 }

@@ -6,9 +6,9 @@
 
 DEEPSHOT_FUZZ_TARGET(zip_archive) {
     fuzzQuietLog();
+    const std::string path = writeScratchFile("mimi.zip", data, size);
+    if (path.empty()) return;
     tide::FileUtils* files = tide::FileUtils::getInstance();
-    const std::string path = fuzzScratchDirectory() + "mimi.zip";
-    if (!files->writeDataToFile(data, size, path)) return;
     files->isZipArchiveSound(path);
     for (const char* entry : {"script/script.dat", "LineUp/LineUp.dat", "track/big/big.dat"})
         files->getFileDataFromZip(path, entry);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "account/GameBegin.h"
@@ -18,6 +19,7 @@
 #include "hall/HallBisai.h"
 #include "shop/Gongxi.h"
 #include "support/GameFixture.h"
+#include "support/StepUntil.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/scene/Scene.h"
 #include "weapons/Weapon.h"
@@ -52,6 +54,15 @@ class SceneFlowTest : public GameTest {
     bool reaches(int maxFrames) {
         return driver.stepUntil([this] { return runningLayer<T>(director()) != nullptr; },
                                 maxFrames);
+    }
+    // A lobby enters the room once its background loads have finished: on a busy machine that
+    // takes real time, however many frames run meanwhile.
+    template <typename T>
+    bool reachesAfterLoads() {
+        stepUntil(
+            driver, [this] { return runningLayer<T>(director()) != nullptr; },
+            std::chrono::seconds(60), std::chrono::milliseconds(1));
+        return runningLayer<T>(director()) != nullptr;
     }
 };
 
@@ -116,14 +127,14 @@ TEST_F(SceneFlowTest, SingleRoomRoundTripCarriesTheFishTideTimer) {
     EXPECT_EQ(GameScene::cGameType, 0);
     EXPECT_EQ(HallBase::RoomType, 3);
     ASSERT_TRUE(reaches<LoadRes1>(2));
-    ASSERT_TRUE(reaches<GameScene>(60 * 4));
+    ASSERT_TRUE(reachesAfterLoads<GameScene>());
     driver.step(31);  // play starts half a second after the scene
     EXPECT_EQ(StaticFunc::musicIndex, 3) << "the play scene starts the rotation at index 2";
 
     FishLayer::m_fUpdateFishYuZheng = 77;
     runningLayer<GameScene>(director())->queding();
     ASSERT_TRUE(reaches<LoadRes2>(2));
-    ASSERT_TRUE(reaches<HallBase>(60 * 4));
+    ASSERT_TRUE(reachesAfterLoads<HallBase>());
     EXPECT_EQ(PlayerPrefs::getInt("time_fish_block"), 77);
 }
 
@@ -136,10 +147,10 @@ TEST_F(SceneFlowTest, LeavingAMatchKeepsTheFishTideTimer) {
     EXPECT_EQ(HallBase::RoomType, 91);
     EXPECT_EQ(HallBase::bs_moshi, 2);
     ASSERT_TRUE(reaches<MatchPlayer>(2));
-    ASSERT_TRUE(reaches<GameScene>(60 * 25));
+    ASSERT_TRUE(reachesAfterLoads<GameScene>());
     FishLayer::m_fUpdateFishYuZheng = 77;
     runningLayer<GameScene>(director())->queding();
-    ASSERT_TRUE(reaches<HallBase>(60 * 4));
+    ASSERT_TRUE(reachesAfterLoads<HallBase>());
     EXPECT_EQ(PlayerPrefs::getInt("time_fish_block"), 12);
 }
 
@@ -150,7 +161,7 @@ TEST_F(SceneFlowTest, DuelLobbyLeadsToThePlayScene) {
     EXPECT_EQ(HallBase::RoomType, 62);
     EXPECT_EQ(HallBase::player_pos, 0);
     ASSERT_TRUE(reaches<MatchPlayer1>(2));
-    EXPECT_TRUE(reaches<GameScene>(60 * 10));
+    EXPECT_TRUE(reachesAfterLoads<GameScene>());
 }
 
 TEST_F(SceneFlowTest, SuspendedMatchEndsOnTheNextFrame) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "PanelFixture.h"
 #include "app/GameEvents.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
@@ -10,16 +11,11 @@
 #include "shop/Shop.h"
 #include "shop/VIPPower.h"
 #include "shop/Zhanji.h"
-#include "support/GameFixture.h"
-#include "tide/base/Value.h"
-#include "tide/resources/Plist.h"
 #include "tide/resources/SpriteFrameCache.h"
 #include "tide/scene/Label.h"
 #include "tide/scene/LabelAtlas.h"
-#include "tide/scene/Layer.h"
 #include "tide/scene/MenuItem.h"
 #include "tide/scene/ProgressTimer.h"
-#include "tide/scene/Scene.h"
 #include "tide/scene/Sprite.h"
 
 using deepshot::test::addBlankFrame;
@@ -27,14 +23,12 @@ using deepshot::test::collect;
 
 namespace {
 
-class BagTest : public GameTest {
+class BagTest : public PanelTest {
   protected:
     BagTest() {
-        tide::ValueMap messages;
-        messages["bag_leibie_1"] = tide::Value("VIP: none");
-        messages["bag_leibie_2"] = tide::Value("VIP %d");
-        messages["bag_zhanji"] = tide::Value("Bosses %d, podiums %d");
-        tide::writePlistFile(messages, deepshot::test::testAssetsDir() + "gameinfo.plist");
+        messages({{"bag_leibie_1", "VIP: none"},
+                  {"bag_leibie_2", "VIP %d"},
+                  {"bag_zhanji", "Bosses %d, podiums %d"}});
         addBlankFrame("common_bg_style_1.png", 900, 500);
         addBlankFrame("bag_bg.png", 700, 330);
         addBlankFrame("bag_item_bg.png", 90, 90);
@@ -45,15 +39,10 @@ class BagTest : public GameTest {
         }
         for (int n = 1; n <= 10; ++n)
             addBlankFrame("chenghao" + std::to_string(n) + ".png", 80, 30);
-        scene = tide::Scene::create();
-        hall = tide::Layer::create();
-        scene->addChild(hall);
-        director()->runWithScene(scene);
-        driver.step();
     }
     tide::RefPtr<Bag> openBag() {
         tide::RefPtr<Bag> bag(Bag::create());
-        hall->addChild(bag.get(), 1000);
+        parent->addChild(bag.get(), 1000);
         driver.step(20);
         return bag;
     }
@@ -61,11 +50,7 @@ class BagTest : public GameTest {
         return sprite && sprite->getSpriteFrame() ==
                              tide::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
     }
-    std::vector<Shop*> shops() {
-        std::vector<Shop*> found;
-        collect(hall, &found);
-        return found;
-    }
+    std::vector<Shop*> shops() { return found<Shop>(parent); }
     tide::MenuItem* button(tide::Node* root, const std::string& name) {
         std::vector<tide::MenuItem*> items;
         collect(root, &items);
@@ -73,9 +58,6 @@ class BagTest : public GameTest {
             if (item->getName() == name) return item;
         return nullptr;
     }
-
-    tide::Scene* scene = nullptr;
-    tide::Layer* hall = nullptr;
 };
 
 TEST_F(BagTest, TitlesGoByLevel) {
@@ -179,7 +161,7 @@ TEST_F(BagTest, VipPrivilegesShowTheProgressToTheNextLevel) {
         EXPECT_EQ(VIPPower::progressText(StaticFunc::calVipLevel(), c.total), c.label);
         addBlankFrame("tequan_jdt_t.png", 400, 24);
         tide::RefPtr<VIPPower> power(VIPPower::create());
-        hall->addChild(power.get(), 1000);
+        parent->addChild(power.get(), 1000);
         EXPECT_EQ(power->getProgressLabel()->getString(), c.label);
         ASSERT_NE(power->getBar(), nullptr);
         EXPECT_NEAR(power->getBar()->getPercentage(), c.percent, 0.01f) << c.label;

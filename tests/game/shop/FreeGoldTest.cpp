@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "PanelFixture.h"
 #include "app/GameClock.h"
 #include "app/GameEvents.h"
 #include "app/Random.h"
@@ -11,15 +12,10 @@
 #include "shop/FreeGold.h"
 #include "shop/Gongxi.h"
 #include "shop/Shop.h"
-#include "support/GameFixture.h"
-#include "tide/base/Value.h"
 #include "tide/core/EventCustom.h"
 #include "tide/core/EventDispatcher.h"
-#include "tide/resources/Plist.h"
-#include "tide/scene/Layer.h"
 #include "tide/scene/Menu.h"
 #include "tide/scene/MenuItem.h"
-#include "tide/scene/Scene.h"
 #include "tide/scene/Sprite.h"
 #include "tide/services/Settings.h"
 
@@ -34,23 +30,18 @@ int at(int h, int m, int s) {
     return kMidnightUtc8 + h * 3600 + m * 60 + s;
 }
 
-class FreeGoldTest : public GameTest {
+class FreeGoldTest : public PanelTest {
   protected:
     FreeGoldTest() {
-        tide::ValueMap messages;
-        for (int i = 0; i <= 5; ++i)
-            messages["mf_tishi_" + std::to_string(i)] = tide::Value("Notice " + std::to_string(i));
-        messages["mf_tishi_1"] = tide::Value("Box: %d coins");
-        messages["mf_tishi_4"] = tide::Value("Shared: %d coins, %d diamonds");
-        tide::writePlistFile(messages, deepshot::test::testAssetsDir() + "gameinfo.plist");
+        messages({{"mf_tishi_0", "No rating"},
+                  {"mf_tishi_1", "Box: %d coins"},
+                  {"mf_tishi_2", "VIP only"},
+                  {"mf_tishi_3", "Not yet"},
+                  {"mf_tishi_4", "Shared: %d coins, %d diamonds"},
+                  {"mf_tishi_5", "Share on the phone"}});
         deepshot::test::addBlankFrame("common_bg_style_1.png", 900, 500);
         deepshot::test::addBlankFrame("mf_bg.png", 580, 380);
         deepshot::test::addBlankFrame("common_bg_style_3.png", 600, 400);
-        scene = tide::Scene::create();
-        hall = tide::Layer::create();
-        scene->addChild(hall);
-        director()->runWithScene(scene);
-        driver.step();
         director()->getEventDispatcher()->addCustomEventListener(
             GameEvents::HALLFRESHCOIN, [this](tide::EventCustom* e) {
                 coins.push_back(GameEvents::numberFromPayload(e->getUserData()));
@@ -65,18 +56,12 @@ class FreeGoldTest : public GameTest {
     tide::RefPtr<FreeGold> open(int now) {
         GameClock::fake(now);
         tide::RefPtr<FreeGold> panel(FreeGold::create());
-        hall->addChild(panel.get(), 1000);
+        parent->addChild(panel.get(), 1000);
         driver.step(20);
         return panel;
     }
-    std::vector<Gongxi*> notices(tide::Node* root) {
-        std::vector<Gongxi*> found;
-        collect(root, &found);
-        return found;
-    }
+    std::vector<Gongxi*> notices(tide::Node* root) { return found<Gongxi>(root); }
 
-    tide::Scene* scene = nullptr;
-    tide::Layer* hall = nullptr;
     std::vector<int> coins;
     bool (*saved)(const std::string&) = FreeGold::openStorePage;
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PanelFixture.h"
 #include "app/GameClock.h"
 #include "app/GameEvents.h"
 #include "data/PlayerPrefs.h"
@@ -13,15 +14,10 @@
 #include "shop/Gongxi.h"
 #include "shop/LoginReward.h"
 #include "shop/OnlineReward.h"
-#include "support/GameFixture.h"
-#include "tide/base/Value.h"
 #include "tide/core/EventCustom.h"
 #include "tide/core/EventDispatcher.h"
-#include "tide/resources/Plist.h"
 #include "tide/scene/LabelAtlas.h"
-#include "tide/scene/Layer.h"
 #include "tide/scene/MenuItem.h"
-#include "tide/scene/Scene.h"
 #include "tide/scene/Sprite.h"
 
 using deepshot::test::collect;
@@ -31,31 +27,17 @@ namespace {
 // 2026-12-24 00:00:00 in UTC+8.
 constexpr int kMidnightUtc8 = 1798041600;
 
-class RewardsTest : public GameTest {
+class RewardsTest : public PanelTest {
   protected:
     RewardsTest() {
-        tide::ValueMap messages;
-        messages["denglu_success"] = tide::Value("%d coins and %d diamonds");
-        messages["denglu_yiling"] = tide::Value("Already collected");
-        messages["check_order_13"] = tide::Value("Network error");
-        messages["ZaiXianLingJiang"] = tide::Value("Online: %d coins, %d diamonds");
-        tide::writePlistFile(messages, deepshot::test::testAssetsDir() + "gameinfo.plist");
+        messages({{"denglu_success", "%d coins and %d diamonds"},
+                  {"denglu_yiling", "Already collected"},
+                  {"check_order_13", "Network error"},
+                  {"ZaiXianLingJiang", "Online: %d coins, %d diamonds"}});
         deepshot::test::addBlankFrame("common_bg_style_1.png", 900, 500);
         deepshot::test::addBlankFrame("common_lq.png", 120, 50);
         deepshot::test::addBlankPicture("img/style_num_4.png", 240, 37);
-        scene = tide::Scene::create();
-        parent = tide::Layer::create();
-        scene->addChild(parent);
-        director()->runWithScene(scene);
-        driver.step();
-        for (const char* name : {GameEvents::HALLFRESHCOIN, GameEvents::HALLFRESHDIAMOND}) {
-            director()->getEventDispatcher()->addCustomEventListener(
-                name, [this, name](tide::EventCustom* e) {
-                    events.push_back(
-                        std::string(name) + " " +
-                        std::to_string(GameEvents::numberFromPayload(e->getUserData())));
-                });
-        }
+        record({GameEvents::HALLFRESHCOIN, GameEvents::HALLFRESHDIAMOND});
     }
 
     tide::RefPtr<LoginReward> openDaily(int day) {
@@ -74,15 +56,7 @@ class RewardsTest : public GameTest {
         PlayerPrefs::setInt("player_vip", level > 0 ? 1 : 0);
         StaticFunc::getInstance()->setFileData("wflei.txt", totals[level]);
     }
-    std::vector<Gongxi*> notices() {
-        std::vector<Gongxi*> found;
-        collect(parent, &found);
-        return found;
-    }
-
-    tide::Scene* scene = nullptr;
-    tide::Layer* parent = nullptr;
-    std::vector<std::string> events;
+    std::vector<Gongxi*> notices() { return found<Gongxi>(parent); }
 };
 
 TEST(RewardDays, TheNextMidnightOfUtc8IsTheSameInEveryTimeZone) {

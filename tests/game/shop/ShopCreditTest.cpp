@@ -3,40 +3,25 @@
 #include <string>
 #include <vector>
 
+#include "PanelFixture.h"
 #include "app/GameEvents.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
 #include "game/GameScene.h"
 #include "shop/ShopCredit.h"
-#include "support/GameFixture.h"
-#include "tide/core/EventCustom.h"
-#include "tide/core/EventDispatcher.h"
-#include "tide/core/EventListenerCustom.h"
 
 using ShopCredit::Into;
 
 namespace {
 
-class ShopCreditTest : public GameTest {
+class ShopCreditTest : public PanelTest {
   protected:
     ShopCreditTest() {
-        for (const char* name :
-             {GameEvents::HALLFRESHCOIN, GameEvents::HALLFRESHDIAMOND, GameEvents::HALLFRESHVIP,
-              GameEvents::HALLFRESHYIYUAN, GameEvents::SCENEFRESHVIP}) {
-            director()->getEventDispatcher()->addCustomEventListener(
-                name, [this, name](tide::EventCustom* e) {
-                    std::string entry = name;
-                    if (e->getUserData())
-                        entry +=
-                            " " + std::to_string(GameEvents::numberFromPayload(e->getUserData()));
-                    events.push_back(entry);
-                });
-        }
+        record({GameEvents::HALLFRESHCOIN, GameEvents::HALLFRESHDIAMOND, GameEvents::HALLFRESHVIP,
+                GameEvents::HALLFRESHYIYUAN, GameEvents::SCENEFRESHVIP});
     }
     int file(const char* name) { return StaticFunc::getInstance()->getFileData(name); }
     void setFile(const char* name, int v) { StaticFunc::getInstance()->setFileData(name, v); }
-
-    std::vector<std::string> events;
 };
 
 TEST_F(ShopCreditTest, RobotVipLevelsComeFromTheDrawsSteps) {

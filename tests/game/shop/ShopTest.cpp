@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "PanelFixture.h"
 #include "app/GameEvents.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
@@ -11,13 +12,8 @@
 #include "shop/Shop.h"
 #include "shop/ShopCredit.h"
 #include "shop/WebViewLayer.h"
-#include "support/GameFixture.h"
-#include "tide/base/Value.h"
 #include "tide/core/EventCustom.h"
 #include "tide/core/EventDispatcher.h"
-#include "tide/resources/Plist.h"
-#include "tide/scene/Layer.h"
-#include "tide/scene/Scene.h"
 #include "tide/scene/Sprite.h"
 #include "tide/services/Settings.h"
 #include "tide/ui/WebView.h"
@@ -27,18 +23,15 @@ using deepshot::test::collect;
 
 namespace {
 
-// A scene with one layer (the shop's parent, as the hall or the room would be), the shop's
-// pictures as blank frames, and a recorder of the wallet events.
-class ShopTest : public GameTest {
+// The shop's pictures as blank frames and the purchase messages.
+class ShopTest : public PanelTest {
   protected:
     ShopTest() {
-        tide::ValueMap messages;
-        messages["goumai_chenggong"] = tide::Value("Bought %d coins");
-        messages["goumai_chenggong1"] = tide::Value("Bought %d diamonds");
-        messages["goumai_chenggong2"] = tide::Value("VIP: %d coins and %d diamonds");
-        messages["goumai_yiyuan"] = tide::Value("Starter: %d coins");
-        messages["pay_web_error"] = tide::Value("No web payment");
-        tide::writePlistFile(messages, deepshot::test::testAssetsDir() + "gameinfo.plist");
+        messages({{"goumai_chenggong", "Bought %d coins"},
+                  {"goumai_chenggong1", "Bought %d diamonds"},
+                  {"goumai_chenggong2", "VIP: %d coins and %d diamonds"},
+                  {"goumai_yiyuan", "Starter: %d coins"},
+                  {"pay_web_error", "No web payment"}});
         addBlankFrame("common_bg_style_1.png", 900, 500);
         addBlankFrame("common_bg_style_2.png", 900, 500);
         addBlankFrame("shop_item_bg.png", 188, 250);
@@ -46,22 +39,8 @@ class ShopTest : public GameTest {
         addBlankFrame("common_exit.png", 60, 60);
         addBlankFrame("common_gm.png", 120, 50);
         deepshot::test::addBlankPicture("img/style_num_5.png", 396, 44);
-        scene = tide::Scene::create();
-        parent = tide::Layer::create();
-        scene->addChild(parent);
-        director()->runWithScene(scene);
-        driver.step();
-        for (const char* name : {GameEvents::HALLFRESHCOIN, GameEvents::HALLFRESHDIAMOND,
-                                 GameEvents::HALLFRESHVIP, GameEvents::SCENEFRESHVIP}) {
-            director()->getEventDispatcher()->addCustomEventListener(
-                name, [this, name](tide::EventCustom* e) {
-                    std::string entry = name;
-                    if (e->getUserData())
-                        entry +=
-                            " " + std::to_string(GameEvents::numberFromPayload(e->getUserData()));
-                    events.push_back(entry);
-                });
-        }
+        record({GameEvents::HALLFRESHCOIN, GameEvents::HALLFRESHDIAMOND, GameEvents::HALLFRESHVIP,
+                GameEvents::SCENEFRESHVIP});
     }
     ~ShopTest() override { tide::Settings::getInstance()->reset(); }
 
@@ -72,22 +51,12 @@ class ShopTest : public GameTest {
         return shop;
     }
     void report(int item) { GameEvents::dispatchNumber(GameEvents::BUYRESULT, item); }
-    template <typename T>
-    std::vector<T*> found(tide::Node* root) {
-        std::vector<T*> out;
-        collect(root, &out);
-        return out;
-    }
     int file(const char* name) { return StaticFunc::getInstance()->getFileData(name); }
     tide::Vec2 cardCentre(Shop* shop, int i) {
         tide::Sprite* card = shop->getCards()[static_cast<size_t>(i)];
         const tide::Size s = card->getContentSize();
         return card->convertToWorldSpace(tide::Vec2(s.width / 2, s.height / 2));
     }
-
-    tide::Scene* scene = nullptr;
-    tide::Layer* parent = nullptr;
-    std::vector<std::string> events;
 };
 
 TEST_F(ShopTest, ItemThreeAfterTheStarterPackPaysItsBonusOnceAndLosesItsMarks) {

@@ -141,7 +141,6 @@ TEST_F(ServeCommandTest, PlainHttpAwayFromLoopbackExitsBeforeBinding) {
           "/nonexistent.key"},
          "certificate"},
         {{"--listen", "127.0.0.1:0", "--colour", "blue"}, "unknown option"},
-        {{"--listen", "127.0.0.1:0", "--password-hashing", "none"}, "interactive"},
     };
     for (const Case& c : cases) {
         std::string output;
