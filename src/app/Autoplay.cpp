@@ -1,6 +1,5 @@
 #include "app/Autoplay.h"
 
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -333,16 +332,15 @@ void Autoplay::stop() {
 
 std::string Autoplay::statsLine() {
     const PlayStats& p = PlayStats::current();
-    char line[256];
-    std::snprintf(line, sizeof(line),
-                  "stats: frames=%u shots=%lld catches=%lld coins_start=%lld coins_end=%d "
-                  "spent=%lld won=%lld fish_spawned=%lld",
-                  Director::getInstance()->getTotalFrames(), static_cast<long long>(p.shots),
-                  static_cast<long long>(p.catches), static_cast<long long>(p.coinsStart),
-                  StaticFunc::getInstance()->getFileData("quzer.txt"),
-                  static_cast<long long>(p.spent), static_cast<long long>(p.won),
-                  static_cast<long long>(p.fishSpawned));
-    std::string stats = line;
+    std::string stats =
+        "stats: frames=" + std::to_string(Director::getInstance()->getTotalFrames());
+    stats += " shots=" + std::to_string(p.shots);
+    stats += " catches=" + std::to_string(p.catches);
+    stats += " coins_start=" + std::to_string(p.coinsStart);
+    stats += " coins_end=" + std::to_string(StaticFunc::getInstance()->getFileData("quzer.txt"));
+    stats += " spent=" + std::to_string(p.spent);
+    stats += " won=" + std::to_string(p.won);
+    stats += " fish_spawned=" + std::to_string(p.fishSpawned);
     stats += " purchases=" + std::to_string(p.purchases);
     stats += " credited=" + std::to_string(p.credited);
     stats += " logins=" + std::to_string(p.logins);

@@ -23,11 +23,12 @@ double cpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Microseconds up to 100 ms, milliseconds beyond, and everything from about 71 minutes on in one.
+// The nearest microsecond up to 100 ms, millisecond beyond, and everything from about 65 minutes
+// on in one.
 unsigned bucketOf(double seconds) {
     const double us = std::max(0.0, seconds) * 1e6;
-    if (us < 100000) return static_cast<unsigned>(us);
-    return static_cast<unsigned>(std::min(100000.0 + (us - 100000) / 1000, 4.0e6));
+    if (us < 100000) return static_cast<unsigned>(std::lround(us));
+    return static_cast<unsigned>(std::lround(std::min(100000.0 + (us - 100000) / 1000, 4.0e6)));
 }
 
 }  // namespace

@@ -103,8 +103,8 @@ constexpr Text kTexts[] = {
 
     // Bag: VIP line and battle summary (also the record line of the match lobby).
     {"bag_leibie_1", "VIP: none"},
-    {"bag_leibie_2", "VIP level %d"},
-    {"bag_zhanji",   "Bosses %d  Podiums %d"},
+    {"bag_leibie_2", "VIP %d"},
+    {"bag_zhanji",   "Boss %d  Top 3: %d"},
 };
 // clang-format on
 
