@@ -232,6 +232,24 @@ TEST_F(DuelSceneTest, SpeedAndFreezeCostTenDiamondsAndTheFreezeComesTwiceAtMost)
     EXPECT_EQ(CannonLayer::RobotDiamond[0], 0);
 }
 
+TEST_F(DuelSceneTest, TheOpponentSpeedsUpMoreOftenWhenThePlayerLeads) {
+    start();
+    scene->freezeCooldown = 1e9f;  // speed only
+    for (bool leading : {true, false}) {
+        GameScene::islingxian = leading;
+        int speeds = 0;
+        const int rounds = 2000;
+        for (int round = 0; round < rounds; ++round) {
+            CannonLayer::RobotDiamond[0] = 1000;
+            GameScene::dz_isjisu = false;
+            scene->speedCooldown = 0;
+            scene->jisuanJineng(0);
+            speeds += GameScene::dz_isjisu;
+        }
+        EXPECT_NEAR(speeds / double(rounds), leading ? 0.40 : 0.20, 0.04) << leading;
+    }
+}
+
 TEST_F(DuelSceneTest, TheOpponentFiresEveryTwelveFramesFourWithSpeedAndStopsAtTwenty) {
     start();
     driver.step(2 * 60 * 60 / 60);  // past the stakes
