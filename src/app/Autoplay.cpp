@@ -206,6 +206,10 @@ void play(GameScene* scene, AutoplayState& s) {
 // list; when that room will not open (locked, or the cannon is below its floor) the pop-up is
 // closed and the start button's quick entry taken.
 void walkHall(HallBase* hall, AutoplayState& s) {
+    if (routeWord(s) == "duel") {
+        if (AutoplayMatch::walkDuelHall(hall) == AutoplayMatch::HallStep::Refused) nextStep(s);
+        return;
+    }
     if (routeWord(s) == "match") {
         if (AutoplayMatch::walkHall(hall) == AutoplayMatch::HallStep::Refused) nextStep(s);
         return;
@@ -263,7 +267,7 @@ void tick(float) {
         if (AutoplayShop::room(scene, s.roomVisits, s.framesOnScreen)) return;
         s.visitedGame = true;
         if (AutoplayAccount::room(scene, s.framesOnScreen, s.roomVisits == 1)) return;
-        if (GameScene::cGameType == 1 && AutoplayMatch::play(scene, s.framesOnScreen)) return;
+        if (GameScene::cGameType != 0 && AutoplayMatch::play(scene, s.framesOnScreen)) return;
         if (AutoplaySkills::room(scene, s.framesOnScreen)) return;
         play(scene, s);
         return;
@@ -314,7 +318,7 @@ void Autoplay::start(int room) {
 }
 
 bool Autoplay::isRouteWord(const std::string& word) {
-    return word == "single" || word == "match";
+    return word == "single" || word == "match" || word == "duel";
 }
 
 void Autoplay::setRoute(const std::vector<std::string>& route) {
@@ -363,5 +367,9 @@ std::string Autoplay::statsLine() {
     for (const auto& field : skillFields) {
         stats += std::string(" ") + field.first + "=" + std::to_string(field.second);
     }
+    stats += " duels=" + std::to_string(p.duels);
+    stats += " duels_won=" + std::to_string(p.duelsWon);
+    stats += " duel_stakes=" + std::to_string(p.duelStakes);
+    stats += " duel_coins=" + std::to_string(p.duelCoins);
     return stats;
 }
