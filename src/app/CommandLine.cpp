@@ -240,7 +240,16 @@ std::string usage(const std::string& programName) {
            "  --balance ...       run the balance lab instead of the game (first option;\n"
            "                      deepshot --balance --help lists its options)\n"
            "\n"
-           "Controls: the mouse is the finger; Escape or Backspace is the back key.\n";
+           "Controls:\n"
+           "  mouse               the finger: press to touch, drag, release\n"
+           "  Escape, Backspace   the back key\n"
+           "  Space               fire at the mouse pointer (hold to keep firing)\n"
+           "  - and +             switch the cannon's multiplier (the keypad's too)\n"
+           "  1 to 6              the six skill buttons\n"
+           "  L                   the lock\n"
+           "  P                   the paytable\n"
+           "  M                   mute or unmute\n"
+           "  F11                 full screen or window\n";
 }
 
 }  // namespace CommandLine
