@@ -7,6 +7,10 @@
 // (catches, their payouts and the effects they start included). The rest of the frame (the
 // actions and particle systems of everything on screen) runs between the timed parts.
 // BM_BusyFrameWhole times the whole frame through the Director's loop (nothing is drawn).
+// BM_BusyFrameMatch times BM_BusyFrameSingle's frame in the first match room (90): the same fish,
+// bullets and nets, three robot seats that aim, fire and switch through the robot driver, and 15
+// robot bullets more in flight (5 a seat). The match is built from the single room's loaded
+// sheets (the hall's match page and the lobby are not part of it).
 // BM_BusyFrameSkills (at the end) is BM_BusyFrameSingle with skills up.
 #include <benchmark/benchmark.h>
 
@@ -28,6 +32,7 @@
 #include "fish/FishLayer.h"
 #include "fish/FishNets.h"
 #include "fish/FishTrack.h"
+#include "game/AllRobot.h"
 #include "game/CannonLayer.h"
 #include "game/GameScene.h"
 #include "game/PlayStats.h"
@@ -72,12 +77,24 @@ void topUpShots(GameScene* scene) {
         nets->netList.push_back(net);
     }
     if (nets->netList.size() > 50) nets->ClearNet();
+    if (GameScene::cGameType != 1) return;
+    CannonLayer* station = scene->getCannonLayer();
+    for (int seat = 0; seat < 4; ++seat) {
+        if (!GameScene::bRobotPos[seat]) continue;
+        CannonLayer::RobotMoney[seat] = 100000000;
+        while (weapon->bulletsInFlight(seat) < 5) {
+            station->RobotshootTo(
+                tide::Vec2(Random::fraction() * v.width,
+                           v.height * 0.2f + Random::fraction() * v.height * 0.6f),
+                static_cast<char>(seat));
+        }
+    }
 }
 
 // The busy room of both benchmarks; reached() is false when the play scene never came.
 class BusyRoom {
   public:
-    BusyRoom() {
+    explicit BusyRoom(bool match = false) {
         tide::setLogSink([](const std::string&) {});
         std::filesystem::create_directories(_data);
         tide::FileUtils::getInstance()->setWritablePath(_data);
@@ -95,6 +112,7 @@ class BusyRoom {
                          : nullptr;
         }
         Autoplay::stop();
+        if (match && _scene) enterMatch(director);
         if (!reached()) return;
         StaticFunc::getInstance()->setFileData("quzer.txt", 1000000);
         FishLayer::bDingping =
@@ -104,6 +122,7 @@ class BusyRoom {
     }
     ~BusyRoom() {
         tide::Director::getInstance()->reset();
+        GameScene::cGameType = 0;
         FishTrack::ClearAll();
         tide::FileUtils::getInstance()->syncDeferredWrites();
         tide::UserDefault::getInstance()->close();  // it lives in the directory removed next
@@ -124,11 +143,42 @@ class BusyRoom {
 
     void report(benchmark::State& state) const {
         state.counters["fish"] = static_cast<double>(_scene->getFishLayer()->fishLiveNums());
-        state.counters["bullets"] =
-            static_cast<double>(_scene->getCannonLayer()->getWeapon()->bulletsInFlight(4));
+        Weapon* weapon = _scene->getCannonLayer()->getWeapon();
+        state.counters["bullets"] = static_cast<double>(weapon->bulletsInFlight(4));
+        if (GameScene::cGameType == 1) {
+            size_t robots = 0;
+            for (int seat = 0; seat < 4; ++seat) robots += weapon->bulletsInFlight(seat);
+            state.counters["robot_bullets"] = static_cast<double>(robots);
+        }
     }
 
   private:
+    // The first match room with three robots, built on the sheets the single room loaded.
+    void enterMatch(tide::Director* director) {
+        GameScene::cGameType = 1;
+        HallBase::RoomType = 90;
+        HallBase::bs_moshi = 1;
+        HallBase::sceneLowPao = GameData::sharedGameData()->intFromKey("bs_room_1_zdbeilv");
+        HallBase::sceneHighPao = GameData::sharedGameData()->intFromKey("bs_room_1_zgbeilv");
+        HallBase::player_pos = 1;
+        const int records[3][4] = {{0, 2, 5, 0}, {2, 3, 6, 2}, {3, 4, 7, 0}};
+        for (int i = 0; i < 4; ++i) {
+            HallBase::robot1[i] = records[0][i];
+            HallBase::robot2[i] = records[1][i];
+            HallBase::robot3[i] = records[2][i];
+        }
+        director->replaceScene(GameScene::createScene());
+        _scene = nullptr;
+        for (int frame = 0; frame < 120 && !(_scene && _scene->isPlaying()); ++frame) {
+            director->mainLoop(1.0f / 60.0f);
+            tide::Scene* running = director->getRunningScene();
+            _scene = running && !running->getChildren().empty()
+                         ? dynamic_cast<GameScene*>(running->getChildren().front())
+                         : nullptr;
+        }
+        if (_scene && !_scene->isPlaying()) _scene = nullptr;
+    }
+
     const std::string _data = (std::filesystem::temp_directory_path() /
                                ("deepshot-bench-busy-" + std::to_string(getpid())))
                                   .string();
@@ -165,6 +215,36 @@ static void BM_BusyFrameSingle(benchmark::State& state) {
     room.report(state);
 }
 BENCHMARK(BM_BusyFrameSingle)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+static void BM_BusyFrameMatch(benchmark::State& state) {
+    BusyRoom room(true);
+    if (!room.reached()) {
+        state.SkipWithError("the match scene was not reached");
+        return;
+    }
+    GameScene* scene = room.scene();
+    CannonLayer* station = scene->getCannonLayer();
+    FishLayer* fishLayer = scene->getFishLayer();
+    scene->unschedule("updateScence");
+    scene->unschedule("updateBossTime");  // the clock would end the match during the run
+    station->unschedule("updateCannonLayer");
+    fishLayer->unschedule("updateFishMove");
+    tide::Director* director = tide::Director::getInstance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        room.topUp();
+        director->mainLoop(kFrame);
+        state.ResumeTiming();
+        scene->updateScence(kFrame);
+        station->updateCannonLayer(kFrame);
+        fishLayer->updateFishMove(kFrame);
+    }
+    room.report(state);
+}
+BENCHMARK(BM_BusyFrameMatch)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -1,6 +1,5 @@
 #include "app/Autoplay.h"
 
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -207,6 +206,10 @@ void play(GameScene* scene, AutoplayState& s) {
 // list; when that room will not open (locked, or the cannon is below its floor) the pop-up is
 // closed and the start button's quick entry taken.
 void walkHall(HallBase* hall, AutoplayState& s) {
+    if (routeWord(s) == "duel") {
+        if (AutoplayMatch::walkDuelHall(hall) == AutoplayMatch::HallStep::Refused) nextStep(s);
+        return;
+    }
     if (routeWord(s) == "match") {
         if (AutoplayMatch::walkHall(hall) == AutoplayMatch::HallStep::Refused) nextStep(s);
         return;
@@ -264,7 +267,7 @@ void tick(float) {
         if (AutoplayShop::room(scene, s.roomVisits, s.framesOnScreen)) return;
         s.visitedGame = true;
         if (AutoplayAccount::room(scene, s.framesOnScreen, s.roomVisits == 1)) return;
-        if (GameScene::cGameType == 1 && AutoplayMatch::play(scene, s.framesOnScreen)) return;
+        if (GameScene::cGameType != 0 && AutoplayMatch::play(scene, s.framesOnScreen)) return;
         if (AutoplaySkills::room(scene, s.framesOnScreen)) return;
         play(scene, s);
         return;
@@ -315,7 +318,7 @@ void Autoplay::start(int room) {
 }
 
 bool Autoplay::isRouteWord(const std::string& word) {
-    return word == "single" || word == "match";
+    return word == "single" || word == "match" || word == "duel";
 }
 
 void Autoplay::setRoute(const std::vector<std::string>& route) {
@@ -329,16 +332,15 @@ void Autoplay::stop() {
 
 std::string Autoplay::statsLine() {
     const PlayStats& p = PlayStats::current();
-    char line[256];
-    std::snprintf(line, sizeof(line),
-                  "stats: frames=%u shots=%lld catches=%lld coins_start=%lld coins_end=%d "
-                  "spent=%lld won=%lld fish_spawned=%lld",
-                  Director::getInstance()->getTotalFrames(), static_cast<long long>(p.shots),
-                  static_cast<long long>(p.catches), static_cast<long long>(p.coinsStart),
-                  StaticFunc::getInstance()->getFileData("quzer.txt"),
-                  static_cast<long long>(p.spent), static_cast<long long>(p.won),
-                  static_cast<long long>(p.fishSpawned));
-    std::string stats = line;
+    std::string stats =
+        "stats: frames=" + std::to_string(Director::getInstance()->getTotalFrames());
+    stats += " shots=" + std::to_string(p.shots);
+    stats += " catches=" + std::to_string(p.catches);
+    stats += " coins_start=" + std::to_string(p.coinsStart);
+    stats += " coins_end=" + std::to_string(StaticFunc::getInstance()->getFileData("quzer.txt"));
+    stats += " spent=" + std::to_string(p.spent);
+    stats += " won=" + std::to_string(p.won);
+    stats += " fish_spawned=" + std::to_string(p.fishSpawned);
     stats += " purchases=" + std::to_string(p.purchases);
     stats += " credited=" + std::to_string(p.credited);
     stats += " logins=" + std::to_string(p.logins);
@@ -365,5 +367,9 @@ std::string Autoplay::statsLine() {
     for (const auto& field : skillFields) {
         stats += std::string(" ") + field.first + "=" + std::to_string(field.second);
     }
+    stats += " duels=" + std::to_string(p.duels);
+    stats += " duels_won=" + std::to_string(p.duelsWon);
+    stats += " duel_stakes=" + std::to_string(p.duelStakes);
+    stats += " duel_coins=" + std::to_string(p.duelCoins);
     return stats;
 }

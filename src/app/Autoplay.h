@@ -20,7 +20,8 @@ class Autoplay {
     static void start(int room = 0);
     static void stop();
 
-    // The ways to play it visits in turn, one visit each, round and round ("single", "match").
+    // The ways to play it visits in turn, one visit each, round and round ("single", "match",
+    // "duel").
     static bool isRouteWord(const std::string& word);
     static void setRoute(const std::vector<std::string>& route);
 

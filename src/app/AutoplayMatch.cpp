@@ -5,8 +5,10 @@
 #include "app/Autoplay.h"
 #include "game/CannonLayer.h"
 #include "game/GameScene.h"
+#include "game/Paytable.h"
 #include "hall/HallBase.h"
 #include "hall/HallBisai.h"
+#include "hall/HallDuizhan.h"
 #include "hall/HallRoom.h"
 #include "tide/core/Director.h"
 #include "tide/scene/MenuItem.h"
@@ -19,6 +21,7 @@ namespace AutoplayMatch {
 namespace {
 
 constexpr int kMatchCard = 1;
+constexpr int kDuelCard = 2;
 
 // A touch on carousel card `card` wherever it stands: the front one enters, a side one turns.
 void pressCard(HallRoom* carousel, int card) {
@@ -63,11 +66,46 @@ HallStep walkHall(HallBase* hall) {
     return HallStep::Walking;
 }
 
+HallStep walkDuelHall(HallBase* hall) {
+    // Taps on the duel page this visit: another card, then the quick-choice card twice.
+    static int taps = 0;
+    if (hall->getChildByTag(HallDuizhan::kRefusalTag)) {
+        hall->removeChildByTag(HallDuizhan::kRefusalTag);
+        return HallStep::Refused;
+    }
+    HallDuizhan* page = hall->getDuelPage();
+    if (page && page->isVisible() && page->getPositionY() == 0) {
+        const int room = HallDuizhan::returnRoom();
+        const int card = taps == 0 ? (room + 1) % HallDuizhan::kRooms : room;
+        ++taps;
+        if (tide::MenuItem* item = page->getCard(card)) {
+            Autoplay::press(Autoplay::worldCentre(item));
+        } else if (taps >= 3) {
+            page->speedEnterRoom();  // without the cards' pictures, the start button's entry
+        }
+        return HallStep::Walking;
+    }
+    taps = 0;
+    HallRoom* carousel = hall->getHallRoom();
+    if (!carousel->isVisible() || carousel->getPositionY() != 0 || HallBase::isMoveing) {
+        return HallStep::Walking;
+    }
+    pressCard(carousel, kDuelCard);
+    return HallStep::Walking;
+}
+
 bool play(GameScene* scene, int framesOnScreen) {
     // The shop that opened when the coins ran out goes first (the shooting player closes it).
     if (scene->getChildByTag(GameScene::kShopTag)) return false;
     if (scene->isGameOver()) {
         if (framesOnScreen % 30 == 0) {
+            // A panel left open over the results (paytable, help, service) is closed first.
+            if (Paytable::close(scene)) return true;
+            for (Node* child : scene->getChildren()) {
+                if (child->getLocalZOrder() >= 1000 && Autoplay::tapItem(child, "close")) {
+                    return true;
+                }
+            }
             if (!Autoplay::tapItem(scene, CannonLayer::kResultsConfirmName)) {
                 Autoplay::tapItem(scene, CannonLayer::kWheelConfirmName);
             }
@@ -75,7 +113,7 @@ bool play(GameScene* scene, int framesOnScreen) {
         return true;
     }
     // Once early on, after it slid out by itself: the scoreboard in, and out again.
-    if (framesOnScreen == 60 * 7 || framesOnScreen == 60 * 9) {
+    if (GameScene::cGameType == 1 && (framesOnScreen == 60 * 7 || framesOnScreen == 60 * 9)) {
         if (MenuItem* board = scene->getScoreboard()) {
             const Rect box = board->getBoundingBox();
             const Vec2 corner = board->getParent()->convertToWorldSpace(

@@ -174,7 +174,7 @@ CommandLineResult parse(const std::vector<std::string>& args) {
                 const std::string word = value.substr(from, comma - from);
                 if (!Autoplay::isRouteWord(word))
                     return failure("--autoplay-route does not know the step '" + word +
-                                   "' (single, match)");
+                                   "' (single, match, duel)");
                 o.autoplayRoute.push_back(word);
                 from = comma + 1;
             }
@@ -223,7 +223,7 @@ std::string usage(const std::string& programName) {
            "  --screenshot FILE   save the last frame drawn as a PNG picture\n"
            "  --autoplay          let a built-in player tap through the game\n"
            "  --autoplay-route L  the ways to play it visits in turn, comma-separated:\n"
-           "                      single, match (default single; implies --autoplay)\n"
+           "                      single, match, duel (default single; implies --autoplay)\n"
            "  --stats             print the play figures and the frame times when the run ends\n"
            "  --seed N            seed the game's random numbers\n"
            "  --data-dir DIR      keep the player's data in DIR\n"
@@ -240,7 +240,16 @@ std::string usage(const std::string& programName) {
            "  --balance ...       run the balance lab instead of the game (first option;\n"
            "                      deepshot --balance --help lists its options)\n"
            "\n"
-           "Controls: the mouse is the finger; Escape or Backspace is the back key.\n";
+           "Controls:\n"
+           "  mouse               the finger: press to touch, drag, release\n"
+           "  Escape, Backspace   the back key\n"
+           "  Space               fire at the mouse pointer (hold to keep firing)\n"
+           "  - and +             switch the cannon's multiplier (the keypad's too)\n"
+           "  1 to 6              the six skill buttons\n"
+           "  L                   the lock\n"
+           "  P                   the paytable\n"
+           "  M                   mute or unmute\n"
+           "  F11                 full screen or window\n";
 }
 
 }  // namespace CommandLine

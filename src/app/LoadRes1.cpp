@@ -135,11 +135,19 @@ void LoadRes1::loadRes(float) {
 }
 
 void LoadRes1::loadAnimate1() {
+    loadWaveAnimations();
+    loadCoinAnimations();
+}
+
+void LoadRes1::loadWaveAnimations() {
     buildAnimation("hailang", "bolang_%d.png", 1, 4, 0.08f);
+    buildAnimation("shuibo", "wave_frame_%d.png", 1, 32, 0.07f);
+}
+
+void LoadRes1::loadCoinAnimations() {
     buildAnimation("coinwf", "coin_%d.png", 1, 6, 0.05f);
     buildAnimation("yb_", "coin_%d.png", 1, 6, 0.05f);
     buildAnimation("panziguang", "panziguang%d.png", 1, 10, 0.07f);
-    buildAnimation("shuibo", "wave_frame_%d.png", 1, 32, 0.07f);
 }
 
 void LoadRes1::loadAnimate2() {

@@ -21,6 +21,9 @@ class LoadRes1 : public tide::Layer {
     void delRes(float dt);
     void loadRes(float dt);
     static void loadAnimate1();
+    // The two halves of loadAnimate1: from the waves sheet, and from the scene1 sheet.
+    static void loadWaveAnimations();
+    static void loadCoinAnimations();
     static void loadAnimate2();
     static void loadAnimate3();
 

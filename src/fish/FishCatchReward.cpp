@@ -140,6 +140,9 @@ bool Fish::beCaught(bool flash, char cannonLevel, bool forced, bool hardFlash, c
         PlayStats::current().catches += 1;
     }
     if (GameScene::cGameType == 1 && seat == 4) GameScene::bs_jiafen(3, payout);
+    if (GameScene::cGameType == 2 && (seat == 0 || seat == 4)) {
+        GameScene::dz_jiafen(seat == 0 ? 1 : 0, payout);
+    }
 
     for (Node* node : hitNodes) node->removeFromParent();
     hitNodes.clear();

@@ -87,6 +87,11 @@ class CannonLayer : public tide::Layer {
         int coins = 0;
         int diamonds = 0;
     };
+    // Duel results: twenty coins fly to the winner, then the panel pays a won duel.
+    void ShowMatchOver1();
+    void DuizhangoverAni();
+    // A won duel's reward in room type 60..63 (twice the stake).
+    static int duelReward(int roomType);
     // The rank reward of match kind 1..4 (ranks above 150 earn nothing).
     static Reward matchReward(int kind, int rank);
     // The wheel's share of the loss for the draw r (0..99).

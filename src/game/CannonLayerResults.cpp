@@ -10,6 +10,7 @@
 #include "data/MessageFormat.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
+#include "fish/CoinAndAni.h"
 #include "game/AllRobot.h"
 #include "game/CannonLayer.h"
 #include "game/GameScene.h"
@@ -251,4 +252,81 @@ void CannonLayer::jinruzuanpan() {
     GameCoinRefresh(prize, true, false, 4);
     PlayStats::current().matchCoins += prize;
     scheduleOnce([this](float) { Match_exit(); }, 2, "wheelExit");
+}
+
+int CannonLayer::duelReward(int roomType) {
+    return 2 * GameScene::duelStake(roomType);
+}
+
+void CannonLayer::ShowMatchOver1() {
+    if (_resultsShown) return;
+    _resultsShown = true;
+    stopShooting = true;
+    for (RobotSeat& seat : robotSeats) seat.broke = seat.waitingTopUp = true;
+    Node* scene = getParent() ? getParent() : this;
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const int winner = GameScene::islingxian ? 4 : 0;
+    const Vec2 target = CoinAndAni::targetFor(winner);
+    for (int i = 0; i < 20; ++i) {
+        CoinAndAni* coin = CoinAndAni::create(3, static_cast<char>(winner));
+        const Vec2 start(50, i < 10 ? 125 : visible.height - 125);
+        coin->setPosition(start);
+        scene->addChild(coin, 1000);
+        const float flight = start.distance(target) / 480;
+        auto* sequence = Sequence::create(
+            DelayTime::create(i < 19 ? i * 0.05f : 0), JumpBy::create(0.5f, Vec2(0, 0), 60, 1),
+            JumpBy::create(0.6f, Vec2(0, 0), 50, 1), MoveTo::create(flight, target),
+            i == 19 ? static_cast<FiniteTimeAction*>(Sequence::create(
+                          DelayTime::create(1), CallFunc::create([this] { DuizhangoverAni(); })))
+                    : static_cast<FiniteTimeAction*>(DelayTime::create(0)),
+            RemoveSelf::create());
+        coin->runAction(sequence);
+    }
+}
+
+void CannonLayer::DuizhangoverAni() {
+    Node* scene = getParent() ? getParent() : this;
+    if (scene->getChildByTag(kResultsTag)) return;
+    const bool won = GameScene::islingxian;
+    const int room = HallBase::RoomType - 59;
+    char key[32];
+    std::snprintf(key, sizeof(key), "bag_duizhan_%d_%d", room, won ? 1 : 2);
+    PlayerPrefs::setInt(key, PlayerPrefs::getInt(key) + 1);
+    PlayerPrefs::flush();
+    PlayStats& stats = PlayStats::current();
+    stats.duels += 1;
+    _reward = Reward{};
+    if (won) {
+        _reward.coins = duelReward(HallBase::RoomType);
+        GameCoinRefresh(_reward.coins, true, false, 4);
+        stats.duelsWon += 1;
+        stats.duelCoins += _reward.coins;
+    }
+    const Size visible = Director::getInstance()->getVisibleSize();
+    Sprite* panel = ShotKinds::pictureOrEmpty("common_bg_style_3.png");
+    panel->setPosition(visible.width / 2, visible.height / 2);
+    panel->setScale(0.01f);
+    panel->runAction(Sequence::create(ScaleTo::create(0.2f, 1.15f), ScaleTo::create(0.1f, 1.1f)));
+    scene->addChild(panel, 999, kResultsTag);
+    const Size ps = panel->getContentSize();
+    Sprite* title = ShotKinds::pictureOrEmpty(won ? "title_gongxi.png" : "title_yihan.png");
+    title->setPosition(ps.width / 2, ps.height - 10);
+    panel->addChild(title);
+    if (won) {
+        Sprite* sign = ShotKinds::pictureOrEmpty("common_jinbi.png");
+        sign->setPosition(195, 170);
+        panel->addChild(sign);
+        if (LabelAtlas* digits = rewardDigits(_reward.coins)) {
+            digits->setPosition(225, 170);
+            panel->addChild(digits);
+        }
+        Sprite* cheer = ShotKinds::pictureOrEmpty("Match_jieli.png");
+        cheer->setPosition(ps.width / 2, 120);
+        panel->addChild(cheer);
+    } else {
+        Sprite* cheer = ShotKinds::pictureOrEmpty("Match_jiayou.png");
+        cheer->setPosition(ps.width / 2, 130);
+        panel->addChild(cheer);
+    }
+    confirmButton(panel, Vec2(ps.width / 2, 55), kResultsConfirmName, [this] { Match_exit(); });
 }

@@ -141,6 +141,8 @@ bool GameScene::init() {
     if (cGameType == 1) {
         init_bisai();
         init_jishi();
+    } else if (cGameType == 2) {
+        init_duizhan();
     }
     lockFiring = false;
     lockTimer = 0;
@@ -483,6 +485,7 @@ void GameScene::updateTouchLayer(float) {
     // The robots of a match drive their seats from here; every way to play keeps the tap cadence.
     robotStep += 1;
     if (cGameType == 1) driveMatchRobots();
+    if (cGameType == 2) driveDuelRobot();
     if (robotStep % 2 == 0) {
         if (cGameType == 1) fireMatchRobots();
         if (!fireReady) {

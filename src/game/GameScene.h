@@ -131,6 +131,23 @@ class GameScene : public tide::Layer {
     tide::MenuItem* getScoreboard() const { return scoreboard; }
     tide::LabelAtlas* getRankLabel() const { return rankLabel; }
     tide::LabelAtlas* getClockLabel() const { return jishiLabel; }
+    // A duel (GameSceneDuel.cpp): stakes, the two-row board, the 120-second clock, the
+    // opponent's skills.
+    void init_duizhan();
+    void dz_naqian(float dt);
+    void updateDuiZhanTime(float dt);
+    static void dz_jiafen(int row, int amount);
+    static void dz_jiaohuan(bool playerLeads);
+    void dz_jifenban_hs();
+    void jisuanPao(int seat);
+    void jisuanJineng(int seat);
+    // The stake of duel room type 60..63.
+    static int duelStake(int roomType);
+    static constexpr int kDuelSeconds = 120;
+    bool areStakesPaid() const { return _stakesPaid; }
+    int getFreezeLeft() const { return freezeLeft; }
+    tide::MenuItem* getDuelBoard() const { return duelBoard; }
+    tide::Sprite* getStakeChip(int i) const { return stakeChips[i]; }
     // A match or duel has run out of time: input, the back key and the settings fan are done.
     bool isGameOver() const { return _gameOver; }
 
@@ -167,6 +184,14 @@ class GameScene : public tide::Layer {
     static int64_t bs_jfb_num[4];
     static tide::LabelAtlas* bs_jfb_l[4];
     static tide::Label* bs_jfb_n[3];
+    // The duel board: scores (row 0 the player, 1 the opponent), their labels, the badges, and
+    // the opponent's speed skill.
+    static int64_t dz_jfb_num[2];
+    static tide::LabelAtlas* dz_jfb_l[2];
+    static tide::Label* dz_jfb_n[2];
+    static tide::Sprite* dz_lingxian;
+    static tide::Sprite* dz_luohou;
+    static bool dz_isjisu;
     // The server's catch tables for matches and duels.
     static float gailv_jian[33];
     static float gailv_jia[33];
@@ -220,6 +245,12 @@ class GameScene : public tide::Layer {
     int robotSkillTimer[4] = {};
     int robotSkillAt[4] = {};
     int robotSkillEnd[4] = {};
+    // The duel opponent's skill cool-downs, in driver steps.
+    float areaCooldown = 0;
+    float laserCooldown = 0;
+    float vipCooldown = 0;
+    float speedCooldown = 0;
+    float freezeCooldown = 0;
     // The prize plate of a chain catch.
     int plateAmount = 0;
     int plateFactor = 1;
@@ -264,6 +295,7 @@ class GameScene : public tide::Layer {
     void showTopThree();
     void showOneMinuteWarning();
     void endMatch();
+    void driveDuelRobot();
 
     // Match state.
     std::unique_ptr<AllRobot> _field;
@@ -280,6 +312,13 @@ class GameScene : public tide::Layer {
     tide::MenuItem* _shopButton = nullptr;
     tide::Node* _shopGlow = nullptr;
     bool _gameOver = false;
+    // Duel state.
+    tide::MenuItem* duelBoard = nullptr;
+    bool duelBoardShown = true;
+    tide::Sprite* stakeChips[2] = {};
+    int freezeLeft = 2;
+    int skillCheckSteps = 0;
+    bool _stakesPaid = false;
 
     OwnedListeners _events;
     bool _playing = false;

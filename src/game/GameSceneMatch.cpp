@@ -54,6 +54,9 @@ GameScene::~GameScene() {
     // The board's labels die with the scene; nothing may write into them later.
     for (auto& label : bs_jfb_l) label = nullptr;
     for (auto& label : bs_jfb_n) label = nullptr;
+    for (auto& label : dz_jfb_l) label = nullptr;
+    for (auto& label : dz_jfb_n) label = nullptr;
+    dz_lingxian = dz_luohou = nullptr;
 }
 
 void GameScene::init_bisai() {

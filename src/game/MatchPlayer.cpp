@@ -179,11 +179,12 @@ void MatchPlayer::loaded(const char* what, Texture2D* texture, const char* plist
 
 void MatchPlayer::plistImageAsyncCallback1(Texture2D* texture) {
     loaded("scene/waves.quz", texture, "scene/waves.plist");
-    if (texture) LoadRes1::loadAnimate1();
+    if (texture) LoadRes1::loadWaveAnimations();
 }
 
 void MatchPlayer::plistImageAsyncCallback2(Texture2D* texture) {
     loaded("scene/scene1.pvr.ccz", texture, "scene/scene1.plist");
+    if (texture) LoadRes1::loadCoinAnimations();
 }
 
 void MatchPlayer::plistImageAsyncCallback4(Texture2D* texture) {

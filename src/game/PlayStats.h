@@ -42,6 +42,11 @@ struct PlayStats {
     int64_t matches = 0;
     int64_t matchRank = 0;
     int64_t matchCoins = 0;
+    // Duels whose results were paid, those won, the stakes the player paid, the victory coins.
+    int64_t duels = 0;
+    int64_t duelsWon = 0;
+    int64_t duelStakes = 0;
+    int64_t duelCoins = 0;
 
     static PlayStats& current();
     static void reset();

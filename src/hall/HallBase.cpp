@@ -17,7 +17,6 @@
 #include "data/Wallet.h"
 #include "game/CannonLayer.h"
 #include "game/GameScene.h"
-#include "game/MatchPlayer1.h"
 #include "game/PlayStats.h"
 #include "hall/GameHallLayer1.h"
 #include "hall/HallBisai.h"
@@ -626,17 +625,6 @@ void HallBase::enterSingleRoom(int index) {
     StaticFunc::stopMusic();
     GameScene::cGameType = 0;
     leaveFor([] { return LoadRes1::createScene(); });
-}
-
-void HallBase::enterDuelRoom(int roomIndex) {
-    GameScene::cGameType = 2;
-    RoomType = 60 + roomIndex;
-    bs_moshi = roomIndex + 1;
-    player_pos = 0;
-    GameData* data = GameData::sharedGameData();
-    sceneLowPao = data->intFromKey(numberedName("bs_room_%d_zdbeilv", roomIndex + 1));
-    sceneHighPao = data->intFromKey(numberedName("bs_room_%d_zgbeilv", roomIndex + 1));
-    leaveFor([] { return MatchPlayer1::createScene(); });
 }
 
 // ---- wallet and profile events --------------------------------------------------------------

@@ -84,8 +84,6 @@ class HallBase : public tide::Layer {
     static void chooseSingleRoom(int index);
     // Straight into single room `index`, past the list's gates (locks, cannon floor).
     void enterSingleRoom(int index);
-    // Direct entry into a duel room (index 0..3), kept until the duel room page arrives.
-    void enterDuelRoom(int roomIndex);
 
     int getCurrentPage() const { return _page; }
     static int clampPage(int n);

@@ -1,5 +1,7 @@
 #include "tide/resources/TextureCache.h"
 
+#include <memory>
+
 #include "tide/base/Log.h"
 #include "tide/base/MainThreadQueue.h"
 #include "tide/resources/FileUtils.h"
@@ -99,14 +101,13 @@ void TextureCache::loaderLoop() {
             path = std::move(_queue.front());
             _queue.pop_front();
         }
-        // Only pixels are made here; the image changes hands once, to the main thread.
-        auto* image = new Image();
+        // Only pixels are made here; the image changes hands once, to the main thread. The
+        // task owns it, so an image whose task never runs (the program ended first) is freed.
+        std::shared_ptr<Image> image(new Image(), [](Image* i) { i->release(); });
         std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
-        if (bytes.empty() || !image->initWithImageData(bytes.data(), bytes.size())) {
-            image->release();
-            image = nullptr;
-        }
-        MainThreadQueue::getInstance().post([this, path, image] { finishAsync(path, image); });
+        if (bytes.empty() || !image->initWithImageData(bytes.data(), bytes.size())) image.reset();
+        MainThreadQueue::getInstance().post(
+            [this, path, image] { finishAsync(path, image.get()); });
     }
 }
 
@@ -116,7 +117,6 @@ void TextureCache::finishAsync(const std::string& path, Image* image) {
         texture = addImage(image, path);
         if (texture) keepSource(texture, path);
     }
-    if (image) image->release();
     if (!texture) {
         log("texture: cannot load %s", path.c_str());
         MissingAssets::record(MissingAssets::Kind::File, path);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GeneratedTables.h"
+#include "game/CannonLayer.h"
 
 namespace deepshot::test {
 namespace {
@@ -112,6 +113,10 @@ TEST(Tuning, MatchRoomsRiseAndPayTheirPrizes) {
                 tableText(gameInfo(), key("bs_room_%d_jiangli_zs_%d", room, place)).value_or("");
             EXPECT_TRUE(isDigitFontText(coins)) << room << "/" << place << ": " << coins;
             EXPECT_TRUE(isDigitFontText(diamonds)) << room << "/" << place << ": " << diamonds;
+            // The card promises what the results pay for the place.
+            const CannonLayer::Reward paid = CannonLayer::matchReward(room, place);
+            EXPECT_EQ(digitFontValue(coins), paid.coins) << room << "/" << place;
+            EXPECT_EQ(digitFontValue(diamonds), paid.diamonds) << room << "/" << place;
             EXPECT_GT(digitFontValue(coins), previousCoins) << room << "/" << place;
             EXPECT_GT(digitFontValue(diamonds), previousDiamonds) << room << "/" << place;
             previousCoins = digitFontValue(coins);

@@ -1,7 +1,8 @@
 // Runs the game's scenes headless with the generated pack as the asset folder and fails on any
 // picture or sprite frame that the code asks for and the pack lacks. It walks what exists of the
-// game: start-up, the start screen, the hall, and entering and leaving a room of every room
-// sheet. New scenes join the walk as they arrive.
+// game: start-up, the start screen, the hall, entering and leaving a room of every room sheet,
+// and a match from the hall's match page to its results. New scenes join the walk as they
+// arrive.
 
 #include <algorithm>
 #include <cstdio>
@@ -23,17 +24,21 @@
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
 #include "fish/FishArchive.h"
+#include "game/AllRobot.h"
 #include "game/CannonLayer.h"
 #include "game/GameScene.h"
+#include "game/MatchPlayer.h"
 #include "game/MissionSuc.h"
 #include "game/Paytable.h"
 #include "hall/HallBase.h"
+#include "hall/HallBisai.h"
 #include "shop/Gongxi.h"
 #include "shop/LvUp.h"
 #include "support/GameFixture.h"
 #include "tide/core/Director.h"
 #include "tide/resources/FileUtils.h"
 #include "tide/resources/MissingAssets.h"
+#include "tide/resources/TextureCache.h"
 #include "tide/scene/MenuItem.h"
 
 using deepshot::test::runningLayer;
@@ -123,6 +128,44 @@ TEST_F(SceneWalk, StartUpHallAndEveryRoomFindAllTheirPictures) {
         ASSERT_TRUE(runUntil<HallBase>(600)) << "leaving room " << room;
         expectNothingMissing("leaving room " + std::to_string(room));
     }
+}
+
+// The hall's match page, the lobby, a match with its scoreboard and warning, and its results with
+// the wheel offer.
+TEST_F(SceneWalk, TheMatchPageLobbyMatchAndResultsFindAllTheirPictures) {
+    StaticFunc::getInstance()->setFileData("quzer.txt", 20000);
+    director()->runWithScene(LogoLayer::createScene());
+    driver.step();
+    ASSERT_TRUE(runUntil<GameBegin>(30));
+    runningLayer<GameBegin>(director())->goXiuxian();
+    ASSERT_TRUE(runUntil<HallBase>(30));
+    tide::MissingAssets::clear();
+    GameEvents::dispatchNumber(GameEvents::HALLSCENE, 3);
+    driver.step(40);
+    expectNothingMissing("the hall's match page");
+    MatchPlayer::loadSource = [](const std::string& file, MatchPlayer::LoadDone done) {
+        done(tide::TextureCache::getInstance()->addImage(file));
+    };
+    runningLayer<HallBase>(director())->getMatchPage()->enterRoom(0);
+    ASSERT_TRUE(runUntil<MatchPlayer>(3));
+    driver.step(60);
+    expectNothingMissing("the match lobby");
+    ASSERT_TRUE(runUntil<GameScene>(60 * 40));
+    MatchPlayer::loadSource = nullptr;
+    GameScene* scene = runningLayer<GameScene>(director());
+    driver.step(60 * 6);
+    for (int i = 0; i < GameScene::kMatchSeconds - 61; ++i) scene->updateBossTime(1);
+    driver.step(30);
+    expectNothingMissing("the match and its last minute");
+    StaticFunc::getInstance()->setFileData("quzer.txt", 1);  // a heavy loss: the wheel is offered
+    AllRobot::myrank = 2;
+    scene->getCannonLayer()->ShowMatchOver();
+    driver.stepUntil([&] { return scene->getChildByTag(CannonLayer::kResultsTag) != nullptr; },
+                     60 * 8);
+    ASSERT_NE(scene->getChildByTag(CannonLayer::kResultsTag), nullptr);
+    scene->getCannonLayer()->tishizuanpan();
+    driver.step(10);
+    expectNothingMissing("the match results and the wheel offer");
 }
 
 TEST_F(SceneWalk, ThePopUpsOverTheHallFindAllTheirPictures) {

@@ -2,11 +2,14 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <tuple>
 
 #include "support/HeadlessTest.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TempDataDir.h"
 #include "tide/backend/FrameLoop.h"
 #include "tide/backend/headless/HeadlessRunner.h"
@@ -15,6 +18,8 @@
 #include "tide/core/Director.h"
 #include "tide/resources/Image.h"
 #include "tide/scene/Scene.h"
+#include "tide/services/HttpClient.h"
+#include "tide/services/HttpRequest.h"
 
 using namespace tide;
 
@@ -77,6 +82,42 @@ TEST_F(RunnerTest, StopsWhenTheApplicationEnds) {
     config.headless = true;  // no frame limit: the application decides
     EXPECT_EQ(HeadlessRunner::run(app, config), 0);
     EXPECT_EQ(app.frames, 3);
+}
+
+// A headless run with a request in flight does not race ahead of the reply: each of its frames
+// lasts at least its real 1/60 s, so the reply lands after about as many frames as a window
+// would have drawn meanwhile (thousands would run otherwise).
+TEST_F(RunnerTest, FramesKeepRealTimeWhileARequestIsInFlight) {
+    deepshot::test::LoopbackHttpServer server;
+    server.server().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        res.set_content("done", "text/plain");
+    });
+    struct WaitingApp : CountingApp {
+        std::string url;
+        int framesAtReply = -1;
+        bool applicationDidFinishLaunching() override {
+            CountingApp::applicationDidFinishLaunching();
+            auto* request = HttpRequest::create();
+            request->setUrl(url);
+            request->setResponseCallback([this](HttpClient*, HttpResponse*) {
+                framesAtReply = frames;
+                Director::getInstance()->end();
+            });
+            HttpClient::getInstance()->send(request);
+            return true;
+        }
+    } app;
+    app.url = server.baseUrl() + "/slow";
+    RunConfig config;
+    config.headless = true;
+    config.frameLimit = 100000;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(HeadlessRunner::run(app, config), 0);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_GT(app.framesAtReply, 0) << "the reply came";
+    EXPECT_LE(app.framesAtReply, static_cast<int>(seconds * 60) + 2) << seconds << " s";
 }
 
 TEST_F(RunnerTest, ReportsAFailedStartAndAnUnsavableScreenshot) {

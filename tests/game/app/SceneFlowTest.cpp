@@ -17,6 +17,7 @@
 #include "game/MatchPlayer1.h"
 #include "hall/HallBase.h"
 #include "hall/HallBisai.h"
+#include "hall/HallDuizhan.h"
 #include "shop/Gongxi.h"
 #include "support/GameFixture.h"
 #include "support/StepUntil.h"
@@ -155,8 +156,9 @@ TEST_F(SceneFlowTest, LeavingAMatchKeepsTheFishTideTimer) {
 }
 
 TEST_F(SceneFlowTest, DuelLobbyLeadsToThePlayScene) {
+    StaticFunc::getInstance()->setFileData("quzer.txt", 250000);
     start<HallBase>(HallBase::createScene(1));
-    runningLayer<HallBase>(director())->enterDuelRoom(2);
+    runningLayer<HallBase>(director())->getDuelPage()->speedEnterRoom();
     EXPECT_EQ(GameScene::cGameType, 2);
     EXPECT_EQ(HallBase::RoomType, 62);
     EXPECT_EQ(HallBase::player_pos, 0);

@@ -188,7 +188,40 @@ TEST_F(EconomyTest, AutoplayPlaysAWholeMatchAndAccountsForItsCoins) {
     EXPECT_GT(stats.shots, 100);
     EXPECT_GE(stats.matchCoins, 2000) << "the first match pays its reward";
     const int coins = StaticFunc::getInstance()->getFileData("quzer.txt");
-    EXPECT_EQ(coins, stats.coinsStart - stats.spent + stats.won + stats.bonus + stats.matchCoins)
+    EXPECT_EQ(coins, stats.coinsStart - stats.spent + stats.won + stats.bonus + stats.credited +
+                         stats.matchCoins)
+        << Autoplay::statsLine();
+}
+
+// A whole duel by the built-in player with 10000 coins: by touch to the duel page and its room,
+// through the lobby, the duel and its results back to the hall; the stake and the victory coins
+// are the duel's own.
+TEST_F(EconomyTest, AutoplayPlaysAWholeDuelAndAccountsForItsCoins) {
+    StaticFunc::getInstance()->setFileData("quzer.txt", 10000);
+    CommandLineOptions options;
+    options.autoplay = true;
+    options.autoplayRoute = {"duel"};
+    options.seed = 11;
+    AppDelegate app(options);
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    const PlayStats& stats = PlayStats::current();
+    const bool done = driver.stepUntil(
+        [&] {
+            auto* lobby = deepshot::test::runningLayer<MatchPlayer>(director());
+            if (lobby && lobby->getLoadsDone() < MatchPlayer::kLoads) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            return stats.duels == 1 &&
+                   deepshot::test::runningLayer<HallBase>(director()) != nullptr;
+        },
+        60 * 400);
+    ASSERT_TRUE(done) << Autoplay::statsLine();
+    EXPECT_EQ(stats.duelStakes, 5000);
+    EXPECT_EQ(PlayerPrefs::getInt("bag_duizhan_1_1") + PlayerPrefs::getInt("bag_duizhan_1_2"), 1);
+    EXPECT_EQ(stats.duelCoins, stats.duelsWon * 10000);
+    const int coins = StaticFunc::getInstance()->getFileData("quzer.txt");
+    EXPECT_EQ(coins, stats.coinsStart - stats.spent + stats.won + stats.bonus + stats.credited +
+                         stats.matchCoins + stats.duelCoins - stats.duelStakes)
         << Autoplay::statsLine();
 }
 

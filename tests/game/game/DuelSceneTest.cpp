@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Random.h"
+#include "data/PlayerPrefs.h"
+#include "fish/Fish.h"
+#include "fish/FishArchive.h"
+#include "fish/FishCatch.h"
+#include "fish/FishLayer.h"
+#include "game/weapons/PlayFixture.h"
+#include "tide/base/Log.h"
+#include "tide/core/Director.h"
+#include "tide/resources/Plist.h"
+#include "tide/scene/LabelAtlas.h"
+#include "tide/scene/MenuItem.h"
+#include "tide/scene/Scene.h"
+#include "tide/scene/Sprite.h"
+#include "tide/services/RecordingAudioBackend.h"
+#include "weapons/Bullet.h"
+#include "weapons/Cannon.h"
+#include "weapons/Weapon.h"
+
+using tide::Vec2;
+
+namespace {
+
+// A duel in room 61 (stake 20000) against an opponent with plenty of coins and diamonds; the
+// reef is frozen and catches never happen unless the test scores them.
+class DuelSceneTest : public PlayTest {
+  protected:
+    DuelSceneTest() {
+        FishArchive::SetExitHandler([](int) {});
+        tide::setLogSink([](const std::string&) {});
+        FishCatch::chanceSource = [](int, int, int, float, int, float) { return 0.0f; };
+        using deepshot::test::addBlankFrame;
+        using deepshot::test::addBlankPicture;
+        addBlankPicture("img/style_num_3.png", 20 * 11, 25);
+        addBlankPicture("img/style_num_4.png", 24 * 11, 37);
+        addBlankPicture("img/style_num_5.png", 36 * 11, 44);
+        addBlankFrame("dz_jifenban.png", 230, 230);
+        addBlankFrame("common_queren.png", 120, 50);
+        addBlankFrame("common_queren_d.png", 120, 50);
+        tide::ValueMap messages =
+            tide::readPlistFile(deepshot::test::testAssetsDir() + "gameinfo.plist");
+        for (int i = 1; i <= 5; ++i) {
+            messages["fwp_time_" + std::to_string(i)] = tide::Value(3);
+            messages["jgp_time_" + std::to_string(i)] = tide::Value(4);
+            messages["fwp_cdtime_" + std::to_string(i)] = tide::Value(5);
+            messages["jgp_cdtime_" + std::to_string(i)] = tide::Value(6);
+        }
+        tide::writePlistFile(messages, deepshot::test::testAssetsDir() + "gameinfo.plist");
+        GameData::purge();
+        GameScene::cGameType = 2;
+        HallBase::RoomType = 61;
+        HallBase::bs_moshi = 2;
+        HallBase::sceneLowPao = HallBase::sceneHighPao = 6;
+        HallBase::player_pos = 0;
+        HallBase::robot1[0] = 1;
+        HallBase::robot1[3] = 0;
+        setFile("quzer.txt", 100000);
+        Random::seed(8);
+    }
+    ~DuelSceneTest() override {
+        FishCatch::chanceSource = &FishCatch::catchChance;
+        FishArchive::SetExitHandler(nullptr);
+        tide::setLogSink(nullptr);
+        FishLayer::bDingping = false;
+        GameScene::musicLock = false;
+        GameScene::dz_isjisu = false;
+    }
+    void start() {
+        director()->runWithScene(GameScene::createScene());
+        driver.step();
+        scene = deepshot::test::runningLayer<GameScene>(director());
+        ASSERT_NE(scene, nullptr);
+        FishLayer::bDingping = true;
+        CannonLayer::RobotMoney[0] = 10000000;
+        CannonLayer::RobotDiamond[0] = 1000;
+    }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) scene->updateDuiZhanTime(1);
+    }
+    Fish* addFish(int kind, const Vec2& at) {
+        Fish* fish = Fish::create(static_cast<unsigned char>(kind), -1, 1);
+        fish->fishSprite->setPosition(at);
+        scene->getFishLayer()->addChild(fish, 10);
+        scene->getFishLayer()->fishList.push_back(fish);
+        return fish;
+    }
+    tide::MenuItem* item(const std::string& name) {
+        std::vector<tide::MenuItem*> items;
+        deepshot::test::collect(director()->getRunningScene(), &items);
+        for (tide::MenuItem* i : items) {
+            if (i->getName() == name) return i;
+        }
+        return nullptr;
+    }
+    GameScene* scene = nullptr;
+};
+
+TEST_F(DuelSceneTest, BothSidesPayTheStakeOneSecondIn) {
+    start();
+    scene->getCannonLayer()->robotSeat(0).waitingTopUp = true;  // it holds its fire meanwhile
+    const int opponent = CannonLayer::RobotMoney[0];
+    driver.step(50);
+    EXPECT_EQ(file("quzer.txt"), 100000);
+    EXPECT_EQ(CannonLayer::RobotMoney[0], opponent);
+    driver.step(60 + 10);  // the coins jump for a second after the first
+    EXPECT_EQ(file("quzer.txt"), 80000);
+    EXPECT_EQ(CannonLayer::RobotMoney[0], opponent - 20000);
+    EXPECT_EQ(PlayStats::current().duelStakes, 20000);
+    EXPECT_EQ(PlayStats::current().spent, 0);
+    EXPECT_TRUE(scene->areStakesPaid());
+    // One cannon each, no minus and plus: the opponent's at the top.
+    ASSERT_NE(scene->getCannonLayer()->robotSeat(0).cannon, nullptr);
+    EXPECT_TRUE(scene->getCannonLayer()->robotSeat(0).cannon->isTopCannon());
+    EXPECT_EQ(scene->getCannonLayer()->getCannon()->getPositionX(),
+              director()->getVisibleSize().width / 2);
+}
+
+TEST_F(DuelSceneTest, TheLeaderStandsOnTopAndEqualTotalsNeverSwap) {
+    start();
+    struct Catch {
+        int row, amount;
+        bool playerLeads;
+    };
+    const Catch catches[] = {
+        {1, 100, false},  // the opponent goes ahead
+        {0, 100, false},  // level: no swap
+        {0, 1, true},     // the player ahead
+        {1, 1, true},     // level again: the player stays the leader
+        {1, 5000, false},
+    };
+    for (const Catch& c : catches) {
+        GameScene::dz_jiafen(c.row, c.amount);
+        driver.step(30);
+        EXPECT_EQ(GameScene::islingxian, c.playerLeads) << c.row << " " << c.amount;
+        EXPECT_EQ(GameScene::dz_lingxian->isVisible(), c.playerLeads);
+        EXPECT_EQ(GameScene::dz_luohou->isVisible(), !c.playerLeads);
+        const int upper = c.playerLeads ? 0 : 1;
+        EXPECT_NEAR(GameScene::dz_jfb_l[upper]->getPositionY(), 173, 0.5);
+        EXPECT_NEAR(GameScene::dz_jfb_l[1 - upper]->getPositionY(), 121, 0.5);
+    }
+    EXPECT_EQ(GameScene::dz_jfb_l[1]->getString(), "5101");
+}
+
+TEST_F(DuelSceneTest, TheClockWarnsAtOneMinuteAndHidesTheChipsAtZero) {
+    start();
+    ASSERT_NE(scene->duelClockLabel, nullptr);
+    EXPECT_EQ(scene->duelClockLabel->getString(), "02:00");
+    ticks(59);
+    EXPECT_FALSE(GameScene::musicLock);
+    ticks(1);
+    EXPECT_EQ(scene->duelClockLabel->getString(), "01:00");
+    EXPECT_TRUE(GameScene::musicLock);
+    ticks(59);
+    EXPECT_TRUE(scene->getStakeChip(0)->isVisible());
+    ticks(1);
+    EXPECT_EQ(scene->duelClockLabel->getString(), "00:00");
+    EXPECT_TRUE(scene->isGameOver());
+    EXPECT_FALSE(scene->getStakeChip(0)->isVisible());
+    EXPECT_FALSE(scene->getStakeChip(1)->isVisible());
+    EXPECT_EQ(scene->getChildByTag(CannonLayer::kResultsTag), nullptr) << "the coins fly first";
+}
+
+TEST_F(DuelSceneTest, SkillCannonsComeByReadinessWithEnoughFish) {
+    start();
+    auto takeOne = [this](int tries) {
+        for (int i = 0; i < tries; ++i) {
+            scene->robotSkillTimer[0] = 60;
+            scene->robotSkillEnd[0] = 0;
+            scene->jisuanPao(0);
+            if (scene->robotSkillEnd[0] != 0) return scene->robotSkillEnd[0];
+        }
+        return 0;
+    };
+    for (int i = 0; i < 20; ++i) addFish(3, Vec2(100 + 20 * i, 300));
+    EXPECT_EQ(takeOne(100), 0) << "20 fish are not enough";
+    addFish(3, Vec2(600, 300));
+    const CannonLayer::RobotSeat& seat = scene->getCannonLayer()->robotSeat(0);
+    EXPECT_EQ(takeOne(100), 60 + 60 * 4);
+    EXPECT_TRUE(seat.laserUp);
+    EXPECT_EQ(takeOne(100), 60 + 60 * 3);
+    EXPECT_TRUE(seat.areaUp);
+    EXPECT_EQ(takeOne(100), 60 + 420);
+    EXPECT_TRUE(seat.vipUp);
+    EXPECT_EQ(takeOne(100), -1) << "none ready: the cycle restarts";
+    EXPECT_EQ(scene->robotSkillTimer[0], 0);
+}
+
+TEST_F(DuelSceneTest, SpeedAndFreezeCostTenDiamondsAndTheFreezeComesTwiceAtMost) {
+    start();
+    int speeds = 0, freezes = 0;
+    for (int round = 0; round < 400 && CannonLayer::RobotDiamond[0] >= 20; ++round) {
+        const int before = CannonLayer::RobotDiamond[0];
+        const bool wasFast = GameScene::dz_isjisu;
+        const int freezeLeft = scene->getFreezeLeft();
+        scene->speedCooldown = scene->freezeCooldown = 0;
+        scene->jisuanJineng(0);
+        const int paid = before - CannonLayer::RobotDiamond[0];
+        const bool froze = scene->getFreezeLeft() < freezeLeft;
+        if (GameScene::dz_isjisu && !wasFast) ++speeds;
+        freezes += froze;
+        EXPECT_EQ(paid, 10 * ((GameScene::dz_isjisu && !wasFast) + froze)) << round;
+        GameScene::dz_isjisu = false;
+    }
+    EXPECT_GT(speeds, 50);
+    EXPECT_EQ(freezes, 2);
+    EXPECT_EQ(scene->getFreezeLeft(), 0);
+    // The speed skill ends by its own ten seconds.
+    CannonLayer::RobotDiamond[0] = 1000;
+    for (int round = 0; round < 200 && !GameScene::dz_isjisu; ++round) {
+        scene->speedCooldown = 0;
+        scene->jisuanJineng(0);
+    }
+    ASSERT_TRUE(GameScene::dz_isjisu);
+    driver.step(60 * 10 - 5);
+    EXPECT_TRUE(GameScene::dz_isjisu);
+    driver.step(10);
+    EXPECT_FALSE(GameScene::dz_isjisu);
+    // With 9 diamonds neither skill; skill cannons still come, and the diamonds stop at 0.
+    CannonLayer::RobotDiamond[0] = 9;
+    for (int round = 0; round < 100; ++round) {
+        scene->speedCooldown = 0;
+        scene->jisuanJineng(0);
+    }
+    EXPECT_FALSE(GameScene::dz_isjisu);
+    EXPECT_EQ(CannonLayer::RobotDiamond[0], 9);
+    scene->getCannonLayer()->changeRobotEx(0, true, 0);
+    EXPECT_EQ(CannonLayer::RobotDiamond[0], 0);
+}
+
+TEST_F(DuelSceneTest, TheOpponentSpeedsUpMoreOftenWhenThePlayerLeads) {
+    start();
+    scene->freezeCooldown = 1e9f;  // speed only
+    for (bool leading : {true, false}) {
+        GameScene::islingxian = leading;
+        int speeds = 0;
+        const int rounds = 2000;
+        for (int round = 0; round < rounds; ++round) {
+            CannonLayer::RobotDiamond[0] = 1000;
+            GameScene::dz_isjisu = false;
+            scene->speedCooldown = 0;
+            scene->jisuanJineng(0);
+            speeds += GameScene::dz_isjisu;
+        }
+        EXPECT_NEAR(speeds / double(rounds), leading ? 0.40 : 0.20, 0.04) << leading;
+    }
+}
+
+TEST_F(DuelSceneTest, TheOpponentFiresEveryTwelveFramesFourWithSpeedAndStopsAtTwenty) {
+    start();
+    driver.step(2 * 60 * 60 / 60);  // past the stakes
+    addFish(12, Vec2(500, 250));
+    Weapon* weapon = scene->getCannonLayer()->getWeapon();
+    auto shotsIn = [&](int frames) {
+        const int64_t before = CannonLayer::RobotMoney[0];
+        driver.step(frames);
+        const int cost = CannonLayer::cBeiShu[scene->getCannonLayer()->robotSeat(0).cannonIndex];
+        return static_cast<int>((before - CannonLayer::RobotMoney[0]) / cost);
+    };
+    scene->robotSkillEnd[0] = 1000000;  // no skill cannon during the count
+    scene->speedCooldown = scene->freezeCooldown = 1000000;
+    const int normal = shotsIn(120);
+    EXPECT_GE(normal, 9);
+    EXPECT_LE(normal, 11);
+    GameScene::dz_isjisu = true;
+    const int fast = shotsIn(120);
+    EXPECT_GE(fast, 28);
+    EXPECT_LE(fast, 31);
+    // Twenty of its bullets in flight: no more.
+    while (weapon->bulletsInFlight(0) < 20) weapon->RobotshootTo(Vec2(500, 300), 5, 0, 5);
+    for (auto* b : weapon->seatBullets[0]) b->velocity = Vec2(0, 0);
+    EXPECT_EQ(shotsIn(24), 0);
+}
+
+TEST_F(DuelSceneTest, AWonDuelPaysTwiceTheStakeALostOneNothingBothCounted) {
+    for (bool win : {true, false}) {
+        start();
+        driver.step(150);
+        GameScene::dz_jiafen(win ? 0 : 1, 500);
+        const int coins = file("quzer.txt");
+        ticks(GameScene::kDuelSeconds);
+        ASSERT_TRUE(driver.stepUntil(
+            [this] { return item(CannonLayer::kResultsConfirmName) != nullptr; }, 60 * 5));
+        EXPECT_EQ(file("quzer.txt"), coins + (win ? 40000 : 0));
+        EXPECT_EQ(PlayerPrefs::getInt("bag_duizhan_2_1"), 1);
+        EXPECT_EQ(PlayerPrefs::getInt("bag_duizhan_2_2"), win ? 0 : 1);
+        tide::RefPtr<tide::MenuItem> confirm(item(CannonLayer::kResultsConfirmName));
+        confirm->activate();
+        confirm->activate();
+        driver.step(2);
+        EXPECT_EQ(deepshot::test::runningLayer<GameScene>(director()), nullptr);
+    }
+    EXPECT_EQ(PlayStats::current().duels, 2);
+    EXPECT_EQ(PlayStats::current().duelsWon, 1);
+    EXPECT_EQ(PlayStats::current().duelCoins, 40000);
+}
+
+TEST_F(DuelSceneTest, QuittingMidDuelRecordsNothing) {
+    start();
+    driver.step(150);
+    scene->queding();
+    driver.step(5);
+    EXPECT_EQ(PlayerPrefs::getInt("bag_duizhan_2_1") + PlayerPrefs::getInt("bag_duizhan_2_2"), 0);
+    EXPECT_EQ(PlayStats::current().duels, 0);
+    EXPECT_EQ(file("quzer.txt"), 80000) << "the stake is lost";
+}
+
+}  // namespace
