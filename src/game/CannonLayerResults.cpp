@@ -81,6 +81,22 @@ LabelAtlas* rewardDigits(int value) {
     return label;
 }
 
+// The results panel over the scene, growing from its centre, with the congratulation or the
+// consolation title.
+Sprite* resultsPanel(Node* scene, bool happy) {
+    const Size visible = Director::getInstance()->getVisibleSize();
+    Sprite* panel = ShotKinds::pictureOrEmpty("common_bg_style_3.png");
+    panel->setPosition(visible.width / 2, visible.height / 2);
+    panel->setScale(0.01f);
+    panel->runAction(Sequence::create(ScaleTo::create(0.2f, 1.15f), ScaleTo::create(0.1f, 1.1f)));
+    scene->addChild(panel, 999, CannonLayer::kResultsTag);
+    const Size ps = panel->getContentSize();
+    Sprite* title = ShotKinds::pictureOrEmpty(happy ? "title_gongxi.png" : "title_yihan.png");
+    title->setPosition(ps.width / 2, ps.height - 10);
+    panel->addChild(title);
+    return panel;
+}
+
 }  // namespace
 
 CannonLayer::Reward CannonLayer::matchReward(int kind, int rank) {
@@ -183,16 +199,8 @@ void CannonLayer::MatchoverAni() {
         StaticFunc::playSound(ranked ? "matchoverwf2" : "matchoverwf4", false);
     }
 
-    const Size visible = Director::getInstance()->getVisibleSize();
-    Sprite* panel = ShotKinds::pictureOrEmpty("common_bg_style_3.png");
-    panel->setPosition(visible.width / 2, visible.height / 2);
-    panel->setScale(0.01f);
-    panel->runAction(Sequence::create(ScaleTo::create(0.2f, 1.15f), ScaleTo::create(0.1f, 1.1f)));
-    scene->addChild(panel, 999, kResultsTag);
+    Sprite* panel = resultsPanel(scene, ranked);
     const Size ps = panel->getContentSize();
-    Sprite* title = ShotKinds::pictureOrEmpty(ranked ? "title_gongxi.png" : "title_yihan.png");
-    title->setPosition(ps.width / 2, ps.height - 10);
-    panel->addChild(title);
     if (ranked) {
         auto line = [panel](const char* icon, float x, int value) {
             Sprite* sign = ShotKinds::pictureOrEmpty(icon);
@@ -302,16 +310,8 @@ void CannonLayer::DuizhangoverAni() {
         stats.duelsWon += 1;
         stats.duelCoins += _reward.coins;
     }
-    const Size visible = Director::getInstance()->getVisibleSize();
-    Sprite* panel = ShotKinds::pictureOrEmpty("common_bg_style_3.png");
-    panel->setPosition(visible.width / 2, visible.height / 2);
-    panel->setScale(0.01f);
-    panel->runAction(Sequence::create(ScaleTo::create(0.2f, 1.15f), ScaleTo::create(0.1f, 1.1f)));
-    scene->addChild(panel, 999, kResultsTag);
+    Sprite* panel = resultsPanel(scene, won);
     const Size ps = panel->getContentSize();
-    Sprite* title = ShotKinds::pictureOrEmpty(won ? "title_gongxi.png" : "title_yihan.png");
-    title->setPosition(ps.width / 2, ps.height - 10);
-    panel->addChild(title);
     if (won) {
         Sprite* sign = ShotKinds::pictureOrEmpty("common_jinbi.png");
         sign->setPosition(195, 170);

@@ -292,6 +292,8 @@ class GameScene : public tide::Layer {
     void driveMatchRobots();
     void fireMatchRobots();
     void resetRobotTimers();
+    // Match and duel set-up shared by both modes.
+    void prepareContest();
     void showTopThree();
     void showOneMinuteWarning();
     void endMatch();

@@ -51,7 +51,7 @@ int GameScene::duelStake(int roomType) {
 }
 
 void GameScene::init_duizhan() {
-    const float w = visibleSize.width, h = visibleSize.height;
+    const float h = visibleSize.height;
     const int d = std::min(3, std::max(0, roomNumber - 60));
     dz_isjisu = false;
     islingxian = true;
@@ -126,20 +126,7 @@ void GameScene::init_duizhan() {
     initJishiLabel(2);
     schedule([this](float dt) { updateDuiZhanTime(dt); }, 1, "updateDuiZhanTime");
 
-    for (Node* node : {static_cast<Node*>(_shopButton), _shopGlow}) {
-        if (node) node->setPosition(w - 30, h - 110);
-    }
-    for (Node* node : {static_cast<Node*>(_vipButton), _vipGlow}) {
-        if (node) node->setPosition(w - 30, h - 190);
-    }
-
-    cSelfPos = 8;
-    for (int seat = 0; seat < 4; ++seat) {
-        bRobotPos[seat] = false;
-        bRobotVip[seat] = 0;
-        cRobotIQ[seat] = 0;
-    }
-    resetRobotTimers();
+    prepareContest();
     bRobotPos[0] = true;
     cRobotIQ[0] = 3;
     bRobotVip[0] = HallBase::robot1[3];

@@ -59,6 +59,25 @@ GameScene::~GameScene() {
     dz_lingxian = dz_luohou = nullptr;
 }
 
+// A match or a duel: the shop and VIP offers stand down the right edge, and every robot seat is
+// empty until the mode seats its opponents.
+void GameScene::prepareContest() {
+    const float w = visibleSize.width, h = visibleSize.height;
+    for (Node* node : {static_cast<Node*>(_shopButton), _shopGlow}) {
+        if (node) node->setPosition(w - 30, h - 110);
+    }
+    for (Node* node : {static_cast<Node*>(_vipButton), _vipGlow}) {
+        if (node) node->setPosition(w - 30, h - 190);
+    }
+    cSelfPos = 8;
+    for (int seat = 0; seat < 4; ++seat) {
+        bRobotPos[seat] = false;
+        bRobotVip[seat] = 0;
+        cRobotIQ[seat] = 0;
+    }
+    resetRobotTimers();
+}
+
 void GameScene::init_bisai() {
     const float w = visibleSize.width, h = visibleSize.height;
     if (PlayerPrefs::getInt("ishadmatch") == 0) {
@@ -132,20 +151,7 @@ void GameScene::init_bisai() {
         if (scoreboard) scoreboard->addChild(bs_jfb_n[row]);
     }
 
-    for (Node* node : {static_cast<Node*>(_shopButton), _shopGlow}) {
-        if (node) node->setPosition(w - 30, h - 110);
-    }
-    for (Node* node : {static_cast<Node*>(_vipButton), _vipGlow}) {
-        if (node) node->setPosition(w - 30, h - 190);
-    }
-
-    cSelfPos = 8;
-    for (int seat = 0; seat < 4; ++seat) {
-        bRobotPos[seat] = false;
-        bRobotVip[seat] = 0;
-        cRobotIQ[seat] = 0;
-    }
-    resetRobotTimers();
+    prepareContest();
     auto seatRobot = [this](int seat, const int* record) {
         bRobotPos[seat] = true;
         cRobotIQ[seat] = static_cast<int8_t>(GetRobotIQ());
