@@ -1,5 +1,6 @@
 #include "app/Random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -62,8 +63,12 @@ int Random::pickIndex(int n) {
 
 float Random::uniform01() {
     Generators& g = ready();
-    // 24 random bits scaled by 2^-24: exactly representable, so the result is never 1.
-    return static_cast<float>(g.engine() >> 8) * (1.0f / 16777216.0f);
+    // 24 random bits scaled by 2^-24: exactly representable, so the result is never 1. A test's
+    // raw source (31 bits) gives its top 24, held below 1 if it reaches 2^31.
+    const std::uint32_t bits =
+        rawSource() ? static_cast<std::uint32_t>(std::min(rawSource()() >> 7, 0xFFFFFFL))
+                    : g.engine() >> 8;
+    return static_cast<float>(bits) * (1.0f / 16777216.0f);
 }
 
 float Random::uniform(float a, float b) {
