@@ -20,6 +20,7 @@
 #include "tide/services/RecordingAudioBackend.h"
 #include "weapons/Bullet.h"
 #include "weapons/Cannon.h"
+#include "weapons/ShotKinds.h"
 #include "weapons/Weapon.h"
 
 using tide::Vec2;
@@ -330,6 +331,26 @@ TEST_F(DuelSceneTest, TheOpponentFiresEveryTwelveFramesFourWithSpeedAndStopsAtTw
     while (weapon->bulletsInFlight(0) < 20) weapon->RobotshootTo(Vec2(500, 300), 5, 0, 5);
     for (auto* b : weapon->seatBullets[0]) b->velocity = Vec2(0, 0);
     EXPECT_EQ(shotsIn(24), 0);
+}
+
+TEST_F(DuelSceneTest, HeldFireStopsOnceMoreThanTwentyOfThePlayersBulletsAreInFlight) {
+    start();
+    ASSERT_TRUE(driver.stepUntil([this] { return scene->isPlaying(); }, 60 * 5));
+    driver.step(120);  // past the stakes
+    const Vec2 at(300, 400);
+    for (int tries = 0; tries < 4 && !scene->isFingerDown(); ++tries) {
+        driver.touchEnded(at);
+        driver.touchBegan(at);
+        driver.step();
+    }
+    ASSERT_TRUE(scene->isFingerDown());
+    Weapon* weapon = scene->getCannonLayer()->getWeapon();
+    for (int frame = 0; frame < 60 * 10; ++frame) {
+        for (Bullet* b : weapon->seatBullets[ShotKinds::kPlayerSeat]) b->velocity = Vec2(0, 0);
+        driver.step();
+    }
+    EXPECT_EQ(weapon->bulletsInFlight(ShotKinds::kPlayerSeat), 21u);
+    EXPECT_EQ(PlayStats::current().shots, 21);
 }
 
 TEST_F(DuelSceneTest, AWonDuelPaysTwiceTheStakeALostOneNothingBothCounted) {
