@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
-#include "app/Random.h"
 #include "balance/BalanceReport.h"
 #include "balance/HitLab.h"
 #include "balance/PlayLab.h"
@@ -178,8 +177,7 @@ int main(const std::string& program, const std::vector<std::string>& self,
         for (int room = 1; room <= 12; ++room) report.rooms.push_back(room);
     }
     const auto started = std::chrono::steady_clock::now();
-    Random::seed(static_cast<long>(o.seed));
-    report.hits = HitLab::measure(o.hits);
+    report.hits = HitLab::measure(o.hits, o.seed);
     if (o.hits > 0) {
         std::fprintf(
             stderr, "per hit: %lld draws a row in %.1f s\n", o.hits,

@@ -62,8 +62,8 @@ std::string BalanceReport::text() const {
                 out += format("%10s %9s %10s\n", "-", "-", "-");
             }
         }
-        // Rows of one condition share their draws of R, so their misses come in groups: the
-        // largest distance in interval half-widths says more than the count.
+        // Every row draws on its own stream, so each lies outside its 95 % interval with a
+        // chance of 5 %, independently of the others.
         int outside = 0, simulated = 0;
         double worst = 0;
         for (const HitLab::Row& r : hits) {
@@ -74,11 +74,15 @@ std::string BalanceReport::text() const {
             worst = std::max(worst, distance);
         }
         if (simulated > 0) {
+            // The count of rows outside is binomial(n, 0.05): its own 95 % range.
+            const double n = simulated, sd = std::sqrt(n * 0.05 * 0.95);
+            const int low = std::max(0, static_cast<int>(std::floor(n * 0.05 - 1.96 * sd)));
+            const int high = static_cast<int>(std::ceil(n * 0.05 + 1.96 * sd));
             out += format(
-                "%d of %d simulated rows lie outside their 95 %% interval (the rows of a "
-                "condition share their draws, so misses come in groups); the farthest "
-                "is %.2f half-widths off\n",
-                outside, simulated, worst);
+                "%d of %d simulated rows lie outside their 95 %% interval; every row draws on "
+                "its own stream, so about 5 %% (%.1f) are expected outside by chance, %d to %d "
+                "in 19 runs of 20; the farthest is %.2f half-widths off\n",
+                outside, simulated, n * 0.05, low, high, worst);
         }
         out +=
             "\nPer hit by condition (exact): ordinary kinds 0-23 on average (lowest-highest), "

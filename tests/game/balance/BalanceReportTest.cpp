@@ -5,17 +5,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/Random.h"
 #include "balance/BalanceReport.h"
 #include "support/TempDataDir.h"
 
 namespace {
 
 BalanceReport smallReport() {
-    Random::seed(2);
     BalanceReport report;
     report.hitsPerRow = 2000;
-    report.hits = HitLab::measure(report.hitsPerRow);
+    report.hits = HitLab::measure(report.hitsPerRow, 2);
     report.rooms = {1, 3};
     PlayLab::RoomReturn room;
     room.room = 3;

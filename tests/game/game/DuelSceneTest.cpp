@@ -20,6 +20,7 @@
 #include "tide/services/RecordingAudioBackend.h"
 #include "weapons/Bullet.h"
 #include "weapons/Cannon.h"
+#include "weapons/ShotKinds.h"
 #include "weapons/Weapon.h"
 
 using tide::Vec2;
@@ -250,6 +251,62 @@ TEST_F(DuelSceneTest, TheOpponentSpeedsUpMoreOftenWhenThePlayerLeads) {
     }
 }
 
+// The opponent's skill draws at the edges of their ranges, the draw r (0..99) held by the test.
+// A freeze comes at r <= 2 whoever leads, or while trailing at r <= 49 with at most 19 fish; the
+// speed skill at r < 40 while the player leads, r < 20 while the opponent does.
+TEST_F(DuelSceneTest, TheOpponentsSpeedAndFreezeDrawsAtTheEdgesOfTheirRanges) {
+    enum Skill { Speed, Freeze };
+    struct Row {
+        Skill skill;
+        bool playerLeads;
+        int fish;
+        int diamonds;
+        int r;
+        bool taken;
+    };
+    const Row rows[] = {
+        {Freeze, true, 25, 1000, 0, true},   {Freeze, true, 25, 1000, 2, true},
+        {Freeze, false, 25, 1000, 2, true},  {Freeze, true, 0, 1000, 3, false},
+        {Freeze, true, 19, 1000, 3, false},  {Freeze, false, 19, 1000, 49, true},
+        {Freeze, false, 0, 1000, 49, true},  {Freeze, false, 19, 1000, 50, false},
+        {Freeze, false, 20, 1000, 3, false}, {Freeze, true, 25, 10, 0, true},
+        {Freeze, true, 25, 9, 0, false},     {Speed, true, 0, 1000, 39, true},
+        {Speed, true, 0, 1000, 40, false},   {Speed, false, 0, 1000, 19, true},
+        {Speed, false, 0, 1000, 20, false},  {Speed, true, 0, 9, 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message()
+                     << (row.skill == Speed ? "speed" : "freeze") << " leads=" << row.playerLeads
+                     << " fish=" << row.fish << " diamonds=" << row.diamonds << " r=" << row.r);
+        start();
+        for (int i = 0; i < row.fish; ++i) addFish(3, Vec2(100 + 10 * i, 300));
+        GameScene::islingxian = row.playerLeads;
+        CannonLayer::RobotDiamond[0] = row.diamonds;
+        scene->speedCooldown = row.skill == Speed ? 0 : 1e9f;
+        scene->freezeCooldown = row.skill == Freeze ? 0 : 1e9f;
+        const long held = static_cast<long>((row.r + 0.5) / 100.0 * 2147483648.0);
+        Random::setRawSource([held] { return held; });
+        scene->jisuanJineng(0);
+        const bool taken = row.skill == Speed ? GameScene::dz_isjisu : scene->getFreezeLeft() == 1;
+        EXPECT_EQ(taken, row.taken);
+        EXPECT_EQ(CannonLayer::RobotDiamond[0], row.diamonds - (row.taken ? 10 : 0));
+        if (row.skill == Freeze && row.taken) {
+            // Not again until the cool-down has run, and never a third time.
+            scene->jisuanJineng(0);
+            EXPECT_EQ(scene->getFreezeLeft(), 1);
+            CannonLayer::RobotDiamond[0] = 1000;
+            for (int i = 0; i < 3; ++i) {
+                scene->freezeCooldown = 0;
+                scene->jisuanJineng(0);
+            }
+            EXPECT_EQ(scene->getFreezeLeft(), 0);
+            EXPECT_EQ(CannonLayer::RobotDiamond[0], 990);
+        }
+        Random::setRawSource(nullptr);
+        GameScene::dz_isjisu = false;
+    }
+}
+
 TEST_F(DuelSceneTest, TheOpponentFiresEveryTwelveFramesFourWithSpeedAndStopsAtTwenty) {
     start();
     driver.step(2 * 60 * 60 / 60);  // past the stakes
@@ -274,6 +331,26 @@ TEST_F(DuelSceneTest, TheOpponentFiresEveryTwelveFramesFourWithSpeedAndStopsAtTw
     while (weapon->bulletsInFlight(0) < 20) weapon->RobotshootTo(Vec2(500, 300), 5, 0, 5);
     for (auto* b : weapon->seatBullets[0]) b->velocity = Vec2(0, 0);
     EXPECT_EQ(shotsIn(24), 0);
+}
+
+TEST_F(DuelSceneTest, HeldFireStopsOnceMoreThanTwentyOfThePlayersBulletsAreInFlight) {
+    start();
+    ASSERT_TRUE(driver.stepUntil([this] { return scene->isPlaying(); }, 60 * 5));
+    driver.step(120);  // past the stakes
+    const Vec2 at(300, 400);
+    for (int tries = 0; tries < 4 && !scene->isFingerDown(); ++tries) {
+        driver.touchEnded(at);
+        driver.touchBegan(at);
+        driver.step();
+    }
+    ASSERT_TRUE(scene->isFingerDown());
+    Weapon* weapon = scene->getCannonLayer()->getWeapon();
+    for (int frame = 0; frame < 60 * 10; ++frame) {
+        for (Bullet* b : weapon->seatBullets[ShotKinds::kPlayerSeat]) b->velocity = Vec2(0, 0);
+        driver.step();
+    }
+    EXPECT_EQ(weapon->bulletsInFlight(ShotKinds::kPlayerSeat), 21u);
+    EXPECT_EQ(PlayStats::current().shots, 21);
 }
 
 TEST_F(DuelSceneTest, AWonDuelPaysTwiceTheStakeALostOneNothingBothCounted) {
