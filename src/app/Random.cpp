@@ -1,5 +1,6 @@
 #include "app/Random.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <random>
@@ -28,8 +29,13 @@ int Random::pickIndex(int n) {
 
 float Random::uniform01() {
     if (!_shared.seeded) seedWithTime();
-    // 24 random bits scaled by 2^-24: exactly representable, so the result is never 1.
-    return static_cast<float>(engine()() >> 8) * (1.0f / 16777216.0f);
+    // 24 random bits scaled by 2^-24: exactly representable, so the result is never 1. A test's
+    // raw source (31 bits) gives its top 24, held below 1 if it reaches 2^31.
+    const std::uint32_t bits =
+        _shared.rawSource
+            ? static_cast<std::uint32_t>(std::min(_shared.rawSource() >> 7, 0xFFFFFFL))
+            : engine()() >> 8;
+    return static_cast<float>(bits) * (1.0f / 16777216.0f);
 }
 
 float Random::uniform(float a, float b) {

@@ -62,9 +62,9 @@ class Random {
     // Seeds both generators from the current time, as the game does at start.
     static void seedWithTime();
 
-    // A test seam: the 48-bit generator's values (raw(), and fraction() from them) come from
-    // `source` until it is cleared with nullptr, so a test can hold a rule at the edges of its
-    // ranges. The engine's uniform generator is not affected.
+    // A test seam: every draw comes from `source` until it is cleared with nullptr, so a test can
+    // hold a rule at the edges of its ranges: raw() and fraction() take its values as they are,
+    // uniform01() and uniform() the top 24 of their 31 bits.
     static void setRawSource(std::function<long()> source);
 
   private:

@@ -88,6 +88,9 @@ class SoftwareRenderer : public Renderer {
     float _scaleX = 1, _scaleY = 1;
     Filter _filter = Filter::Bilinear;
     mutable std::vector<uint32_t> _pixels;
+    // A clear not yet applied: the next flush starts each band with it.
+    mutable bool _clearPending = false;
+    uint32_t _clearPixel = 0;
     std::vector<PixelBox> _clips;
     mutable std::vector<PreparedTriangle> _pending;
     // Textures of pending draws stay alive until they are rasterised.

@@ -64,6 +64,16 @@ TEST(RandomTest, SeedMakesBothGeneratorsReproducible) {
     for (int i = 0; i < 50; ++i) EXPECT_EQ(Random::fraction(), first[50 + i]);
 }
 
+TEST(RandomTest, AHeldRawSourceHoldsTheUniformDrawsTooAndStillBelowOne) {
+    for (long held : {0L, 1L << 30, (1L << 31) - 1, 1L << 31}) {
+        Random::setRawSource([held] { return held; });
+        const float u = Random::uniform01();
+        Random::setRawSource(nullptr);
+        EXPECT_NEAR(u, held / 2147483648.0, 1e-6) << held;
+        EXPECT_LT(u, 1.0f) << held;
+    }
+}
+
 TEST(RandomTest, UniformStaysInItsHalfOpenRange) {
     Random::seed(3);
     float low = 1, high = 0;
