@@ -176,8 +176,8 @@ TEST_F(SceneWalk, TheMatchPageLobbyMatchAndResultsFindAllTheirPictures) {
 }
 
 // The hall's duel page, the duel lobby, a duel with its two cannons, scoreboard, chips and clock,
-// and its results. With DEEPSHOT_SHOT_DIR set, the duel and its results are kept there as
-// pictures to look at.
+// and its results. With DEEPSHOT_SHOT_DIR set, the lobby, the duel and its results are kept
+// there as pictures to look at.
 TEST_F(SceneWalk, TheDuelPageLobbyDuelAndResultsFindAllTheirPictures) {
     auto keepShot = [](const std::string& name) {
         const char* dir = std::getenv("DEEPSHOT_SHOT_DIR");
@@ -201,6 +201,7 @@ TEST_F(SceneWalk, TheDuelPageLobbyDuelAndResultsFindAllTheirPictures) {
     ASSERT_TRUE(runUntil<MatchPlayer1>(3));
     driver.step(60);
     expectNothingMissing("the duel lobby");
+    keepShot("duel-lobby.png");
     ASSERT_TRUE(runUntil<GameScene>(60 * 40));
     MatchPlayer::loadSource = nullptr;
     GameScene* scene = runningLayer<GameScene>(director());
