@@ -352,10 +352,16 @@ void CannonLayer::switchCannonBy(bool plus) {
     replaceCannon();
 }
 
+bool CannonLayer::tooManyBulletsInFlight() const {
+    const int limit = GameScene::cGameType == 2 ? kMaxDuelBulletsInFlight : kMaxBulletsInFlight;
+    return _weapon->bulletsInFlight(ShotKinds::kPlayerSeat) > static_cast<size_t>(limit);
+}
+
 int CannonLayer::shootTo(const Vec2& point, int target) {
     lockTarget = target;
     if (stopShooting) return 0;
-    if (_weapon->bulletsInFlight(ShotKinds::kPlayerSeat) > kMaxBulletsInFlight) return 1;
+    // Held fire asks every few frames: the limit holds for it as for a touch.
+    if (tooManyBulletsInFlight()) return 1;
     const int cost = cBeiShu[_type];
     const int coins = files()->getFileData(kCoins);
     if (coins < cost) return 0;

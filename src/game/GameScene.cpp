@@ -400,9 +400,7 @@ bool GameScene::onTouchBegan(const Vec2& location) {
         }
         return true;
     }
-    if (cGameType == 2 && cannonLayer->getWeapon()->bulletsInFlight(ShotKinds::kPlayerSeat) > 20) {
-        return true;
-    }
+    if (cGameType == 2 && cannonLayer->tooManyBulletsInFlight()) return true;
     cannonAimAt(touchPoint, cannonShootTo(touchPoint, -1));
     if (fireReady) {
         holdTimer = 0;
