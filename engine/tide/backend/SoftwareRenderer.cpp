@@ -23,6 +23,8 @@ constexpr int64_t kSub = int64_t(1) << kSubBits;
 constexpr int64_t kHalf = kSub / 2;
 // Farther than this the fixed-point edge products could overflow; nothing there is visible.
 constexpr float kMaxCoordinate = float(1 << 20);
+// Rows handed out to one thread at a time; small enough to balance clustered sprites.
+constexpr int kRowsPerBand = 16;
 
 int64_t floorDiv(int64_t a, int64_t b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
@@ -55,26 +57,34 @@ struct Edge {
 
 // Follows one edge down the rows of a triangle: floor(R / D) kept as a quotient and remainder
 // that only add from row to row, so a row costs no division and rounds exactly as one would.
+// The steps are worked out once per triangle; starting on a row costs one division.
 struct EdgeWalk {
-    int64_t quotient = 0, remainder = 0, divisor = 0, stepQuotient = 0, stepRemainder = 0;
+    Edge edge;
+    int64_t divisor = 0, stepQuotient = 0, stepRemainder = 0;
+    int side = 0;  // +1 bounds the right end, -1 the left end, 0 level
+    int64_t quotient = 0, remainder = 0;
     int64_t level = 0;  // R itself for a level edge
-    int side = 0;       // +1 bounds the right end, -1 the left end, 0 level
 
     EdgeWalk() = default;
-    EdgeWalk(const Edge& e, int64_t firstRow) {
-        int64_t r = e.rowTerm(firstRow);
+    explicit EdgeWalk(const Edge& e) : edge(e) {
         int64_t step = e.dx * kSub;
         if (e.dy == 0) {
-            level = r;
             stepQuotient = step;
             return;
         }
         side = e.dy > 0 ? 1 : -1;
         divisor = (e.dy > 0 ? e.dy : -e.dy) * kSub;
-        quotient = floorDiv(r, divisor);
-        remainder = r - quotient * divisor;
         stepQuotient = floorDiv(step, divisor);
         stepRemainder = step - stepQuotient * divisor;
+    }
+    void startAt(int64_t row) {
+        int64_t r = edge.rowTerm(row);
+        if (side == 0) {
+            level = r;
+            return;
+        }
+        quotient = floorDiv(r, divisor);
+        remainder = r - quotient * divisor;
     }
     void clampSpan(int64_t& left, int64_t& right) const {
         if (side > 0)
@@ -91,10 +101,10 @@ struct EdgeWalk {
         }
         quotient += stepQuotient;
         remainder += stepRemainder;
-        if (remainder >= divisor) {
-            remainder -= divisor;
-            ++quotient;
-        }
+        // Whether the remainder carries follows the edge's slope, which no branch predicts.
+        const bool carry = remainder >= divisor;
+        quotient += carry;
+        remainder -= carry ? divisor : 0;
     }
 };
 
@@ -123,7 +133,7 @@ int64_t toFixed16(double value) {
 }  // namespace
 
 struct SoftwareRenderer::PreparedTriangle {
-    Edge edges[3];
+    EdgeWalk edges[3];
     Plane u, v, r, g, b, a;
     span::State state;  // steps along a row, and the colour where it is flat
     span::Fill fill;
@@ -213,9 +223,6 @@ int defaultThreadCount() {
     return static_cast<int>(std::clamp(cores, 1u, 4u));
 }
 
-// Rows handed out to one thread at a time; small enough to balance clustered sprites.
-constexpr int kRowsPerBand = 16;
-
 }  // namespace
 
 SoftwareRenderer::SoftwareRenderer(int width, int height, int threads)
@@ -225,12 +232,18 @@ SoftwareRenderer::SoftwareRenderer(int width, int height, int threads)
 
 SoftwareRenderer::~SoftwareRenderer() = default;
 
-void SoftwareRenderer::resize(int width, int height) {
+void SoftwareRenderer::dropPending() const {
     _pending.clear();
     _pendingTextures.clear();
+    for (std::vector<uint32_t>& band : _bands) band.clear();
+}
+
+void SoftwareRenderer::resize(int width, int height) {
+    dropPending();
     _clearPending = false;
     _width = std::max(0, width);
     _height = std::max(0, height);
+    _bands.resize((_height + kRowsPerBand - 1) / kRowsPerBand);
     _pixels.assign(static_cast<size_t>(_width) * _height, 0);
     _clips.clear();
     setDesignViewport(Rect(0, 0, static_cast<float>(_width), static_cast<float>(_height)));
@@ -244,8 +257,7 @@ void SoftwareRenderer::setDesignViewport(const Rect& designArea) {
 
 void SoftwareRenderer::clear(const Color4B& color) {
     // Draws still pending were covered by the clear: they need no rasterising.
-    _pending.clear();
-    _pendingTextures.clear();
+    dropPending();
     // Done band by band with the draws that follow, while the rows are in the cache.
     _clearPending = true;
     _clearPixel = static_cast<uint32_t>(color.r) | (static_cast<uint32_t>(color.g) << 8) |
@@ -255,18 +267,16 @@ void SoftwareRenderer::clear(const Color4B& color) {
 void SoftwareRenderer::flush() const {
     if (_pending.empty() && !_clearPending) return;
     std::atomic<int> nextBand{0};
-    const int bands = (_height + kRowsPerBand - 1) / kRowsPerBand;
+    const int bands = static_cast<int>(_bands.size());
     std::function<void()> job = [&] {
-        for (int band; (band = nextBand.fetch_add(1)) < bands;)
-            rasteriseRows(band * kRowsPerBand, std::min(_height, (band + 1) * kRowsPerBand));
+        for (int band; (band = nextBand.fetch_add(1)) < bands;) rasteriseBand(band);
     };
     if (_pending.size() < 4 || _workers->size() == 1)
         job();
     else
         _workers->run(job);
     _clearPending = false;
-    _pending.clear();
-    _pendingTextures.clear();
+    dropPending();
 }
 
 Color4B SoftwareRenderer::getPixel(int x, int y) const {
@@ -361,9 +371,9 @@ void SoftwareRenderer::prepareTriangle(const Texture2D* texture, const ScreenVer
     t.firstColumn = static_cast<int>(std::max<int64_t>(clip.x0, ceilDiv(minX - kHalf, kSub)));
     t.lastColumn = static_cast<int>(std::min<int64_t>(clip.x1 - 1, floorDiv(maxX - kHalf, kSub)));
     if (t.firstRow > t.lastRow || t.firstColumn > t.lastColumn) return;
-    t.edges[0] = Edge(a.x, a.y, b.x, b.y);
-    t.edges[1] = Edge(b.x, b.y, c.x, c.y);
-    t.edges[2] = Edge(c.x, c.y, a.x, a.y);
+    t.edges[0] = EdgeWalk(Edge(a.x, a.y, b.x, b.y));
+    t.edges[1] = EdgeWalk(Edge(b.x, b.y, c.x, c.y));
+    t.edges[2] = EdgeWalk(Edge(c.x, c.y, a.x, a.y));
 
     const double s = 1.0 / kSub;
     double x0 = a.x * s, y0 = a.y * s, x1 = b.x * s, y1 = b.y * s, x2 = c.x * s, y2 = c.y * s;
@@ -413,19 +423,24 @@ void SoftwareRenderer::prepareTriangle(const Texture2D* texture, const ScreenVer
     t.state.da = static_cast<int32_t>(toFixed16(t.a.ddx));
     // A flat colour's planes are level, so every pixel gets what the first one would.
     if (flat) setColour(t, 0.5, 0.5, t.state);
+    const auto index = static_cast<uint32_t>(_pending.size());
     _pending.push_back(t);
+    for (int band = t.firstRow / kRowsPerBand; band <= t.lastRow / kRowsPerBand; ++band)
+        _bands[band].push_back(index);
 }
 
-void SoftwareRenderer::rasteriseRows(int firstRow, int endRow) const {
+void SoftwareRenderer::rasteriseBand(int band) const {
+    const int firstRow = band * kRowsPerBand, endRow = std::min(_height, firstRow + kRowsPerBand);
     if (_clearPending)
         std::fill(_pixels.begin() + static_cast<ptrdiff_t>(firstRow) * _width,
                   _pixels.begin() + static_cast<ptrdiff_t>(endRow) * _width, _clearPixel);
-    for (const PreparedTriangle& t : _pending) {
+    for (uint32_t index : _bands[band]) {
+        const PreparedTriangle& t = _pending[index];
         int from = std::max(firstRow, t.firstRow), to = std::min(endRow - 1, t.lastRow);
         if (from > to) continue;
         span::State state = t.state;
-        EdgeWalk walks[3] = {EdgeWalk(t.edges[0], from), EdgeWalk(t.edges[1], from),
-                             EdgeWalk(t.edges[2], from)};
+        EdgeWalk walks[3] = {t.edges[0], t.edges[1], t.edges[2]};
+        for (EdgeWalk& w : walks) w.startAt(from);
         for (int y = from; y <= to; ++y) {
             int64_t left = t.firstColumn, right = t.lastColumn;
             for (EdgeWalk& w : walks) {

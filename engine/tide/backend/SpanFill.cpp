@@ -56,21 +56,33 @@ inline uint32_t nearest(const TextureView& t, int64_t u, int64_t v) {
 }
 
 // Texel centres sit at half-texel positions, so filtering starts half a texel up and left.
-constexpr int64_t kHalfTexel = 0x8000;
+constexpr int64_t kOneTexel = 0x10000, kHalfTexel = kOneTexel / 2;
 
-// The four texels around (u, v) mixed across and then down. u and v are already half a texel
-// back; edges clamp.
-inline uint32_t bilinear(const TextureView& t, int64_t u, int64_t v) {
-    int64_t ix = u >> 16, iy = v >> 16;
-    int x0 = static_cast<int>(std::clamp<int64_t>(ix, 0, t.width - 1));
-    int x1 = static_cast<int>(std::clamp<int64_t>(ix + 1, 0, t.width - 1));
-    int y0 = static_cast<int>(std::clamp<int64_t>(iy, 0, t.height - 1));
-    int y1 = static_cast<int>(std::clamp<int64_t>(iy + 1, 0, t.height - 1));
-    uint32_t fx = static_cast<uint32_t>((u >> 8) & 0xff),
-             fy = static_cast<uint32_t>((v >> 8) & 0xff);
-    return lerpTexel(lerpTexel(texelAt(t, x0, y0), texelAt(t, x1, y0), fx),
-                     lerpTexel(texelAt(t, x0, y1), texelAt(t, x1, y1), fx), fy);
-}
+// The four texels around (u, v) and how far between them it lies, in 256ths. u and v are
+// already half a texel back; edges clamp.
+struct Corners {
+    uint32_t topLeft, topRight, bottomLeft, bottomRight, fx, fy;
+
+    Corners(const TextureView& t, int64_t u, int64_t v) {
+        int64_t ix = u >> 16, iy = v >> 16;
+        int x0 = static_cast<int>(std::clamp<int64_t>(ix, 0, t.width - 1));
+        int x1 = static_cast<int>(std::clamp<int64_t>(ix + 1, 0, t.width - 1));
+        int y0 = static_cast<int>(std::clamp<int64_t>(iy, 0, t.height - 1));
+        int y1 = static_cast<int>(std::clamp<int64_t>(iy + 1, 0, t.height - 1));
+        topLeft = texelAt(t, x0, y0);
+        topRight = texelAt(t, x1, y0);
+        bottomLeft = texelAt(t, x0, y1);
+        bottomRight = texelAt(t, x1, y1);
+        fx = static_cast<uint32_t>((u >> 8) & 0xff);
+        fy = static_cast<uint32_t>((v >> 8) & 0xff);
+    }
+    bool clear() const { return ((topLeft | topRight | bottomLeft | bottomRight) >> 24) == 0; }
+    // Mixed across and then down.
+    uint32_t mix() const {
+        return lerpTexel(lerpTexel(topLeft, topRight, fx), lerpTexel(bottomLeft, bottomRight, fx),
+                         fy);
+    }
+};
 
 // The reference fill, one pixel at a time.
 struct Portable {
@@ -96,7 +108,7 @@ struct Portable {
             }
             uint32_t sr = cr, sg = cg, sb = cb, sa = ca;
             if (Textured) {
-                uint32_t t = Bilinear ? bilinear(tex, s.u, s.v) : nearest(tex, s.u, s.v);
+                uint32_t t = Bilinear ? Corners(tex, s.u, s.v).mix() : nearest(tex, s.u, s.v);
                 s.u += s.du;
                 s.v += s.dv;
                 if (Colour == Tint::White) {
@@ -255,8 +267,26 @@ struct Sse2 {
             return tex.texels + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4;
         };
 
+        // A picture drawn one texel to a pixel, untinted: where four texels in a row are opaque
+        // the source-over blend gives them back as they are, so they are copied.
+        constexpr bool kCopies = Textured && !Bilinear && !Additive && Colour == Tint::White;
+        const bool copies = kCopies && s.du == kOneTexel && s.dv == 0;
+
         int i = 0;
         while (i < count) {
+            if (copies && i + 4 <= count) {
+                const int64_t x = s.u >> 16, y = s.v >> 16;
+                if (inside(x, y) && inside(x + 3, y)) {
+                    __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at(x, y)));
+                    __m128i opaque = _mm_cmpeq_epi8(four, _mm_set1_epi8(-1));
+                    if ((_mm_movemask_epi8(opaque) & 0x8888) == 0x8888) {
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), four);
+                        s.u += 4 * kOneTexel;
+                        i += 4;
+                        continue;
+                    }
+                }
+            }
             if (i + 1 < count && !Textured) {
                 __m128i tint = flatTwo;
                 if (Colour == Tint::Varying) {
@@ -315,9 +345,20 @@ struct Sse2 {
             __m128i tint = Colour == Tint::Varying ? nextTint() : flat;
             __m128i source = tint;
             if (Textured) {
-                uint32_t t = Bilinear ? bilinear(tex, s.u, s.v) : nearest(tex, s.u, s.v);
+                uint32_t t;
+                if (Bilinear) {
+                    Corners corners(tex, s.u, s.v);
+                    t = corners.clear() ? 0 : corners.mix();
+                } else {
+                    t = nearest(tex, s.u, s.v);
+                }
                 s.u += s.du;
                 s.v += s.dv;
+                // Clear texels around a picture's edge leave the pixel as it is.
+                if ((t >> 24) == 0) {
+                    ++i;
+                    continue;
+                }
                 source = tinted(lanes(t), tint);
             }
             blendOne<Additive>(dst + i, source);

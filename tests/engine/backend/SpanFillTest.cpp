@@ -17,8 +17,7 @@ namespace {
 const uint8_t kEdgeValues[] = {0, 1, 2, 127, 128, 129, 253, 254, 255};
 
 uint32_t edgyPixel(std::mt19937& random) {
-    std::uniform_int_distribution<int> pickEdge(0, sizeof kEdgeValues - 1), any(0, 255),
-        coin(0, 2);
+    std::uniform_int_distribution<int> pickEdge(0, sizeof kEdgeValues - 1), any(0, 255), coin(0, 2);
     uint32_t p = 0;
     for (int channel = 0; channel < 4; ++channel) {
         uint32_t value = coin(random) ? kEdgeValues[pickEdge(random)] : any(random);
@@ -35,13 +34,16 @@ struct Texture {
     }
 };
 
-Texture makeTexture(int width, int height, std::mt19937& random, bool clearBorder) {
+enum class Border { Kept, Clear };
+
+Texture makeTexture(int width, int height, std::mt19937& random, Border border) {
     Texture t{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            bool border = x < 2 || y < 2 || x >= width - 2 || y >= height - 2;
+            bool edge = x < 2 || y < 2 || x >= width - 2 || y >= height - 2;
             uint32_t p = edgyPixel(random);
-            t.texels[static_cast<size_t>(y) * width + x] = clearBorder && border ? p & 0xffffff : p;
+            t.texels[static_cast<size_t>(y) * width + x] =
+                border == Border::Clear && edge ? p & 0xffffff : p;
         }
     return t;
 }
@@ -54,19 +56,25 @@ std::string describe(const Kind& k) {
 
 }  // namespace
 
-// The SIMD fill handles two pixels at a time, skips clamping inside the texture and blends
-// without branches; none of that may change a byte. Every kind of span is drawn both ways over
-// the same destination, from texture positions inside, across and outside the edges, with
-// steps up, down, minifying and magnifying, and the pixels after the span must stay untouched.
+// The SIMD fill handles two pixels at a time, skips clamping inside the texture, blends without
+// branches and copies opaque texels drawn one to a pixel; none of that may change a byte. Every
+// kind of span is drawn both ways over the same destination, from texture positions inside,
+// across and outside the edges, with steps up, down, minifying and magnifying, and the pixels
+// after the span must stay untouched.
 TEST(SpanFillTest, SimdFillMatchesThePortableOneByteForByte) {
     if (!hasSimd()) GTEST_SKIP() << "this CPU has only the portable fill";
     std::mt19937 random(2024);
-    const Texture textures[] = {makeTexture(1, 1, random, false), makeTexture(2, 2, random, false),
-                                makeTexture(5, 3, random, false), makeTexture(16, 16, random, true),
-                                makeTexture(64, 9, random, false)};
-    std::uniform_int_distribution<int> anyTexture(0, 4), count(1, 70);
+    Texture mostlyOpaque = makeTexture(40, 4, random, Border::Kept);
+    for (size_t i = 0; i < mostlyOpaque.texels.size(); ++i)
+        if (i % 11) mostlyOpaque.texels[i] |= 0xff000000u;
+    const Texture textures[] = {
+        makeTexture(1, 1, random, Border::Kept),  makeTexture(2, 2, random, Border::Kept),
+        makeTexture(5, 3, random, Border::Kept),  makeTexture(16, 16, random, Border::Clear),
+        makeTexture(64, 9, random, Border::Kept), mostlyOpaque};
+    std::uniform_int_distribution<int> anyTexture(0, 5), count(1, 70);
     constexpr int64_t kOne = 1 << 16;  // one texel, or one step of a channel
-    std::uniform_int_distribution<int64_t> position(-3 * kOne, 70 * kOne), step(-2 * kOne, 2 * kOne);
+    std::uniform_int_distribution<int64_t> position(-3 * kOne, 70 * kOne),
+        step(-2 * kOne, 2 * kOne);
     std::uniform_int_distribution<int32_t> colour(-10 * kOne, 265 * kOne),
         colourStep(-8 * kOne, 8 * kOne);
     constexpr int kGuard = 4;
@@ -84,9 +92,9 @@ TEST(SpanFillTest, SimdFillMatchesThePortableOneByteForByte) {
                     State s;
                     s.u = position(random);
                     s.v = position(random) / 4;
-                    // Level rows, steep ones, and steps of exactly one texel.
-                    s.du = trial % 5 == 0 ? 1 << 16 : step(random);
-                    s.dv = trial % 3 == 0 ? 0 : step(random) / 8;
+                    // Level rows, steep ones, and rows one texel to a pixel.
+                    s.du = trial % 4 == 0 ? kOne : step(random);
+                    s.dv = trial % 2 == 0 ? 0 : step(random) / 8;
                     if (tint == Tint::White) {
                         s.r = s.g = s.b = s.a = 255 << 16;
                     } else {
@@ -111,8 +119,8 @@ TEST(SpanFillTest, SimdFillMatchesThePortableOneByteForByte) {
                     pickPortable(kind)(portable.data(), n, s, texture.view());
                     ASSERT_EQ(simd, portable)
                         << describe(kind) << ", " << n << " pixels over a " << texture.width << "x"
-                        << texture.height << " texture from u " << s.u << " v " << s.v
-                        << " step " << s.du << ", " << s.dv;
+                        << texture.height << " texture from u " << s.u << " v " << s.v << " step "
+                        << s.du << ", " << s.dv;
                     for (int i = n; i < n + kGuard; ++i) ASSERT_EQ(simd[i], kGuardPixel);
                 }
             }
