@@ -201,6 +201,35 @@ TEST(SoftwareRendererTest, BilinearFilterBlendsNeighbouringTexelsAndClampsAtEdge
             << "column " << x;
 }
 
+// A backdrop drawn one texel to a pixel is copied where it is opaque, blended where it is not,
+// and both ways give the texels themselves over the background as source-over would.
+TEST(SoftwareRendererTest, AnOpaquePictureDrawnOneToOneComesOutAsItsTexels) {
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> channel(0, 255);
+    const int w = 37, h = 5;
+    std::vector<Color4B> texels;
+    for (int i = 0; i < w * h; ++i)
+        texels.push_back(Color4B(channel(random), channel(random), channel(random), 255));
+    texels[9] = Color4B(200, 10, 10, 0);       // clear: the background stays
+    texels[w + 20] = Color4B(250, 0, 0, 128);  // half: blended
+    auto texture = makeTexture(w, h, texels);
+    const Color4B background(0, 0, 100, 255);
+    SoftwareRenderer r(w + 6, h + 4);
+    r.clear(background);
+    Vertex q[4];
+    quad(q, 3, 2, 3 + w, 2 + h);  // rows from the top: 2..6
+    r.drawQuad(texture.get(), q, BlendMode::Normal);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Color4B want = texels[y * w + x];
+            if (want.a == 0) want = background;
+            if (want.a == 128) want = Color4B(125, 0, 50, 255);  // 250 * 128 / 255, 100 * 127 / 255
+            ASSERT_TRUE(samePixel(r.getPixel(3 + x, 2 + y), want)) << x << ", " << y;
+        }
+    EXPECT_TRUE(samePixel(r.getPixel(2, 2), background));
+    EXPECT_TRUE(samePixel(r.getPixel(3 + w, 2 + h - 1), background));
+}
+
 TEST(SoftwareRendererTest, TrianglesSharingEdgesCoverEveryPixelExactlyOnce) {
     // A jittered grid of points, larger than the buffer, cut into triangles along both diagonals
     // alternately; drawn additively at +1 per cover, every pixel must end at exactly 1.
