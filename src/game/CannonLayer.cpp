@@ -224,7 +224,7 @@ void CannonLayer::buildPlayerPanel() {
             recharge->setName(page == 1 ? "recharge_diamonds" : "recharge_coins");
             Menu* menu = Menu::create();
             menu->addChild(recharge);
-            menu->setPosition(buttonX, 5);
+            menu->setPosition(buttonX, 8);  // its foot on the bottom edge
             frame->addChild(menu);
         }
         LabelAtlas* label = counterLabel(value);

@@ -41,6 +41,7 @@
 #include "tide/scene/ProgressTimer.h"
 #include "tide/scene/Scene.h"
 #include "tide/scene/Sprite.h"
+#include "tide/services/AudioEngine.h"
 
 using namespace tide;
 
@@ -154,16 +155,22 @@ void HallBase::initLamps() {
     if (frame) {
         frame->setPosition(_size.width / 2, _size.height - 50);
         addChild(frame, 50);
-        const Vec2 hooks[4] = {Vec2(35, 67), Vec2(116, 26), Vec2(464, 25), Vec2(544, 67)};
+        // The lanterns hang from the bar's lower edge behind the bar and behind the pages: as
+        // they swing they never cover the counters on the bar nor a page's title.
+        Node* lamps = Node::create();
+        lamps->setName("lamps");
+        lamps->setPosition(frame->getBoundingBox().origin);
+        addChild(lamps, -5);
+        const float hookX[4] = {35, 116, 464, 544};
         for (int i = 0; i < 4; ++i) {
             Sprite* lamp =
                 Sprite::create(Random::uniform01() < 0.5f ? "hall_deng_1.png" : "hall_deng_2.png");
             if (!lamp) continue;
             lamp->setAnchorPoint(Vec2(0.5f, 1.0f));
-            lamp->setPosition(hooks[i]);
+            lamp->setPosition(hookX[i], 4);
             lamp->setRotation(-30);
             if (i == 1 || i == 2) lamp->setScale(0.6f);
-            frame->addChild(lamp);
+            lamps->addChild(lamp);
             const float r = Random::uniform01();
             const float angle = 20 + 20 * r, seconds = 0.8f + 0.4f * r;
             const auto dim = static_cast<uint8_t>(Random::uniform01() * 255);
@@ -428,6 +435,8 @@ void HallBase::initEvents() {
     _events.add(GameEvents::HALLFRESHNAME, [this](EventCustom* e) { refreshPeople(e); });
     _events.add(GameEvents::HALLGONGGAO, [this](EventCustom*) { gonggao(); });
     _events.add(GameEvents::HALLSCENE, [this](EventCustom* e) { refreshScene(e); });
+    _events.add(AudioEngine::kMuteChanged,
+                [this](EventCustom*) { SoundSwitches::showBoth(_soundItem, _effectsItem); });
     StaticFunc::checkGG();
 
     auto* keys = EventListenerKeyboard::create();

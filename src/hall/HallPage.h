@@ -21,6 +21,18 @@ void leave(tide::Node* page, int targetPage, std::function<void()> whenDown = nu
 // The back button "hall_exit.png" at (45, height - 130): button sound, then leave for page 1.
 void addBackButton(tide::Node* page);
 
+// Where a page's content fits between the hall's bars: it spans `below` points under its
+// reference point and `above` over it at scale 1, and stands at `preferredY` when that keeps it
+// between the bottom row of buttons and the counters of the top bar (`nearCorners`: it also
+// reaches the ends of the bars, where the player's plate, the free gold and the start button
+// stand). On a short screen (21:9) it shrinks and is centred between the bars.
+struct Fit {
+    float y;
+    float scale;
+};
+Fit fitBetweenBars(float height, float preferredY, float below, float above, bool nearCorners,
+                   float scale = 1.0f);
+
 // Ends the hall for the scene `next` makes: the layer's actions, children and callbacks go,
 // every listener is cleared, and only then is the next scene built (so the listeners it
 // registers survive) and run.
