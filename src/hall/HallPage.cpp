@@ -42,6 +42,7 @@ void addBackButton(Node* page) {
         leave(page, 1);
     });
     if (!back) return;
+    back->setName(kBackName);
     back->setPosition(45, size.height - 130);
     Menu* menu = Menu::create(back);
     menu->setPosition(0, 0);

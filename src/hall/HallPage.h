@@ -12,13 +12,15 @@ class Scene;
 namespace HallPage {
 
 constexpr float kSlideSeconds = 0.5f;
+constexpr const char* kBackName = "back";
 
 // Shows the page and slides it up to its rest position.
 void arrive(tide::Node* page);
 // Asks the hall for `targetPage` ("HALLSCENE"), slides the page down by the screen height, runs
 // `whenDown` (if any) and hides the page.
 void leave(tide::Node* page, int targetPage, std::function<void()> whenDown = nullptr);
-// The back button "hall_exit.png" at (45, height - 130): button sound, then leave for page 1.
+// The back button "hall_exit.png" (named kBackName) at (45, height - 130): button sound, then
+// leave for page 1.
 void addBackButton(tide::Node* page);
 
 // Where a page's content fits between the hall's bars: it spans `below` points under its

@@ -155,7 +155,11 @@ void setColour(const SoftwareRenderer::PreparedTriangle& t, double px, double py
 
 }  // namespace
 
-// A small pool that runs one job on every thread at once; the calling thread takes part.
+// A small pool that shares the items of one job among its threads; the calling thread takes
+// part. The job is done when its last item is, not when every thread has looked at it: on a busy
+// machine a thread that the system has not woken yet must not hold up the frame. Items are
+// claimed from one counter tagged with the job's number, so a thread that wakes late finds
+// nothing left of a job that has gone and never calls it.
 class SoftwareRenderer::Workers {
   public:
     explicit Workers(int threads) {
@@ -171,48 +175,72 @@ class SoftwareRenderer::Workers {
     }
     int size() const { return static_cast<int>(_threads.size()) + 1; }
 
-    void run(const std::function<void()>& job) {
+    // Calls item(i) once for each i in [0, count), in any order and on any thread.
+    void run(int count, const std::function<void(int)>& item) {
         if (_threads.empty()) {
-            job();
+            for (int i = 0; i < count; ++i) item(i);
             return;
         }
+        uint32_t job;
         {
             std::lock_guard<std::mutex> lock(_mutex);
-            _job = &job;
-            _busy = static_cast<int>(_threads.size());
-            ++_generation;
+            job = ++_job;
+            _item = &item;
+            _count = count;
+            _finished.store(0);
+            _next.store(static_cast<uint64_t>(job) << 32);
         }
         _wake.notify_all();
-        job();
+        work(job, item, count);
         std::unique_lock<std::mutex> lock(_mutex);
-        _done.wait(lock, [this] { return _busy == 0; });
-        _job = nullptr;
+        _done.wait(lock, [&] { return _finished.load() == count; });
     }
 
   private:
     void loop() {
-        uint64_t seen = 0;
+        uint32_t seen = 0;
         for (;;) {
-            const std::function<void()>* job;
+            uint32_t job;
+            const std::function<void(int)>* item;
+            int count;
             {
                 std::unique_lock<std::mutex> lock(_mutex);
-                _wake.wait(lock, [&] { return _stopping || _generation != seen; });
+                _wake.wait(lock, [&] { return _stopping || _job != seen; });
                 if (_stopping) return;
-                seen = _generation;
-                job = _job;
+                seen = job = _job;
+                item = _item;
+                count = _count;
             }
-            (*job)();
-            std::lock_guard<std::mutex> lock(_mutex);
-            if (--_busy == 0) _done.notify_one();
+            work(job, *item, count);
+        }
+    }
+
+    // Claims and does items of the given job while it has any left.
+    void work(uint32_t job, const std::function<void(int)>& item, int count) {
+        for (;;) {
+            uint64_t next = _next.load();
+            do {
+                if (static_cast<uint32_t>(next >> 32) != job ||
+                    static_cast<int>(next & 0xffffffffu) >= count)
+                    return;
+            } while (!_next.compare_exchange_weak(next, next + 1));
+            item(static_cast<int>(next & 0xffffffffu));
+            if (_finished.fetch_add(1) + 1 == count) {
+                std::lock_guard<std::mutex> lock(_mutex);
+                _done.notify_one();
+            }
         }
     }
 
     std::vector<std::thread> _threads;
     std::mutex _mutex;
     std::condition_variable _wake, _done;
-    const std::function<void()>* _job = nullptr;
-    uint64_t _generation = 0;
-    int _busy = 0;
+    // The job being shared out: its number, its items and how many there are.
+    uint32_t _job = 0;
+    const std::function<void(int)>* _item = nullptr;
+    int _count = 0;
+    std::atomic<uint64_t> _next{0};  // the job's number, then the next item to claim
+    std::atomic<int> _finished{0};
     bool _stopping = false;
 };
 
@@ -266,15 +294,12 @@ void SoftwareRenderer::clear(const Color4B& color) {
 
 void SoftwareRenderer::flush() const {
     if (_pending.empty() && !_clearPending) return;
-    std::atomic<int> nextBand{0};
     const int bands = static_cast<int>(_bands.size());
-    std::function<void()> job = [&] {
-        for (int band; (band = nextBand.fetch_add(1)) < bands;) rasteriseBand(band);
-    };
-    if (_pending.size() < 4 || _workers->size() == 1)
-        job();
-    else
-        _workers->run(job);
+    if (_pending.size() < 4 || _workers->size() == 1) {
+        for (int band = 0; band < bands; ++band) rasteriseBand(band);
+    } else {
+        _workers->run(bands, [this](int band) { rasteriseBand(band); });
+    }
     _clearPending = false;
     dropPending();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -429,4 +430,25 @@ TEST(SoftwareRendererTest, PictureDoesNotDependOnTheNumberOfThreads) {
         pictures[k].assign(r.getPixels(), r.getPixels() + 173 * 97 * 4);
     }
     EXPECT_TRUE(pictures[0] == pictures[1]);
+}
+
+// Frames drawn back to back hand the threads a new job each time; a thread that wakes late must
+// find nothing of a job that has finished, or an old frame's triangles would reach a new one.
+TEST(SoftwareRendererTest, FramesInQuickSuccessionMatchOneThreadEveryTime) {
+    const int w = 96, h = 320;  // twenty bands of rows to share out
+    SoftwareRenderer one(w, h, 1), four(w, h, 4);
+    for (int frame = 0; frame < 100; ++frame) {
+        for (SoftwareRenderer* r : {&one, &four}) {
+            r->clear(Color4B(0, 0, frame, 255));
+            for (int i = 0; i < 12; ++i) {
+                Vertex q[4];
+                float x = static_cast<float>((frame * 7 + i * 13) % 80) - 10;
+                float y = static_cast<float>(i * 27 - 10);
+                quad(q, x, y, x + 40, y + 45, Color4B(255, frame, i * 20, 200));
+                r->drawQuad(nullptr, q, BlendMode::Normal);
+            }
+        }
+        ASSERT_EQ(std::memcmp(one.getPixels(), four.getPixels(), w * h * 4), 0)
+            << "frame " << frame;
+    }
 }
