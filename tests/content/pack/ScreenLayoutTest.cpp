@@ -318,6 +318,20 @@ TEST_P(FourShapes, TheHallKeepsItsControlsOnScreenAndTheCarouselClearOfItsBars) 
         driver.step(20);
     }
 
+    // The settings drop-down, open: on screen and clear of the other buttons.
+    hall->shezhi();
+    driver.step(60);
+    keepShot("hall-settings");
+    expectButtonsOnScreen("hall with its settings open");
+    for (int i = 0; i < 5; ++i)
+        for (tide::MenuItem* other : shownButtons(director()))
+            if (other->getParent() != hall->dropDownItem(i)->getParent())
+                EXPECT_FALSE(overlap(sceneBox(hall->dropDownItem(i)), sceneBox(other)))
+                    << "drop-down item " << i << " " << describe(sceneBox(hall->dropDownItem(i)))
+                    << " covers " << nameOf(other) << " " << describe(sceneBox(other));
+    hall->shezhi();
+    driver.step(60);
+
     // The other pages, through the carousel and back: single, match and duel rooms.
     tide::Layer* pages[3] = {hall->getRoomList(), hall->getMatchPage(), hall->getDuelPage()};
     for (int mode = 0; mode < 3; ++mode) {
