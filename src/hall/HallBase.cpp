@@ -154,6 +154,7 @@ void HallBase::initLamps() {
     Sprite* frame = Sprite::create("hall_deng_bg.png");
     if (frame) {
         frame->setPosition(_size.width / 2, _size.height - 50);
+        frame->setName("topBar");
         addChild(frame, 50);
         // The lanterns hang from the bar's lower edge behind the bar and behind the pages: as
         // they swing they never cover the counters on the bar nor a page's title.

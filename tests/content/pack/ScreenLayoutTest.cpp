@@ -38,6 +38,7 @@
 #include "tide/scene/Menu.h"
 #include "tide/scene/MenuItem.h"
 #include "tide/scene/Scene.h"
+#include "tide/scene/Sprite.h"
 #include "tide/ui/PageView.h"
 #include "tide/ui/ScrollView.h"
 
@@ -242,6 +243,7 @@ class ScreenLayout : public GameTest {
     // The hall's top bar and bottom row: what a page's buttons must keep clear of.
     std::vector<Node*> hallBars(HallBase* hall) {
         std::vector<Node*> bars = counterParts(hall);
+        bars.push_back(hall->getChildByName("topBar"));
         for (tide::MenuItem* item : shownButtons(director()))
             if (item == hall->startButton() ||
                 (item->getParent() && item->getParent()->getParent() == hall))
@@ -290,11 +292,12 @@ TEST_P(FourShapes, TheHallKeepsItsControlsOnScreenAndTheCarouselClearOfItsBars) 
     std::vector<HallRoomNode*> cards;
     collect(hall, &cards);
     ASSERT_EQ(cards.size(), 3u);
-    // A card may tuck its foot behind the bottom bar; its title and all above it stay clear.
+    // A card may tuck its foot behind the bottom bar and the top edge of its frame (20 points)
+    // under the top bar; its title and the picture above it stay clear.
     for (HallRoomNode* card : cards) {
         const Rect frame = card->cardBox(), title = card->titleBox();
         const Rect shownPart(frame.getMinX(), title.getMinY(), frame.size.width,
-                             frame.getMaxY() - title.getMinY());
+                             frame.getMaxY() - 20 * card->getScale() - title.getMinY());
         for (Node* bar : bars)
             EXPECT_FALSE(overlap(shownPart, sceneBox(bar)))
                 << "card " << describe(shownPart) << " under " << nameOf(bar) << " "
@@ -338,6 +341,13 @@ TEST_P(FourShapes, TheHallKeepsItsControlsOnScreenAndTheCarouselClearOfItsBars) 
                 EXPECT_FALSE(overlap(sceneBox(item), sceneBox(bar)))
                     << where << ": " << nameOf(item) << " " << describe(sceneBox(item)) << " under "
                     << nameOf(bar) << " " << describe(sceneBox(bar));
+        }
+        if (mode == 0) {  // the single room in front (the only one open) is a picture
+            const Rect room = sceneBox(hall->getRoomList()->roomItem(0));
+            for (Node* bar : hallBars(hall))
+                EXPECT_FALSE(overlap(room, sceneBox(bar)))
+                    << "room " << describe(room) << " under " << nameOf(bar) << " "
+                    << describe(sceneBox(bar));
         }
         HallPage::leave(pages[mode], 1);
         driver.step(60);
