@@ -251,6 +251,24 @@ class ScreenLayout : public GameTest {
         return bars;
     }
 
+    // A card may tuck its foot behind the bottom bar and the top edge of its frame (20 points)
+    // under the top bar; its title and the picture above it stay clear.
+    void expectCarouselClearOfBars(HallBase* hall) {
+        const std::vector<Node*> bars = hallBars(hall);
+        std::vector<HallRoomNode*> cards;
+        collect(hall, &cards);
+        ASSERT_EQ(cards.size(), 3u);
+        for (HallRoomNode* card : cards) {
+            const Rect frame = card->cardBox(), title = card->titleBox();
+            const Rect shownPart(frame.getMinX(), title.getMinY(), frame.size.width,
+                                 frame.getMaxY() - 20 * card->getScale() - title.getMinY());
+            for (Node* bar : bars)
+                EXPECT_FALSE(overlap(shownPart, sceneBox(bar)))
+                    << "card " << describe(shownPart) << " under " << nameOf(bar) << " "
+                    << describe(sceneBox(bar));
+        }
+    }
+
     // The room's controls that must not cover one another: its buttons and its panels.
     void expectRoomControlsApart(const std::string& where) {
         std::vector<std::pair<Node*, bool>> controls;
@@ -288,21 +306,7 @@ TEST_P(FourShapes, TheHallKeepsItsControlsOnScreenAndTheCarouselClearOfItsBars) 
     keepShot("hall");
     expectButtonsOnScreen("hall");
 
-    const std::vector<Node*> bars = hallBars(hall);
-    std::vector<HallRoomNode*> cards;
-    collect(hall, &cards);
-    ASSERT_EQ(cards.size(), 3u);
-    // A card may tuck its foot behind the bottom bar and the top edge of its frame (20 points)
-    // under the top bar; its title and the picture above it stay clear.
-    for (HallRoomNode* card : cards) {
-        const Rect frame = card->cardBox(), title = card->titleBox();
-        const Rect shownPart(frame.getMinX(), title.getMinY(), frame.size.width,
-                             frame.getMaxY() - 20 * card->getScale() - title.getMinY());
-        for (Node* bar : bars)
-            EXPECT_FALSE(overlap(shownPart, sceneBox(bar)))
-                << "card " << describe(shownPart) << " under " << nameOf(bar) << " "
-                << describe(sceneBox(bar));
-    }
+    expectCarouselClearOfBars(hall);
 
     // The lanterns swing below the counters' bar, never over the counters or their "+", and
     // behind the pages (never over a page's title).
@@ -317,6 +321,20 @@ TEST_P(FourShapes, TheHallKeepsItsControlsOnScreenAndTheCarouselClearOfItsBars) 
                     << describe(sceneBox(part));
         driver.step(20);
     }
+
+    // The settings drop-down, open: on screen and clear of the other buttons.
+    hall->shezhi();
+    driver.step(60);
+    keepShot("hall-settings");
+    expectButtonsOnScreen("hall with its settings open");
+    for (int i = 0; i < 5; ++i)
+        for (tide::MenuItem* other : shownButtons(director()))
+            if (other->getParent() != hall->dropDownItem(i)->getParent())
+                EXPECT_FALSE(overlap(sceneBox(hall->dropDownItem(i)), sceneBox(other)))
+                    << "drop-down item " << i << " " << describe(sceneBox(hall->dropDownItem(i)))
+                    << " covers " << nameOf(other) << " " << describe(sceneBox(other));
+    hall->shezhi();
+    driver.step(60);
 
     // The other pages, through the carousel and back: single, match and duel rooms.
     tide::Layer* pages[3] = {hall->getRoomList(), hall->getMatchPage(), hall->getDuelPage()};
@@ -421,6 +439,7 @@ TEST_F(ScreenLayout, AfterALiveResizeEveryControlStaysOnScreenAndReachable) {
     EXPECT_EQ(visible(), Size(1024, 432)) << "the next screen lays out for the new shape";
     keepShot("resized-hall");
     expectButtonsOnScreen("hall after the resize");
+    expectCarouselClearOfBars(runningLayer<HallBase>(director()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FourShapes, ::testing::ValuesIn(kShapes),
