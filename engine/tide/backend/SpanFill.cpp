@@ -213,12 +213,11 @@ struct Sse2 {
     }
 
     // One pixel's bilinear mix across: the top row's texels in the low half, the bottom row's in
-    // the high half. row0 and row1 point at the left texel of each row.
-    static __m128i across(const uint8_t* row0, const uint8_t* row1, int fx) {
+    // the high half. row0 and row1 point at the left texel of each row; f holds fx in every lane.
+    static __m128i across(const uint8_t* row0, const uint8_t* row1, __m128i f) {
         __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0));
         __m128i bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1));
         __m128i columns = _mm_unpacklo_epi32(top, bottom);  // top left, bottom left, top right, ...
-        __m128i f = _mm_set1_epi16(static_cast<short>(fx));
         __m128i left = _mm_mullo_epi16(_mm_unpacklo_epi8(columns, zero()),
                                        _mm_sub_epi16(_mm_set1_epi16(256), f));
         __m128i right = _mm_mullo_epi16(_mm_unpackhi_epi8(columns, zero()), f);
@@ -310,6 +309,10 @@ struct Sse2 {
             return tex.texels + static_cast<size_t>(v >> 16) * stride +
                    static_cast<size_t>(u >> 16) * 4;
         };
+        // The fractions of both pixels' positions, [ua, va, ub, vb]: only their low 16 bits
+        // matter, which 32-bit lanes keep exactly however far the position goes.
+        __m128i fractions = _mm_setzero_si128(), fractionStep = _mm_setzero_si128();
+        auto low = [](int64_t value) { return static_cast<int>(static_cast<uint32_t>(value)); };
         auto pair = [&] {
             const int64_t ua = s.u, va = s.v, ub = ua + s.du, vb = va + s.dv;
             s.u = ub + s.du;
@@ -320,14 +323,16 @@ struct Sse2 {
             i += 2;
             __m128i texel;
             if (Bilinear) {
+                const __m128i here = fractions;
+                fractions = _mm_add_epi32(fractions, fractionStep);
                 if (clear(a, a + stride, b, b + stride)) return;
-                __m128i first = across(a, a + stride, static_cast<int>((ua >> 8) & 0xff));
-                __m128i second = across(b, b + stride, static_cast<int>((ub >> 8) & 0xff));
-                const int fya = static_cast<int>((va >> 8) & 0xff);
-                const int fyb = static_cast<int>((vb >> 8) & 0xff);
-                __m128i fy = _mm_cvtsi32_si128(fya | (fyb << 16));
-                fy = _mm_unpacklo_epi16(fy, fy);
-                fy = _mm_unpacklo_epi32(fy, fy);  // the first pixel's four times, then the second's
+                // 256ths between texels, each in both halves of its 32-bit lane.
+                __m128i f = _mm_and_si128(_mm_srli_epi32(here, 8), _mm_set1_epi32(0xff));
+                f = _mm_or_si128(f, _mm_slli_epi32(f, 16));
+                __m128i first = across(a, a + stride, _mm_shuffle_epi32(f, 0x00));
+                __m128i second = across(b, b + stride, _mm_shuffle_epi32(f, 0xaa));
+                __m128i fy =
+                    _mm_shuffle_epi32(f, 0xf5);  // the first pixel's four times, then the second's
                 __m128i tops = _mm_unpacklo_epi64(first, second);
                 __m128i bottoms = _mm_unpackhi_epi64(first, second);
                 __m128i up = _mm_mullo_epi16(tops, _mm_sub_epi16(_mm_set1_epi16(256), fy));
@@ -357,6 +362,11 @@ struct Sse2 {
                     pair();
                 }
             }
+        }
+        if (Bilinear) {
+            fractions = _mm_set_epi32(low(s.v + s.dv), low(s.u + s.du), low(s.v), low(s.u));
+            fractionStep =
+                _mm_set_epi32(low(2 * s.dv), low(2 * s.du), low(2 * s.dv), low(2 * s.du));
         }
         while (i + 1 < runEnd) pair();
         while (i < count) clamped();
