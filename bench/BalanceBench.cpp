@@ -1,37 +1,50 @@
-// Speed of the balance lab's per-hit simulation.
+// Speed of the balance lab's per-hit simulation, on one thread, with the game's random source.
 //
-// BM_BalanceHits: one condition of the per-hit table, 10^6 draws of R a run; each draw meets all
-// 33 kinds of the table (one row each). "draws_per_s" counts draws of R, "hits_per_s" the
-// row-hits they serve. BM_BalanceHitOneKind: the lab's single hit (the game's attempt with its
-// chance computed at every draw, and the payout of a catch), one kind, one draw a hit.
-// Both run on one thread; the random source is the game's.
+// BM_BalanceHits: one row of the per-hit table (period 2, kind 5: a fixed payout), 10^6 hits a
+// run through the game's attempt; "draws_per_s" counts hits, each one draw of R. This is the loop
+// `deepshot-balance --hits` runs for 32 of every 33 rows. BM_BalanceHitsOddBoss: the same for the
+// odd boss, whose catches also draw their payout. BM_BalanceHitOneKind: the unprepared hit, the
+// game's chance worked out again at every draw as the game's catch does.
 #include <benchmark/benchmark.h>
 
 #include "app/Random.h"
 #include "balance/HitLab.h"
 
-static void BM_BalanceHits(benchmark::State& state) {
+namespace {
+
+void runRow(benchmark::State& state, int kind) {
     Random::seed(1);
-    const HitLab::Condition condition{"single", 2, "plain"};
+    const CatchInputs in = HitLab::inputsFor({"single", 2, "plain"}, kind);
     constexpr long long kDraws = 1000000;
     for (auto _ : state) {
-        const std::vector<HitLab::Estimate> e = HitLab::simulate(condition, kDraws);
-        benchmark::DoNotOptimize(e.data());
+        const HitLab::Estimate e = HitLab::simulate(in, kDraws);
+        benchmark::DoNotOptimize(e.mean);
     }
-    const double draws = static_cast<double>(state.iterations()) * kDraws;
-    state.counters["draws_per_s"] = benchmark::Counter(draws, benchmark::Counter::kIsRate);
-    state.counters["hits_per_s"] = benchmark::Counter(
-        draws * static_cast<double>(HitLab::kinds().size()), benchmark::Counter::kIsRate);
+    state.counters["draws_per_s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kDraws, benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+static void BM_BalanceHits(benchmark::State& state) {
+    runRow(state, 5);
 }
 BENCHMARK(BM_BalanceHits)->Unit(benchmark::kMillisecond);
+
+static void BM_BalanceHitsOddBoss(benchmark::State& state) {
+    runRow(state, 25);
+}
+BENCHMARK(BM_BalanceHitsOddBoss)->Unit(benchmark::kMillisecond);
 
 static void BM_BalanceHitOneKind(benchmark::State& state) {
     Random::seed(1);
     const CatchInputs in = HitLab::inputsFor({"single", 2, "plain"}, 25);
     long long paid = 0;
     for (auto _ : state) {
-        int units = 0;
-        if (HitLab::hit(in, &units)) paid += units;
+        if (FishCatch::attempt([&](float) { return FishCatch::chanceFor(in); })) {
+            int bonus = 0;
+            paid += FishReward::payoutFor(in.kind, 1, &bonus);
+        }
     }
     benchmark::DoNotOptimize(paid);
     state.counters["draws_per_s"] =

@@ -9,6 +9,7 @@
 #include "hall/HallBase.h"
 #include "hall/HallBisai.h"
 #include "hall/HallDuizhan.h"
+#include "hall/HallPage.h"
 #include "hall/HallRoom.h"
 #include "tide/core/Director.h"
 #include "tide/scene/MenuItem.h"
@@ -36,15 +37,24 @@ void pressCard(HallRoom* carousel, int card) {
     }
 }
 
+// A refusal on the hall: it is closed and the page left by its back button for the carousel,
+// where the next way to play begins.
+bool refused(HallBase* hall, Node* page, std::initializer_list<int> tags) {
+    for (int tag : tags) {
+        if (!hall->getChildByTag(tag)) continue;
+        hall->removeChildByTag(tag);
+        if (page && !Autoplay::tapItem(page, HallPage::kBackName)) HallPage::leave(page, 1);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 HallStep walkHall(HallBase* hall) {
     const Size v = Director::getInstance()->getVisibleSize();
-    for (int tag : {HallBisai::kRefusalTag, HallBisai::kVipNoticeTag}) {
-        if (hall->getChildByTag(tag)) {
-            hall->removeChildByTag(tag);
-            return HallStep::Refused;
-        }
+    if (refused(hall, hall->getMatchPage(), {HallBisai::kRefusalTag, HallBisai::kVipNoticeTag})) {
+        return HallStep::Refused;
     }
     HallBisai* page = hall->getMatchPage();
     if (page && page->isVisible() && page->getPositionY() == 0) {
@@ -69,10 +79,7 @@ HallStep walkHall(HallBase* hall) {
 HallStep walkDuelHall(HallBase* hall) {
     // Taps on the duel page this visit: another card, then the quick-choice card twice.
     static int taps = 0;
-    if (hall->getChildByTag(HallDuizhan::kRefusalTag)) {
-        hall->removeChildByTag(HallDuizhan::kRefusalTag);
-        return HallStep::Refused;
-    }
+    if (refused(hall, hall->getDuelPage(), {HallDuizhan::kRefusalTag})) return HallStep::Refused;
     HallDuizhan* page = hall->getDuelPage();
     if (page && page->isVisible() && page->getPositionY() == 0) {
         const int room = HallDuizhan::returnRoom();

@@ -3,9 +3,13 @@
 #include "app/Autoplay.h"
 #include "app/SandboxStore.h"
 #include "data/PlayerPrefs.h"
+#include "data/StaticFunc.h"
+#include "game/CannonLayer.h"
 #include "game/GameScene.h"
 #include "hall/GameHallLayer1.h"
 #include "hall/HallBase.h"
+#include "hall/HallBisai.h"
+#include "hall/HallDuizhan.h"
 #include "shop/Bag.h"
 #include "shop/FreeGold.h"
 #include "shop/Gongxi.h"
@@ -27,8 +31,9 @@ namespace AutoplayShop {
 
 namespace {
 
-// What the run has bought or tried: one goal per purchase the player makes.
-enum Goal { kStarter, kListItem0, kDiamonds6, kVip, kGoalCount };
+// What the run has bought or tried: one goal per purchase the player makes. A top-up is bought
+// whenever the player has run out in a single-play room, so a long run keeps playing.
+enum Goal { kStarter, kListItem0, kDiamonds6, kVip, kTopUp, kGoalCount };
 
 struct Progress {
     bool answeredOnce = false;  // the test store's first box was answered (Fail)
@@ -52,8 +57,17 @@ bool sandbox() {
     return Settings::getInstance()->getString("store", "") == "sandbox";
 }
 
+// The coins do not pay the cannon's next shot in a single-play room (a match or a duel is
+// played with what the player brought).
+bool outOfCoins() {
+    return GameScene::cGameType == 0 && StaticFunc::getInstance()->getFileData("quzer.txt") <
+                                            CannonLayer::cBeiShu[CannonLayer::_type];
+}
+
 bool reached(Goal goal) {
     switch (goal) {
+        case kTopUp:
+            return !outOfCoins();
         case kStarter:
             return PlayerPrefs::getInt("yiyuangoumai") == 1;
         case kListItem0:  // bought after the starter pack, so its bonus is used
@@ -66,9 +80,9 @@ bool reached(Goal goal) {
 }
 
 // One more try at `goal` is worth it: there is a store, the goal is not reached and a try is
-// left (the test store's first answer is a failure, so two).
+// left (the test store's first answer is a failure, so two; a top-up as often as it is needed).
 bool tryAgain(Goal goal) {
-    return sandbox() && !reached(goal) && progress().attempts[goal] < 2;
+    return sandbox() && !reached(goal) && (goal == kTopUp || progress().attempts[goal] < 2);
 }
 
 template <typename T>
@@ -137,10 +151,14 @@ void useFreeGold(FreeGold* panel) {
 }
 
 bool hallPanels(HallBase* hall) {
-    // A notice or congratulation of these panels: a tap beside it closes it. (The room list's
-    // own pop-up is the hall walk's.)
+    // A notice or congratulation of these panels: a tap beside it closes it.
     if (Gongxi* notice = childOf<Gongxi>(hall)) {
-        if (notice->getTag() == GameHallLayer1::kPopupTag) return false;
+        // The room list's pop-up and the match and duel pages' refusals are the hall walk's: it
+        // reads them to choose another way to play.
+        for (int walkTag : {GameHallLayer1::kPopupTag, HallBisai::kRefusalTag,
+                            HallBisai::kVipNoticeTag, HallDuizhan::kRefusalTag}) {
+            if (notice->getTag() == walkTag) return false;
+        }
         Autoplay::press(Vec2(20, Director::getInstance()->getVisibleSize().height / 2));
         return true;
     }
@@ -246,7 +264,12 @@ bool room(GameScene* scene, int visit, int frame) {
     if (answerStore()) return true;
     if (auto* shop = dynamic_cast<Shop*>(scene->getChildByTag(GameScene::kShopTag))) {
         const bool diamonds = visit == 2 && shop->getMode() == 2 && shop->startsAtDiamonds();
-        useShop(shop, diamonds ? kDiamonds6 : kGoalCount, 6);
+        if (diamonds) {
+            useShop(shop, kDiamonds6, 6);
+        } else {
+            useShop(shop, shop->getMode() == 2 && !shop->startsAtDiamonds() ? kTopUp : kGoalCount,
+                    0);
+        }
         return true;
     }
     if (OnlineReward* reward = childOf<OnlineReward>(scene)) {

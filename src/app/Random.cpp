@@ -1,53 +1,20 @@
 #include "app/Random.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <ctime>
 #include <random>
 #include <utility>
 
 namespace {
 
-struct Generators {
-    std::mt19937 engine;
-    bool seeded = false;
-};
-
-Generators& generators() {
-    static Generators g;
-    return g;
-}
-
-void seedBoth(long value) {
-    Generators& g = generators();
-    srand48(value);
-    g.engine.seed(static_cast<std::uint32_t>(value));
-    g.seeded = true;
-}
-
-Generators& ready() {
-    Generators& g = generators();
-    if (!g.seeded) seedBoth(static_cast<long>(std::time(nullptr)));
-    return g;
-}
-
-std::function<long()>& rawSource() {
-    static std::function<long()> source;
-    return source;
-}
-
-long nextRaw() {
-    ready();
-    return rawSource() ? rawSource()() : lrand48();
+// The engine's uniform generator; the 48-bit one lives in the header.
+std::mt19937& engine() {
+    static std::mt19937 generator;
+    return generator;
 }
 
 }  // namespace
-
-float Random::fraction() {
-    const float scale = 1.0f / 2147483648.0f;  // 2^-31, exact in float
-    return static_cast<float>(nextRaw()) * scale;
-}
 
 int Random::pickIndex(int n) {
     if (n <= 0) return -1;
@@ -61,27 +28,30 @@ int Random::pickIndex(int n) {
 }
 
 float Random::uniform01() {
-    Generators& g = ready();
-    // 24 random bits scaled by 2^-24: exactly representable, so the result is never 1.
-    return static_cast<float>(g.engine() >> 8) * (1.0f / 16777216.0f);
+    if (!_shared.seeded) seedWithTime();
+    // 24 random bits scaled by 2^-24: exactly representable, so the result is never 1. A test's
+    // raw source (31 bits) gives its top 24, held below 1 if it reaches 2^31.
+    const std::uint32_t bits =
+        _shared.rawSource
+            ? static_cast<std::uint32_t>(std::min(_shared.rawSource() >> 7, 0xFFFFFFL))
+            : engine()() >> 8;
+    return static_cast<float>(bits) * (1.0f / 16777216.0f);
 }
 
 float Random::uniform(float a, float b) {
     return a + (b - a) * uniform01();
 }
 
-long Random::raw() {
-    return nextRaw();
-}
-
 void Random::setRawSource(std::function<long()> source) {
-    rawSource() = std::move(source);
+    _shared.rawSource = std::move(source);
 }
 
 void Random::seed(long value) {
-    seedBoth(value);
+    _shared.generator.seed(value);
+    engine().seed(static_cast<std::uint32_t>(value));
+    _shared.seeded = true;
 }
 
 void Random::seedWithTime() {
-    seedBoth(static_cast<long>(std::time(nullptr)));
+    seed(static_cast<long>(std::time(nullptr)));
 }

@@ -24,3 +24,8 @@ void SoundSwitches::show(MenuItemSprite* item, const std::string& picture) {
     if (Sprite* up = Sprite::create(picture)) item->setNormalImage(up);
     if (Sprite* down = Sprite::create(pressedPicture(picture))) item->setSelectedImage(down);
 }
+
+void SoundSwitches::showBoth(MenuItemSprite* music, MenuItemSprite* effects) {
+    show(music, musicPicture());
+    show(effects, effectsPicture());
+}

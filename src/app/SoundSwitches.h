@@ -16,5 +16,8 @@ std::string effectsPicture();
 std::string pressedPicture(const std::string& picture);
 // Puts a switch's pictures on its button after it changed.
 void show(tide::MenuItemSprite* item, const std::string& picture);
+// Both switches as they stand now; screens call it when the whole game is muted or unmuted
+// (tide::AudioEngine::kMuteChanged, the M key) so the icons follow at once.
+void showBoth(tide::MenuItemSprite* music, tide::MenuItemSprite* effects);
 
 }  // namespace SoundSwitches

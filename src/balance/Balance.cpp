@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
-#include "app/Random.h"
 #include "balance/BalanceReport.h"
 #include "balance/HitLab.h"
 #include "balance/PlayLab.h"
@@ -33,14 +32,14 @@ bool whole(const std::string& text, unsigned long long* out) {
     return errno == 0;
 }
 
-bool roomList(const std::string& text, std::vector<int>* rooms) {
+bool roomList(const std::string& text, std::vector<PlayLab::Room>* rooms) {
     std::stringstream in(text);
     std::string item;
     rooms->clear();
     while (std::getline(in, item, ',')) {
-        unsigned long long room = 0;
-        if (!whole(item, &room) || room < 1 || room > 12) return false;
-        rooms->push_back(static_cast<int>(room));
+        PlayLab::Room room;
+        if (!PlayLab::parseRoom(item, &room)) return false;
+        rooms->push_back(room);
     }
     return !rooms->empty();
 }
@@ -82,7 +81,10 @@ bool parse(const std::vector<std::string>& args, Options* o, std::string* error)
             o->playHours = d;
         } else if (a == "--rooms") {
             if (!value(&v) || !roomList(v, &o->rooms))
-                return *error = "--rooms needs a list of rooms 1..12 such as 1,3,12", false;
+                return *error =
+                           "--rooms needs a list of rooms 1..12, match1..match4, duel1..duel4 "
+                           "such as 1,3,12,match1,duel1",
+                       false;
         } else if (a == "--jobs") {
             if (!value(&v) || !whole(v, &n) || n < 1 || n > 256)
                 return *error = "--jobs needs a number of processes 1..256", false;
@@ -99,12 +101,10 @@ bool parse(const std::vector<std::string>& args, Options* o, std::string* error)
             if (!value(&o->assetsDir)) return false;
         } else if (a == "--play-job") {
             if (i + 4 >= args.size()) return *error = "--play-job needs four values", false;
-            unsigned long long room = 0;
             double batch = 0;
-            if (!whole(args[i + 1], &room) || !whole(args[i + 2], &o->jobSeed) ||
+            if (!PlayLab::parseRoom(args[i + 1], &o->jobRoom) || !whole(args[i + 2], &o->jobSeed) ||
                 !number(args[i + 3], &o->jobSeconds) || !number(args[i + 4], &batch))
                 return *error = "--play-job needs ROOM SEED SECONDS BATCH", false;
-            o->jobRoom = static_cast<int>(room);
             o->batchSeconds = batch;
             o->playJob = true;
             i += 4;
@@ -125,12 +125,16 @@ std::string usage(const std::string& program) {
            "\n"
            "  --hits N            draws per simulated row of the per-hit table (default\n"
            "                      10000000; 0 prints the exact figures only)\n"
-           "  --seed N            seed of the game's random source (default 1)\n"
+           "  --seed N            seed of the game's random source: every per-hit row and\n"
+           "                      play job draws on a stream of its own derived from it\n"
+           "                      (default 1)\n"
            "  --play-hours H      also play H game hours in each room, headless (default 0)\n"
-           "  --rooms LIST        rooms 1..12 for the per-room figures, such as 1,3,12\n"
-           "                      (default all)\n"
+           "  --rooms LIST        the rooms of the per-room figures: single rooms 1..12,\n"
+           "                      match rooms match1..match4, duel rooms duel1..duel4, such\n"
+           "                      as 1,3,12,match1,duel1 (default all twenty)\n"
            "  --jobs N            play processes at a time (default: one per core)\n"
-           "  --batch-seconds S   game seconds per batch of the play interval (default 300)\n"
+           "  --batch-seconds S   game seconds per batch of a single room's play interval\n"
+           "                      (default 300; a match's or duel's batch is one game)\n"
            "  --skills            the play shooter also takes the area and laser cannons\n"
            "                      every 45 s (diamonds are topped up)\n"
            "  --csv FILE          write every figure as CSV\n"
@@ -174,12 +178,9 @@ int main(const std::string& program, const std::vector<std::string>& self,
     report.seed = o.seed;
     report.hitsPerRow = o.hits;
     report.rooms = o.rooms;
-    if (report.rooms.empty()) {
-        for (int room = 1; room <= 12; ++room) report.rooms.push_back(room);
-    }
+    if (report.rooms.empty()) report.rooms = PlayLab::allRooms();
     const auto started = std::chrono::steady_clock::now();
-    Random::seed(static_cast<long>(o.seed));
-    report.hits = HitLab::measure(o.hits);
+    report.hits = HitLab::measure(o.hits, o.seed);
     if (o.hits > 0) {
         std::fprintf(
             stderr, "per hit: %lld draws a row in %.1f s\n", o.hits,
@@ -202,12 +203,13 @@ int main(const std::string& program, const std::vector<std::string>& self,
             [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
         for (const PlayLab::JobResult& r : results) {
             if (!r.ok) {
-                std::fprintf(stderr, "%s: a play job in room %d failed: %s\n", program.c_str(),
-                             r.plan.room, r.error.c_str());
+                std::fprintf(stderr, "%s: a play job in room %s failed: %s\n", program.c_str(),
+                             PlayLab::roomName(r.plan.room).c_str(), r.error.c_str());
                 status = 1;
             }
         }
-        for (int room : report.rooms) report.play.push_back(PlayLab::summarise(room, results));
+        for (const PlayLab::Room& room : report.rooms)
+            report.play.push_back(PlayLab::summarise(room, results));
         report.playHours = o.playHours;
         report.playSkills = o.skills;
     }

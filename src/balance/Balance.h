@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "balance/PlayLab.h"
+
 // The balance lab's command line (deepshot-balance, or deepshot --balance): how much the game
 // pays back per hit and per shot, measured through the game's own code.
 namespace Balance {
@@ -10,9 +12,9 @@ namespace Balance {
 struct Options {
     long long hits = 10000000;  // draws per simulated row of the per-hit table; 0: exact only
     unsigned long long seed = 1;
-    double playHours = 0;    // game hours of real play per room; 0: none
-    std::vector<int> rooms;  // 1..12; empty: all
-    int jobs = 0;            // parallel play processes; 0: one per core
+    double playHours = 0;              // game hours of real play per room; 0: none
+    std::vector<PlayLab::Room> rooms;  // empty: all
+    int jobs = 0;                      // parallel play processes; 0: one per core
     double batchSeconds = 300;
     bool skills = false;  // the play shooter takes the area and laser cannons now and then
     std::string csv;
@@ -21,7 +23,7 @@ struct Options {
     bool help = false;
     // The hidden mode of a child process: one play job.
     bool playJob = false;
-    int jobRoom = 0;
+    PlayLab::Room jobRoom;
     unsigned long long jobSeed = 0;
     double jobSeconds = 0;
 };

@@ -69,14 +69,17 @@ void axes(cairo_t* cr, const Frame& f, const std::string& title) {
     label(cr, f.left, f.top - 10, title, 15, false, true);
 }
 
-// A simulated value with its interval and the exact value as a black tick beside it.
+// A simulated value with its interval and the exact value (unless NaN: none) as a black tick
+// beside it.
 void estimate(cairo_t* cr, const Frame& f, double x, double exact, double simulated,
               double halfWidth, bool hasSimulated, const Rgb& c) {
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_line_width(cr, 2);
-    cairo_move_to(cr, x - 5, f.y(exact));
-    cairo_line_to(cr, x + 5, f.y(exact));
-    cairo_stroke(cr);
+    if (!std::isnan(exact)) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_set_line_width(cr, 2);
+        cairo_move_to(cr, x - 5, f.y(exact));
+        cairo_line_to(cr, x + 5, f.y(exact));
+        cairo_stroke(cr);
+    }
     if (!hasSimulated) return;
     colour(cr, c);
     cairo_set_line_width(cr, 1.5);
@@ -145,42 +148,51 @@ bool BalanceReport::plot(const std::string& path, std::string* error) const {
     }
 
     // Return by room: in play (bars with intervals) beside the per-hit figure of the room's
-    // period mix.
+    // period mix or mode; a match's or duel's all-in return as an orange dot.
     const Frame byRoom{90, 620, kWidth - 130.0, 270, 0, 1.4};
     axes(cr, byRoom,
-         "By room: bars in play per shot (95 % interval), black ticks per hit on ordinary fish "
-         "with the room's period mix");
-    std::vector<int> shown = rooms;
+         "By room: bars per shot in play (95 %), ticks per hit on ordinary fish; orange: all in "
+         "(stakes, prizes)");
+    std::vector<PlayLab::Room> shown = rooms;
     for (const PlayLab::RoomReturn& r : play) {
         if (std::find(shown.begin(), shown.end(), r.room) == shown.end()) shown.push_back(r.room);
     }
-    std::sort(shown.begin(), shown.end());
+    std::sort(shown.begin(), shown.end(), [](const PlayLab::Room& a, const PlayLab::Room& b) {
+        return a.mode != b.mode ? a.mode < b.mode : a.number < b.number;
+    });
     const double roomSlot = shown.empty() ? 0 : byRoom.width / static_cast<double>(shown.size());
+    const double fontSize = shown.size() > 14 ? 9 : 12;
     for (size_t i = 0; i < shown.size(); ++i) {
-        const int room = shown[i];
+        const PlayLab::Room& room = shown[i];
         const double centre = byRoom.left + roomSlot * (static_cast<double>(i) + 0.5);
         const double barWidth = std::min(60.0, roomSlot * 0.5);
+        const double exact = roomHitReturn(room);
+        bool played = false;
         for (const PlayLab::RoomReturn& r : play) {
-            if (r.room != room) continue;
+            if (!(r.room == room)) continue;
+            played = true;
             cairo_set_source_rgb(cr, 0.55, 0.75, 0.95);
             cairo_rectangle(cr, centre - barWidth / 2, byRoom.y(r.value), barWidth,
                             byRoom.y(0) - byRoom.y(r.value));
             cairo_fill(cr);
-            estimate(cr, byRoom, centre, roomHitReturn(room), r.value, r.halfWidth, true,
-                     {0.05, 0.25, 0.55});
+            estimate(cr, byRoom, centre, exact, r.value, r.halfWidth, true, {0.05, 0.25, 0.55});
             char amount[64];
-            std::snprintf(amount, sizeof(amount), "%.1f +- %.1f %%", r.value * 100,
-                          r.halfWidth * 100);
+            std::snprintf(amount, sizeof(amount), "%.1f +- %.1f", r.value * 100, r.halfWidth * 100);
             cairo_set_source_rgb(cr, 0.05, 0.25, 0.55);
-            label(cr, centre, byRoom.y(r.value / 2), amount, 12, true);
+            label(cr, centre, byRoom.y(r.value / 2), amount, fontSize, true);
+            if (room.mode != 0) {
+                const double x = centre + barWidth / 2 + 6;
+                estimate(cr, byRoom, x, std::nan(""), r.allIn, r.allInHalfWidth, true,
+                         {0.9, 0.45, 0.05});
+                std::snprintf(amount, sizeof(amount), "%.1f", r.allIn * 100);
+                label(cr, x + 6, byRoom.y(r.allIn) + 4, amount, fontSize);
+            }
         }
-        if (std::none_of(play.begin(), play.end(),
-                         [room](const PlayLab::RoomReturn& r) { return r.room == room; })) {
-            estimate(cr, byRoom, centre, roomHitReturn(room), 0, 0, false, {0, 0, 0});
-        }
+        if (!played) estimate(cr, byRoom, centre, exact, 0, 0, false, {0, 0, 0});
         cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-        label(cr, centre, byRoom.top + byRoom.height + 18, "room " + std::to_string(room), 12,
-              true);
+        const std::string name =
+            room.mode == 0 ? "room " + std::to_string(room.number) : PlayLab::roomName(room);
+        label(cr, centre, byRoom.top + byRoom.height + 18, name, fontSize, true);
     }
 
     cairo_destroy(cr);

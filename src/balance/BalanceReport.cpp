@@ -26,14 +26,19 @@ bool ordinary(int kind) {
     return kind >= 0 && kind <= 23;
 }
 
+std::string modeName(const PlayLab::Room& room) {
+    return room.mode == 1 ? "match" : room.mode == 2 ? "duel" : "single";
+}
+
 }  // namespace
 
-double BalanceReport::roomHitReturn(int room) {
+double BalanceReport::roomHitReturn(const PlayLab::Room& room) {
     double total = 0;
     int n = 0;
     for (const HitLab::KindOfIndex& k : HitLab::kinds()) {
         if (!ordinary(k.kind)) continue;
-        total += HitLab::roomReturn(room - 1, k.kind);
+        total += room.mode == 0 ? HitLab::roomReturn(room.number - 1, k.kind)
+                                : HitLab::expectedReturn({modeName(room), 1, "plain"}, k.kind);
         ++n;
     }
     return n ? total / n : 0;
@@ -62,8 +67,8 @@ std::string BalanceReport::text() const {
                 out += format("%10s %9s %10s\n", "-", "-", "-");
             }
         }
-        // Rows of one condition share their draws of R, so their misses come in groups: the
-        // largest distance in interval half-widths says more than the count.
+        // Every row draws on its own stream, so each lies outside its 95 % interval with a
+        // chance of 5 %, independently of the others.
         int outside = 0, simulated = 0;
         double worst = 0;
         for (const HitLab::Row& r : hits) {
@@ -74,11 +79,15 @@ std::string BalanceReport::text() const {
             worst = std::max(worst, distance);
         }
         if (simulated > 0) {
+            // The count of rows outside is binomial(n, 0.05): its own 95 % range.
+            const double n = simulated, sd = std::sqrt(n * 0.05 * 0.95);
+            const int low = std::max(0, static_cast<int>(std::floor(n * 0.05 - 1.96 * sd)));
+            const int high = static_cast<int>(std::ceil(n * 0.05 + 1.96 * sd));
             out += format(
-                "%d of %d simulated rows lie outside their 95 %% interval (the rows of a "
-                "condition share their draws, so misses come in groups); the farthest "
-                "is %.2f half-widths off\n",
-                outside, simulated, worst);
+                "%d of %d simulated rows lie outside their 95 %% interval; every row draws on "
+                "its own stream, so about 5 %% (%.1f) are expected outside by chance, %d to %d "
+                "in 19 runs of 20; the farthest is %.2f half-widths off\n",
+                outside, simulated, n * 0.05, low, high, worst);
         }
         out +=
             "\nPer hit by condition (exact): ordinary kinds 0-23 on average (lowest-highest), "
@@ -125,20 +134,24 @@ std::string BalanceReport::text() const {
         out += "\n";
         out += "\n";
     }
-    if (!rooms.empty()) {
+    const bool singleRooms =
+        std::any_of(rooms.begin(), rooms.end(), [](const PlayLab::Room& r) { return r.mode == 0; });
+    if (singleRooms) {
         out +=
             "Per hit by room: ordinary fish (kinds 0-23), periods mixed as the room mixes "
             "them (exact)\n";
         out +=
             format("%-5s %8s %8s %8s %10s\n", "room", "period1", "period2", "period3", "return%");
-        for (int room : rooms) {
-            const HitLab::PeriodMix mix = HitLab::periodMix(room - 1);
-            out += format("%-5d %7.0f%% %7.0f%% %7.0f%% %10.3f\n", room, mix.share[0] * 100,
+        for (const PlayLab::Room& room : rooms) {
+            if (room.mode != 0) continue;
+            const HitLab::PeriodMix mix = HitLab::periodMix(room.number - 1);
+            out += format("%-5d %7.0f%% %7.0f%% %7.0f%% %10.3f\n", room.number, mix.share[0] * 100,
                           mix.share[1] * 100, mix.share[2] * 100, roomHitReturn(room) * 100);
         }
         out += "\n";
     }
-    if (!play.empty()) {
+    const auto contest = [](const PlayLab::RoomReturn& r) { return r.room.mode != 0; };
+    if (std::any_of(play.begin(), play.end(), [&](const auto& r) { return !contest(r); })) {
         out += format(
             "Return per shot in play: %.2f game hours a room, headless play scene, "
             "aimed shooter on the room's highest cannon%s\n",
@@ -147,10 +160,11 @@ std::string BalanceReport::text() const {
                       "cannon", "hours", "shots", "fish/shot", "catches", "spent", "won", "return%",
                       "+-95%", "touched%", "batches", "double", "lvl bonus", "skills");
         for (const PlayLab::RoomReturn& r : play) {
+            if (contest(r)) continue;
             out += format(
                 "%-5d %6d %6.2f %8lld %9.3f %7lld %12lld %12lld %8.2f %7.2f %9.2f %7d "
                 "%6lld %9lld %6lld\n",
-                r.room, r.cannonValue, r.hours, r.shots,
+                r.room.number, r.cannonValue, r.hours, r.shots,
                 r.shots ? static_cast<double>(r.touches) / r.shots : 0.0, r.catches, r.spent, r.won,
                 r.value * 100, r.halfWidth * 100, r.expected * 100, r.batches, r.doubleTimes,
                 r.bonus, r.skillUses);
@@ -158,6 +172,31 @@ std::string BalanceReport::text() const {
         out +=
             "fish/shot: fish touched per shot; touched%: chance x payout of the fish touched over "
             "the cost (what the return would be without chains)\n";
+    }
+    if (std::any_of(play.begin(), play.end(), contest)) {
+        if (!out.empty() && out.back() != '\n') out += "\n";
+        out += format(
+            "Matches and duels in play: %.2f game hours a room of whole games entered from the "
+            "hall, the same shooter%s\n",
+            playHours, playSkills ? ", area and laser cannons every 45 s" : "");
+        out += format("%-7s %6s %5s %4s %8s %12s %12s %8s %7s %11s %11s %8s %7s %9s %10s\n", "room",
+                      "cannon", "games", "wins", "shots", "spent", "won", "return%", "+-95%",
+                      "stakes", "prizes", "all-in%", "+-95%", "touched%", "top-ups");
+        for (const PlayLab::RoomReturn& r : play) {
+            if (!contest(r)) continue;
+            out += format(
+                "%-7s %6d %5d %4d %8lld %12lld %12lld %8.2f %7.2f %11lld %11lld %8.2f %7.2f "
+                "%9.2f %10lld\n",
+                PlayLab::roomName(r.room).c_str(), r.cannonValue, r.batches, r.wins, r.shots,
+                r.spent, r.won, r.value * 100, r.halfWidth * 100, r.stakes, r.prizes, r.allIn * 100,
+                r.allInHalfWidth * 100, r.expected * 100, r.topUps);
+        }
+        out +=
+            "return%: what caught fish paid over what the shots cost; all-in%: with the coins the "
+            "game paid outside catches (a match's rank reward and wheel, a duel's victory, twice "
+            "the stake) over the shots and the duel's stake; wins: matches ended in the first "
+            "three, duels won; the first match's one-time gift, diamonds and level-up bonuses are "
+            "left out; the interval's batches are the games\n";
     }
     return out;
 }
@@ -177,11 +216,19 @@ std::string BalanceReport::csv() const {
             out += ",,0,1,,\n";
         }
     }
-    for (int room : rooms)
-        out += format("hit_room,single,%d,mixed,plain,0-23,,,,,%.6f,,,0,1,,\n", room,
-                      roomHitReturn(room));
-    for (const PlayLab::RoomReturn& r : play)
-        out += format("play,single,%d,mixed,play,all,,,,,,%.6f,%.6f,%lld,%d,%lld,%lld\n", r.room,
-                      r.value, r.halfWidth, r.shots, r.cannonValue, r.spent, r.won);
+    for (const PlayLab::Room& room : rooms)
+        out += format("hit_room,%s,%d,%s,plain,0-23,,,,,%.6f,,,0,1,,\n", modeName(room).c_str(),
+                      room.number, room.mode == 0 ? "mixed" : "", roomHitReturn(room));
+    for (const PlayLab::RoomReturn& r : play) {
+        const char* period = r.room.mode == 0 ? "mixed" : "";
+        out += format("play,%s,%d,%s,play,all,,,,,,%.6f,%.6f,%lld,%d,%lld,%lld\n",
+                      modeName(r.room).c_str(), r.room.number, period, r.value, r.halfWidth,
+                      r.shots, r.cannonValue, r.spent, r.won);
+        if (r.room.mode != 0) {
+            out += format("play_all_in,%s,%d,,play,all,,,,,,%.6f,%.6f,%lld,%d,%lld,%lld\n",
+                          modeName(r.room).c_str(), r.room.number, r.allIn, r.allInHalfWidth,
+                          r.shots, r.cannonValue, r.spent + r.stakes, r.won + r.prizes);
+        }
+    }
     return out;
 }

@@ -11,7 +11,7 @@ struct BalanceReport {
     long long hitsPerRow = 0;
     unsigned long long seed = 1;
     std::vector<HitLab::Row> hits;
-    std::vector<int> rooms;  // 1..12, for the per-room figures
+    std::vector<PlayLab::Room> rooms;  // for the per-room figures
     std::vector<PlayLab::RoomReturn> play;
     double playHours = 0;
     bool playSkills = false;
@@ -22,6 +22,7 @@ struct BalanceReport {
     // and the return by room. Returns false (with `error`) when the file cannot be written.
     bool plot(const std::string& path, std::string* error) const;
 
-    // The per-hit return of the ordinary kinds 0..23 of a room, its periods mixed (exact).
-    static double roomHitReturn(int room);
+    // The per-hit return of the ordinary kinds 0..23 of a room (exact): a single room's periods
+    // mixed as it mixes them, a match's or duel's table.
+    static double roomHitReturn(const PlayLab::Room& room);
 };

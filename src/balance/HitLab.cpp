@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "app/Random.h"
 #include "fish/FishLayer.h"
 
 namespace HitLab {
@@ -49,55 +51,53 @@ double expectedReturn(const Condition& condition, int kind) {
     return chance / 100.0 * FishReward::payoutUnits(kind).mean;
 }
 
-bool hit(const CatchInputs& in, int* paid) {
-    *paid = 0;
-    if (!FishCatch::attempt([&](float) { return FishCatch::chanceFor(in); })) return false;
+PreparedHit prepare(const CatchInputs& in) {
+    PreparedHit p;
+    p.kind = in.kind;
+    p.chance = FishCatch::chanceFor(in);
+    const FishReward::PayoutUnits units = FishReward::payoutUnits(in.kind);
     int bonus = 0;
-    *paid = FishReward::payoutFor(in.kind, static_cast<int>(in.cannonValue), &bonus);
-    return true;
+    if (units.low == units.high) p.fixedPay = FishReward::payoutFor(in.kind, 1, &bonus);
+    return p;
 }
 
-std::vector<Estimate> simulate(const Condition& condition, long long draws) {
-    const std::vector<KindOfIndex>& all = kinds();
-    struct Sums {
-        int kind;
-        float chance;
-        int fixedPay;  // -1: the payout is drawn at every catch
-        double sum = 0, squares = 0;
-    };
-    std::vector<Sums> sums;
-    for (const KindOfIndex& k : all) {
-        // The lab's shot draws nothing but R: its chance is the same at every draw, and so is
-        // the payout of every kind but the odd boss.
-        const FishReward::PayoutUnits units = FishReward::payoutUnits(k.kind);
-        int bonus = 0;
-        const int fixed = units.low == units.high ? FishReward::payoutFor(k.kind, 1, &bonus) : -1;
-        sums.push_back({k.kind, FishCatch::chanceFor(inputsFor(condition, k.kind)), fixed});
-    }
-    for (long long i = 0; i < draws; ++i) {
-        const float r = FishCatch::drawPercent();
-        for (Sums& s : sums) {
-            if (!FishCatch::caughtAt(s.chance, r)) continue;
-            int bonus = 0;
-            const double paid =
-                s.fixedPay >= 0 ? s.fixedPay : FishReward::payoutFor(s.kind, 1, &bonus);
-            s.sum += paid;
-            s.squares += paid * paid;
+Estimate simulate(const CatchInputs& in, long long draws) {
+    const PreparedHit p = prepare(in);
+    long long sum = 0, squares = 0;
+    int paid = 0;
+    if (p.fixedPay >= 0) {
+        // Every catch pays the same: count them, without a branch on the catch.
+        long long caught = 0;
+        for (long long i = 0; i < draws; ++i) caught += hit(p, &paid);
+        sum = caught * p.fixedPay;
+        squares = caught * p.fixedPay * p.fixedPay;
+    } else {
+        for (long long i = 0; i < draws; ++i) {
+            if (!hit(p, &paid)) continue;
+            sum += paid;
+            squares += static_cast<long long>(paid) * paid;
         }
     }
-    std::vector<Estimate> estimates;
-    for (const Sums& s : sums) {
-        Estimate e;
-        e.draws = draws;
-        if (draws > 0) {
-            const double n = static_cast<double>(draws);
-            e.mean = s.sum / n;
-            const double variance = draws > 1 ? (s.squares - n * e.mean * e.mean) / (n - 1) : 0;
-            e.halfWidth = 1.96 * std::sqrt(std::max(0.0, variance) / n);
-        }
-        estimates.push_back(e);
+    Estimate e;
+    e.draws = draws;
+    if (draws > 0) {
+        const double n = static_cast<double>(draws);
+        e.mean = static_cast<double>(sum) / n;
+        const double variance =
+            draws > 1 ? (static_cast<double>(squares) - n * e.mean * e.mean) / (n - 1) : 0;
+        e.halfWidth = 1.96 * std::sqrt(std::max(0.0, variance) / n);
     }
-    return estimates;
+    return e;
+}
+
+long rowSeed(unsigned long long seed, int row) {
+    // splitmix64 of the pair: streams of neighbouring rows and seeds start far apart on the
+    // generator's cycle (srand48 keeps 32 bits of it).
+    std::uint64_t z = seed * 0x9E3779B97F4A7C15ULL + static_cast<std::uint64_t>(row) + 1;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z ^= z >> 31;
+    return static_cast<long>(z & 0xFFFFFFFFULL);
 }
 
 std::vector<Condition> conditions() {
@@ -109,11 +109,9 @@ std::vector<Condition> conditions() {
     };
 }
 
-std::vector<Row> measure(long long drawsPerRow) {
+std::vector<Row> measure(long long drawsPerRow, unsigned long long seed) {
     std::vector<Row> rows;
     for (const Condition& condition : conditions()) {
-        const std::vector<Estimate> estimates =
-            drawsPerRow > 0 ? simulate(condition, drawsPerRow) : std::vector<Estimate>();
         for (size_t k = 0; k < kinds().size(); ++k) {
             const KindOfIndex& kind = kinds()[k];
             Row row;
@@ -122,7 +120,10 @@ std::vector<Row> measure(long long drawsPerRow) {
             row.chance = FishCatch::chanceFor(inputsFor(condition, kind.kind));
             row.payout = FishReward::payoutUnits(kind.kind);
             row.expected = expectedReturn(condition, kind.kind);
-            if (k < estimates.size()) row.simulated = estimates[k];
+            if (drawsPerRow > 0) {
+                Random::seed(rowSeed(seed, static_cast<int>(rows.size())));
+                row.simulated = simulate(inputsFor(condition, kind.kind), drawsPerRow);
+            }
             rows.push_back(row);
         }
     }

@@ -33,20 +33,38 @@ CatchInputs inputsFor(const Condition& condition, int kind);
 // Chance x mean payout, in cannon units.
 double expectedReturn(const Condition& condition, int kind);
 
+// One fish under fixed inputs, prepared once: its chance (the lab's shots never draw for the
+// rich player's damping, so the chance is the same at every attempt) and, for every kind but the
+// odd boss, its payout.
+struct PreparedHit {
+    int kind = 0;
+    float chance = 0;
+    int fixedPay = -1;  // -1: the payout is drawn at every catch
+};
+PreparedHit prepare(const CatchInputs& in);
+
 // One hit through the game's attempt and payout: whether the fish was caught and the cannon
 // units paid.
-bool hit(const CatchInputs& in, int* paid);
+inline bool hit(const PreparedHit& p, int* paid) {
+    *paid = 0;
+    if (!FishCatch::attempt([&p](float) { return p.chance; })) return false;
+    int bonus = 0;
+    *paid = p.fixedPay >= 0 ? p.fixedPay : FishReward::payoutFor(p.kind, 1, &bonus);
+    return true;
+}
 
 struct Estimate {
     double mean = 0;
     double halfWidth = 0;  // of the 95 % confidence interval
     long long draws = 0;
 };
-// `draws` hits on every kind of kinds() under `condition`, one estimate per kind. Each draw of R
-// (the game's random source: seed it first) is met by every kind at once, as if one net touched
-// one fish of each kind; a caught kind draws its own payout. Each kind's estimate is an
-// ordinary Monte Carlo mean over `draws` hits; the kinds' estimates are correlated.
-std::vector<Estimate> simulate(const Condition& condition, long long draws);
+// `draws` hits of one fish under `in`, drawn from the game's random source as it stands (seed it
+// first); an ordinary Monte Carlo mean of the units paid.
+Estimate simulate(const CatchInputs& in, long long draws);
+
+// The seed of the stream of draws of the table's row `row`, derived from the lab's seed: every
+// row draws on a stream of its own, so the rows' estimates are independent.
+long rowSeed(unsigned long long seed, int row);
 
 struct Row {
     Condition condition;
@@ -59,7 +77,9 @@ struct Row {
 // The conditions reported: every period of a single room, match and duel, plain; the novice
 // period and double time.
 std::vector<Condition> conditions();
-std::vector<Row> measure(long long drawsPerRow);
+// The table: every kind of every condition; with `drawsPerRow` above 0, each row also simulated
+// on its own stream (rowSeed of `seed` and the row's place in the table).
+std::vector<Row> measure(long long drawsPerRow, unsigned long long seed);
 
 // The double-time fish pays nothing; its catch starts double time. Its chance per hit in a
 // single room (0-based) of `period`, with the prize pool at `poolInHighest` times the room's

@@ -15,12 +15,14 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <thread>
 #include <typeinfo>
 
 #include "account/GameBegin.h"
 #include "app/LoadRes1.h"
 #include "app/LogoLayer.h"
 #include "app/Random.h"
+#include "data/GameData.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
 #include "data/Wallet.h"
@@ -31,8 +33,11 @@
 #include "game/CannonLayer.h"
 #include "game/GameKeys.h"
 #include "game/GameScene.h"
+#include "game/MatchPlayer.h"
 #include "game/PlayStats.h"
 #include "hall/HallBase.h"
+#include "hall/HallBisai.h"
+#include "hall/HallDuizhan.h"
 #include "tide/backend/headless/HeadlessDriver.h"
 #include "tide/base/Log.h"
 #include "tide/core/Director.h"
@@ -123,6 +128,14 @@ class Shooter {
         _heldFrames = 0;
     }
 
+    // The finger lifts, wherever it is.
+    void release() {
+        if (!_holding) return;
+        Director::getInstance()->getEventDispatcher()->handleTouchEnded(kTouchId, _at);
+        _holding = false;
+        _target = nullptr;
+    }
+
   private:
     bool targetInList(GameScene* scene) const {
         const auto& list = scene->getFishLayer()->fishList;
@@ -175,11 +188,251 @@ JobResult failed(const JobPlan& plan, const std::string& why) {
     return result;
 }
 
+constexpr int kTapId = 12;
+
+// Taps the visible menu item called `name` under `root`, as a finger does.
+bool tapNamed(Node* root, const std::string& name) {
+    std::vector<Node*> stack{root};
+    while (!stack.empty()) {
+        Node* node = stack.back();
+        stack.pop_back();
+        if (!node->isVisible()) continue;
+        if (dynamic_cast<MenuItem*>(node) && node->getName() == name) {
+            const Size s = node->getContentSize();
+            const Vec2 at = node->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+            EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+            events->handleTouchBegan(kTapId, at);
+            events->handleTouchEnded(kTapId, at);
+            return true;
+        }
+        for (Node* child : node->getChildren()) stack.push_back(child);
+    }
+    return false;
+}
+
+// A play scene's stretch of play: the shooter, the wallet's top-ups, the skills now and then, and
+// the figures of the player's shots since the last look.
+class Player {
+  public:
+    Player(GameScene* scene, const JobPlan& plan, int wallet, JobResult* result)
+        : _scene(scene), _plan(plan), _wallet(wallet), _result(result), _shooter(scene) {
+        FishCatch::chanceSource = &countedChance;
+        _last = PlayStats::current();
+        _lastTouches = touches();
+    }
+    ~Player() { FishCatch::chanceSource = &FishCatch::catchChance; }
+
+    void release() { _shooter.release(); }
+
+    // One frame of play.
+    void step(HeadlessDriver& driver) {
+        StaticFunc* values = StaticFunc::getInstance();
+        if (values->getFileData("quzer.txt") < 2 * _result->cannonValue) {
+            Wallet::addToFile("quzer.txt", _wallet);
+            _result->topUps += _wallet;
+        }
+        // Now and then the area or the laser cannon, while it lasts; diamonds are topped up as
+        // coins are.
+        ++_frames;
+        if (_plan.skills && _frames % kSkillEveryFrames == 0) {
+            if (values->getFileData("quzopl.txt") < 100) values->setFileData("quzopl.txt", 1000);
+            const char* skill = CannonLayer::kSkillNames[(_frames / kSkillEveryFrames) % 2 ? 3 : 4];
+            if (GameKeys::press(_scene->getCannonLayer(), skill)) ++_result->skillUses;
+        }
+        _shooter.step(_scene);
+        driver.step();
+    }
+
+    // What the player's shots cost and won since the last batch.
+    Batch batch() {
+        const PlayStats& now = PlayStats::current();
+        Batch b{now.spent - _last.spent,
+                now.won - _last.won,
+                now.shots - _last.shots,
+                now.catches - _last.catches,
+                touches().count - _lastTouches.count,
+                touches().worth - _lastTouches.worth};
+        b.prizes = (now.matchCoins - _last.matchCoins) + (now.duelCoins - _last.duelCoins);
+        b.stakes = now.duelStakes - _last.duelStakes;
+        b.victory = now.duelsWon > _last.duelsWon || (now.matchRank >= 1 && now.matchRank <= 3);
+        _last = now;
+        _lastTouches = touches();
+        return b;
+    }
+
+  private:
+    GameScene* _scene;
+    const JobPlan& _plan;
+    int _wallet;
+    JobResult* _result;
+    Shooter _shooter;
+    long long _frames = 0;
+    PlayStats _last;
+    Touches _lastTouches;
+};
+
+std::string sceneName() {
+    Node* now = rootLayer();
+    return now ? typeid(*now).name() : std::string("no scene");
+}
+
+// Waits for the play scene a room's entry leads to, and its start of play.
+GameScene* awaitPlay(HeadlessDriver& driver, std::string* error) {
+    // A match's or duel's lobby loads its pictures on a worker thread meanwhile: give it time.
+    const bool opened = driver.stepUntil(
+        [] {
+            auto* lobby = dynamic_cast<MatchPlayer*>(rootLayer());
+            if (lobby && lobby->getLoadsDone() < MatchPlayer::kLoads)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return dynamic_cast<GameScene*>(rootLayer()) != nullptr;
+        },
+        60 * 60);
+    if (!opened) {
+        *error = "the room never opened (now " + sceneName() + ")";
+        return nullptr;
+    }
+    auto* scene = dynamic_cast<GameScene*>(rootLayer());
+    if (!driver.stepUntil([scene] { return scene->isPlaying(); }, 600)) {
+        *error = "the room never started play";
+        return nullptr;
+    }
+    return scene;
+}
+
+// The room's highest multiplier, by the station's plus button's action.
+int takeHighestCannon(GameScene* scene) {
+    CannonLayer* station = scene->getCannonLayer();
+    const int highest = HallBase::sceneHighPao - 1;
+    for (int i = 0; i < 25 && CannonLayer::_type != highest; ++i) station->switchCannonBy(true);
+    return CannonLayer::cBeiShu[CannonLayer::_type];
+}
+
+JobResult playSingleRoom(const JobPlan& plan, HeadlessDriver& driver) {
+    // Entering the room through its loading screen, with a wallet of a hundred shots of the
+    // room's highest cannon.
+    HallBase::chooseSingleRoom(plan.room.number - 1);
+    GameScene::cGameType = 0;
+    driver.director()->replaceScene(LoadRes1::createScene());
+    std::string error;
+    GameScene* scene = awaitPlay(driver, &error);
+    if (!scene) return failed(plan, error);
+    JobResult result;
+    result.plan = plan;
+    result.cannonValue = takeHighestCannon(scene);
+    const int wallet = std::max(2000, 100 * result.cannonValue);
+    StaticFunc::getInstance()->setFileData("quzer.txt", wallet);
+    PlayStats::reset();
+    touches() = Touches{};
+
+    Player player(scene, plan, wallet, &result);
+    const long long frames = std::llround(plan.seconds * kFramesPerSecond);
+    const long long batchFrames =
+        std::max<long long>(1, std::llround(plan.batchSeconds * kFramesPerSecond));
+    for (long long frame = 1; frame <= frames; ++frame) {
+        if (rootLayer() != scene) {
+            return failed(plan, "the room closed during play at game second " +
+                                    std::to_string(frame / kFramesPerSecond) + " (now " +
+                                    sceneName() + ")");
+        }
+        player.step(driver);
+        if (frame % batchFrames == 0 || frame == frames) result.batches.push_back(player.batch());
+    }
+    result.doubleTimes = PlayerPrefs::getInt("shuangbei_times_" + std::to_string(plan.room.number));
+    return result;
+}
+
+// The coins a player brings to a match or duel room: what the room lets in, enough for a few
+// hundred shots of its highest cannon where it allows that many.
+int contestWallet(const Room& room) {
+    GameData* data = GameData::sharedGameData();
+    auto key = [&](const char* pattern, int n) {
+        char name[40];
+        std::snprintf(name, sizeof(name), pattern, n);
+        return data->intFromKey(name);
+    };
+    // The multiplier of a cannon level, from the table the station reads when a room opens.
+    auto multiplier = [&](int level) { return key("bljs_rate_%d", level); };
+    if (room.mode == 2) {
+        const HallDuizhan::Room& r = HallDuizhan::kRoomTable[room.number - 1];
+        return r.entryCoins + 500 * multiplier(r.cannonLevel);
+    }
+    const int ceiling = key("bs_room_%d_jinbi1", room.number);
+    const int highest = multiplier(key("bs_room_%d_zgbeilv", room.number));
+    const int wanted = std::max(key("bs_room_%d_jinbi", room.number), 500 * highest);
+    return ceiling > 0 ? std::min(ceiling, wanted) : wanted;
+}
+
+// Matches or duels one after another, each entered from the hall as a player enters it and its
+// results confirmed, until the job's game time is played; a batch is one game.
+JobResult playContests(const JobPlan& plan, HeadlessDriver& driver) {
+    Director* director = driver.director();
+    StaticFunc* values = StaticFunc::getInstance();
+    // A player past the rooms' level floors who has had the first match's gift (it is paid once
+    // per player, not by the room) and, for the fourth match room, is a VIP.
+    values->setFileData("gamePlayerlv.txt", std::max(values->getFileData("gamePlayerlv.txt"), 25));
+    PlayerPrefs::setInt("ishadmatch", 1);
+    if (plan.room.mode == 1 && plan.room.number == 4) PlayerPrefs::setInt("player_vip", 1);
+    PlayerPrefs::flush();
+
+    JobResult result;
+    result.plan = plan;
+    const int wallet = contestWallet(plan.room);
+    const long long frames = std::llround(plan.seconds * kFramesPerSecond);
+    long long played = 0;
+    director->replaceScene(HallBase::createScene(1));
+    while (played < frames) {
+        if (!stepUntilLayer<HallBase>(driver, 60 * 60))
+            return failed(plan, "the hall never came (now " + sceneName() + ")");
+        auto* hall = dynamic_cast<HallBase*>(rootLayer());
+        driver.step(30);
+        values->setFileData("quzer.txt", wallet);
+        if (plan.room.mode == 1) {
+            hall->getMatchPage()->enterRoom(plan.room.number - 1);
+        } else {
+            // A tap selects the card, the second enters.
+            HallDuizhan* page = hall->getDuelPage();
+            MenuItem* card = page->getCard(plan.room.number - 1);
+            if (!card) return failed(plan, "the duel page has no card " + roomName(plan.room));
+            page->enterRoom(card);
+            page->enterRoom(card);
+        }
+        for (int tag : {HallBisai::kRefusalTag, HallBisai::kVipNoticeTag, HallDuizhan::kRefusalTag})
+            if (hall->getChildByTag(tag) && rootLayer() == hall)
+                return failed(plan, "the hall refused room " + roomName(plan.room));
+        std::string error;
+        GameScene* scene = awaitPlay(driver, &error);
+        if (!scene) return failed(plan, error);
+        result.cannonValue = takeHighestCannon(scene);
+        {
+            Player player(scene, plan, wallet, &result);
+            const long long limit = played + 20LL * 60 * kFramesPerSecond;
+            while (!scene->isGameOver()) {
+                if (rootLayer() != scene || played > limit)
+                    return failed(plan, "the game never ended (now " + sceneName() + ")");
+                player.step(driver);
+                ++played;
+            }
+            player.release();
+            // The results, and the wheel where a heavy loss earns it, confirmed until the way
+            // back to the hall begins.
+            for (int frame = 0; rootLayer() == scene; ++frame) {
+                if (frame > 60 * 60) return failed(plan, "the results never closed");
+                if (frame % 30 == 29 && !tapNamed(scene, CannonLayer::kResultsConfirmName))
+                    tapNamed(scene, CannonLayer::kWheelConfirmName);
+                driver.step();
+            }
+            result.batches.push_back(player.batch());
+        }
+    }
+    return result;
+}
+
 }  // namespace
 
 JobResult runJob(const JobPlan& plan, const std::string& assetsDir) {
-    if (plan.room < 1 || plan.room > 12)
-        return failed(plan, "no single room " + std::to_string(plan.room));
+    Room known;
+    if (!parseRoom(roomName(plan.room), &known))
+        return failed(plan, "no room " + roomName(plan.room));
     const std::string dataDir = freshDataDir();
     if (dataDir.empty()) return failed(plan, "no temporary data directory");
     struct Cleanup {
@@ -209,83 +462,64 @@ JobResult runJob(const JobPlan& plan, const std::string& assetsDir) {
         return failed(plan,
                       "the start screen never came (is the asset pack at " + assetsDir + "?)");
 
-    // A fresh player with every multiplier unlocked, entering the room through its loading
-    // screen, with a wallet of a hundred shots of the room's highest cannon.
-    StaticFunc* values = StaticFunc::getInstance();
-    values->setFileData("gameMaxPao.txt", 20);
-    HallBase::chooseSingleRoom(plan.room - 1);
-    GameScene::cGameType = 0;
-    director->replaceScene(LoadRes1::createScene());
-    if (!stepUntilLayer<GameScene>(driver, 60 * 60)) return failed(plan, "the room never opened");
-    auto* scene = dynamic_cast<GameScene*>(rootLayer());
-    if (!driver.stepUntil([scene] { return scene->isPlaying(); }, 600))
-        return failed(plan, "the room never started play");
-
-    CannonLayer* station = scene->getCannonLayer();
-    const int highest = HallBase::sceneHighPao - 1;
-    for (int i = 0; i < 25 && CannonLayer::_type != highest; ++i) station->switchCannonBy(true);
-    JobResult result;
-    result.plan = plan;
-    result.cannonValue = CannonLayer::cBeiShu[CannonLayer::_type];
-    const int wallet = std::max(2000, 100 * result.cannonValue);
-    values->setFileData("quzer.txt", wallet);
-    PlayStats::reset();
-
-    FishCatch::chanceSource = &countedChance;
+    // A fresh player with every multiplier unlocked.
+    StaticFunc::getInstance()->setFileData("gameMaxPao.txt", 20);
     touches() = Touches{};
-    Touches lastTouches;
-    Shooter shooter(scene);
-    const long long frames = std::llround(plan.seconds * kFramesPerSecond);
-    const long long batchFrames =
-        std::max<long long>(1, std::llround(plan.batchSeconds * kFramesPerSecond));
-    PlayStats last;
-    for (long long frame = 1; frame <= frames; ++frame) {
-        if (rootLayer() != scene) {
-            FishCatch::chanceSource = &FishCatch::catchChance;
-            Node* now = rootLayer();
-            return failed(plan, "the room closed during play at game second " +
-                                    std::to_string(frame / kFramesPerSecond) + " (now " +
-                                    (now ? typeid(*now).name() : std::string("no scene")) + ")");
-        }
-        if (values->getFileData("quzer.txt") < 2 * result.cannonValue) {
-            Wallet::addToFile("quzer.txt", wallet);
-            result.topUps += wallet;
-        }
-        // Now and then the area or the laser cannon, while it lasts; diamonds are topped up as
-        // coins are.
-        if (plan.skills && frame % kSkillEveryFrames == 0) {
-            if (values->getFileData("quzopl.txt") < 100) values->setFileData("quzopl.txt", 1000);
-            const char* skill = CannonLayer::kSkillNames[(frame / kSkillEveryFrames) % 2 ? 3 : 4];
-            if (GameKeys::press(station, skill)) ++result.skillUses;
-        }
-        shooter.step(scene);
-        driver.step();
-        if (frame % batchFrames == 0 || frame == frames) {
-            const PlayStats& now = PlayStats::current();
-            result.batches.push_back({now.spent - last.spent, now.won - last.won,
-                                      now.shots - last.shots, now.catches - last.catches,
-                                      touches().count - lastTouches.count,
-                                      touches().worth - lastTouches.worth});
-            last = now;
-            lastTouches = touches();
-        }
+    JobResult result =
+        plan.room.mode == 0 ? playSingleRoom(plan, driver) : playContests(plan, driver);
+    if (result.error.empty()) {
+        result.ok = true;
+        result.bonus = PlayStats::current().bonus;
     }
-    result.bonus = PlayStats::current().bonus;
-    result.doubleTimes = PlayerPrefs::getInt("shuangbei_times_" + std::to_string(plan.room));
-    result.ok = true;
-    FishCatch::chanceSource = &FishCatch::catchChance;
     director->reset();
     return result;
 }
 
+std::string roomName(const Room& room) {
+    const char* prefix[] = {"", "match", "duel"};
+    return (room.mode >= 0 && room.mode <= 2 ? prefix[room.mode] : "?") +
+           std::to_string(room.number);
+}
+
+bool parseRoom(const std::string& name, Room* room) {
+    struct Family {
+        const char* prefix;
+        int mode;
+        int rooms;
+    };
+    // The longer prefixes first: a single room's name is its number alone.
+    for (const Family& f : {Family{"match", 1, 4}, Family{"duel", 2, 4}, Family{"", 0, 12}}) {
+        const std::string prefix = f.prefix;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.empty() || digits.size() > 2 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        const int number = std::stoi(digits);
+        if (number < 1 || number > f.rooms) return false;
+        *room = Room{f.mode, number};
+        return true;
+    }
+    return false;
+}
+
+std::vector<Room> allRooms() {
+    std::vector<Room> rooms;
+    for (int n = 1; n <= 12; ++n) rooms.push_back({0, n});
+    for (int mode = 1; mode <= 2; ++mode)
+        for (int n = 1; n <= 4; ++n) rooms.push_back({mode, n});
+    return rooms;
+}
+
 std::string encode(const JobResult& r) {
     std::ostringstream out;
-    out << "job " << r.plan.room << ' ' << r.plan.seed << ' ' << r.plan.seconds << ' '
+    out << "job " << roomName(r.plan.room) << ' ' << r.plan.seed << ' ' << r.plan.seconds << ' '
         << r.plan.batchSeconds << ' ' << (r.ok ? 1 : 0) << ' ' << r.bonus << ' ' << r.topUps << ' '
         << r.doubleTimes << ' ' << r.cannonValue << ' ' << r.skillUses << ' ' << r.batches.size();
     for (const Batch& b : r.batches)
         out << ' ' << b.spent << ' ' << b.won << ' ' << b.shots << ' ' << b.catches << ' '
-            << b.touches << ' ' << b.expected;
+            << b.touches << ' ' << b.expected << ' ' << b.prizes << ' ' << b.stakes << ' '
+            << (b.victory ? 1 : 0);
     if (!r.ok) out << " error " << r.error;
     return out.str();
 }
@@ -293,17 +527,22 @@ std::string encode(const JobResult& r) {
 bool decode(const std::string& line, JobResult* r) {
     std::istringstream in(line);
     std::string tag;
+    std::string room;
     int ok = 0;
     size_t count = 0;
     if (!(in >> tag) || tag != "job") return false;
-    if (!(in >> r->plan.room >> r->plan.seed >> r->plan.seconds >> r->plan.batchSeconds >> ok >>
-          r->bonus >> r->topUps >> r->doubleTimes >> r->cannonValue >> r->skillUses >> count))
+    if (!(in >> room) || !parseRoom(room, &r->plan.room)) return false;
+    if (!(in >> r->plan.seed >> r->plan.seconds >> r->plan.batchSeconds >> ok >> r->bonus >>
+          r->topUps >> r->doubleTimes >> r->cannonValue >> r->skillUses >> count))
         return false;
     if (count > 1000000) return false;
     r->batches.assign(count, Batch{});
     for (Batch& b : r->batches) {
-        if (!(in >> b.spent >> b.won >> b.shots >> b.catches >> b.touches >> b.expected))
+        int victory = 0;
+        if (!(in >> b.spent >> b.won >> b.shots >> b.catches >> b.touches >> b.expected >>
+              b.prizes >> b.stakes >> victory))
             return false;
+        b.victory = victory == 1;
     }
     r->ok = ok == 1;
     if (!r->ok) {
@@ -314,7 +553,7 @@ bool decode(const std::string& line, JobResult* r) {
     return true;
 }
 
-std::vector<JobPlan> planJobs(const std::vector<int>& rooms, double hours, int jobs, uint64_t seed,
+std::vector<JobPlan> planJobs(const std::vector<Room>& rooms, double hours, int jobs, uint64_t seed,
                               double batchSeconds, bool skills) {
     std::vector<JobPlan> plans;
     if (rooms.empty() || hours <= 0) return plans;
@@ -322,9 +561,13 @@ std::vector<JobPlan> planJobs(const std::vector<int>& rooms, double hours, int j
     // Enough pieces per room to keep every worker busy, none shorter than two batches.
     const int perRoom = std::max(1, (std::max(1, jobs) + static_cast<int>(rooms.size()) - 1) /
                                         static_cast<int>(rooms.size()));
-    const int pieces = std::max(1, std::min(perRoom, static_cast<int>(total / (2 * batchSeconds))));
     uint64_t next = seed;
-    for (int room : rooms) {
+    for (const Room& room : rooms) {
+        // A match or duel's batch is one game.
+        const double batch = room.mode == 1   ? GameScene::kMatchSeconds
+                             : room.mode == 2 ? GameScene::kDuelSeconds
+                                              : batchSeconds;
+        const int pieces = std::max(1, std::min(perRoom, static_cast<int>(total / (2 * batch))));
         for (int i = 0; i < pieces; ++i) {
             JobPlan plan;
             plan.room = room;
@@ -350,7 +593,7 @@ struct Child {
 bool startChild(const std::vector<std::string>& command, const JobPlan& plan, Child* child) {
     std::vector<std::string> args = command;
     for (const std::string& a :
-         {std::string("--play-job"), std::to_string(plan.room), std::to_string(plan.seed),
+         {std::string("--play-job"), roomName(plan.room), std::to_string(plan.seed),
           std::to_string(plan.seconds), std::to_string(plan.batchSeconds)})
         args.push_back(a);
     if (plan.skills) args.push_back("--skills");
@@ -433,9 +676,9 @@ std::vector<JobResult> runParallel(const std::vector<JobPlan>& plans, int parall
                 secondsDone > 0 ? elapsed * (secondsAll - secondsDone) / secondsDone : 0;
             char line[200];
             std::snprintf(line, sizeof(line),
-                          "job %zu/%zu done: room %d, %.0f game s, %s; about %.0f s left", done,
-                          plans.size(), r.plan.room, r.plan.seconds, r.ok ? "ok" : r.error.c_str(),
-                          left);
+                          "job %zu/%zu done: room %s, %.0f game s, %s; about %.0f s left", done,
+                          plans.size(), roomName(r.plan.room).c_str(), r.plan.seconds,
+                          r.ok ? "ok" : r.error.c_str(), left);
             progress(line);
             running.erase(running.begin() + static_cast<long>(i));
         }
@@ -443,40 +686,42 @@ std::vector<JobResult> runParallel(const std::vector<JobPlan>& plans, int parall
     return results;
 }
 
-void ratioInterval(const std::vector<Batch>& batches, double* value, double* halfWidth) {
-    double spent = 0, won = 0;
-    for (const Batch& b : batches) {
-        spent += static_cast<double>(b.spent);
-        won += static_cast<double>(b.won);
+void ratioInterval(const std::vector<Part>& batches, double* value, double* halfWidth) {
+    double cost = 0, won = 0;
+    for (const Part& b : batches) {
+        cost += b.cost;
+        won += b.won;
     }
-    *value = spent > 0 ? won / spent : 0;
+    *value = cost > 0 ? won / cost : 0;
     *halfWidth = 0;
     const size_t n = batches.size();
-    if (n < 2 || spent <= 0) return;
-    // The ratio estimator's variance from the batch residuals won - R x spent.
-    const double meanSpent = spent / static_cast<double>(n);
+    if (n < 2 || cost <= 0) return;
+    // The ratio estimator's variance from the batch residuals won - R x cost.
+    const double meanCost = cost / static_cast<double>(n);
     double squares = 0;
-    for (const Batch& b : batches) {
-        const double residual = static_cast<double>(b.won) - *value * static_cast<double>(b.spent);
+    for (const Part& b : batches) {
+        const double residual = b.won - *value * b.cost;
         squares += residual * residual;
     }
     const double variance = squares / static_cast<double>(n - 1) / static_cast<double>(n);
-    *halfWidth = 1.96 * std::sqrt(variance) / meanSpent;
+    *halfWidth = 1.96 * std::sqrt(variance) / meanCost;
 }
 
-RoomReturn summarise(int room, const std::vector<JobResult>& results) {
+RoomReturn summarise(const Room& room, const std::vector<JobResult>& results) {
     RoomReturn r;
     r.room = room;
     std::vector<Batch> batches;
     for (const JobResult& job : results) {
-        if (!job.ok || job.plan.room != room) continue;
+        if (!job.ok || !(job.plan.room == room)) continue;
         batches.insert(batches.end(), job.batches.begin(), job.batches.end());
         r.bonus += job.bonus;
+        r.topUps += job.topUps;
         r.doubleTimes += job.doubleTimes;
         r.skillUses += job.skillUses;
         r.hours += job.plan.seconds / 3600;
         r.cannonValue = job.cannonValue;
     }
+    std::vector<Part> perShot, allIn;
     for (const Batch& b : batches) {
         r.spent += b.spent;
         r.won += b.won;
@@ -484,10 +729,17 @@ RoomReturn summarise(int room, const std::vector<JobResult>& results) {
         r.catches += b.catches;
         r.touches += b.touches;
         r.expected += b.expected;
+        r.prizes += b.prizes;
+        r.stakes += b.stakes;
+        r.wins += b.victory ? 1 : 0;
+        perShot.push_back({static_cast<double>(b.won), static_cast<double>(b.spent)});
+        allIn.push_back(
+            {static_cast<double>(b.won + b.prizes), static_cast<double>(b.spent + b.stakes)});
     }
     if (r.spent > 0) r.expected /= static_cast<double>(r.spent);
     r.batches = static_cast<int>(batches.size());
-    ratioInterval(batches, &r.value, &r.halfWidth);
+    ratioInterval(perShot, &r.value, &r.halfWidth);
+    ratioInterval(allIn, &r.allIn, &r.allInHalfWidth);
     return r;
 }
 

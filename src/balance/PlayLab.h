@@ -5,21 +5,39 @@
 #include <string>
 #include <vector>
 
-// The return per shot in real play: the play scene of a single room, headless and undrawn, with
-// an aimed shooter that holds the finger on fish as a player does. Everything the scene does
-// counts (nets that touch several fish, chains, the novice period, double time and the prize
-// pool, bosses); the cost of a shot is what the wallet charged and the return is what caught
-// fish paid. Level-up bonuses are counted apart.
+// The return per shot in real play: the play scene of a single room, a match or a duel, headless
+// and undrawn, with an aimed shooter that holds the finger on fish as a player does. Everything
+// the scene does counts (nets that touch several fish, chains, the novice period, double time and
+// the prize pool, bosses, the robots that shoot beside the player in matches and duels); the cost
+// of a shot is what the wallet charged and the return is what caught fish paid. Level-up bonuses
+// are counted apart. Matches and duels are entered from the hall and their results confirmed as a
+// player does, game after game; what they pay outside catches (rank rewards and the wheel,
+// victories) and the duel's stake are counted apart too, and in the "all in" return.
 //
 // One job is one fresh player in one room for a stretch of game time, in a process of its own
 // (the engine and the game's statics are process-wide); jobs run in parallel child processes.
 namespace PlayLab {
 
+// A room the lab plays: a single room 1..12, a match room 1..4 or a duel room 1..4.
+struct Room {
+    int mode = 0;  // 0 single room, 1 match, 2 duel, numbered as the catch's inputs number them
+    int number = 1;
+    bool operator==(const Room& other) const {
+        return mode == other.mode && number == other.number;
+    }
+};
+// "3", "match1", "duel2": the room's name on the command line and in the report.
+std::string roomName(const Room& room);
+// Reads a room's name; false for anything else.
+bool parseRoom(const std::string& name, Room* room);
+// The twelve single rooms, the four match rooms and the four duel rooms.
+std::vector<Room> allRooms();
+
 struct JobPlan {
-    int room = 1;  // 1..12
+    Room room;
     uint64_t seed = 1;
     double seconds = 600;       // game time in the room
-    double batchSeconds = 300;  // game time per batch of the confidence interval
+    double batchSeconds = 300;  // game time per batch of a single room (a match or duel: a game)
     bool skills = false;        // the shooter also takes the area and laser cannons now and then
 };
 
@@ -30,6 +48,9 @@ struct Batch {
     long long catches = 0;
     long long touches = 0;  // catch attempts of the player's shots (fish touched)
     double expected = 0;    // what those attempts were worth: chance x mean payout, in coins
+    long long prizes = 0;   // coins a match or duel paid outside catches (rank, wheel, victory)
+    long long stakes = 0;   // the duel's stake the wallet paid
+    bool victory = false;   // the duel was won, or the match ended in the first three
 };
 
 struct JobResult {
@@ -53,8 +74,9 @@ std::string encode(const JobResult& result);
 bool decode(const std::string& line, JobResult* result);
 
 // The jobs of `rooms` for `hours` of game time each, cut into at most `jobs`-sized pieces so every
-// worker has work, seeds derived from `seed`.
-std::vector<JobPlan> planJobs(const std::vector<int>& rooms, double hours, int jobs, uint64_t seed,
+// worker has work, seeds derived from `seed`. A match or duel job plays whole games, its last one
+// to the end.
+std::vector<JobPlan> planJobs(const std::vector<Room>& rooms, double hours, int jobs, uint64_t seed,
                               double batchSeconds, bool skills = false);
 
 // Runs every job in a child process `command` + "--play-job ROOM SEED SECONDS BATCH" (and
@@ -65,11 +87,18 @@ std::vector<JobResult> runParallel(const std::vector<JobPlan>& plans, int parall
                                    const std::function<void(const std::string&)>& progress);
 
 // A room's return over every batch of its jobs, with the 95 % interval of the batch-means ratio
-// estimate.
+// estimate: per shot (what caught fish paid over what the shots cost) and, for matches and duels,
+// all in (with the prizes and the stakes).
 struct RoomReturn {
-    int room = 0;
+    Room room;
     double value = 0;
     double halfWidth = 0;
+    double allIn = 0;
+    double allInHalfWidth = 0;
+    long long prizes = 0;
+    long long stakes = 0;
+    long long topUps = 0;
+    int wins = 0;  // games won (duels) or ended in the first three (matches)
     long long spent = 0;
     long long won = 0;
     long long shots = 0;
@@ -79,13 +108,17 @@ struct RoomReturn {
     long long bonus = 0;
     long long doubleTimes = 0;
     long long skillUses = 0;
-    int batches = 0;
+    int batches = 0;  // a match or duel: its games
     double hours = 0;
     int cannonValue = 0;
 };
-RoomReturn summarise(int room, const std::vector<JobResult>& results);
+RoomReturn summarise(const Room& room, const std::vector<JobResult>& results);
 
-// The batch-means ratio sum(won) / sum(spent) and its 95 % half-width.
-void ratioInterval(const std::vector<Batch>& batches, double* value, double* halfWidth);
+// The batch-means ratio sum(won) / sum(cost) over batches of {won, cost}, and its 95 % half-width.
+struct Part {
+    double won = 0;
+    double cost = 0;
+};
+void ratioInterval(const std::vector<Part>& batches, double* value, double* halfWidth);
 
 }  // namespace PlayLab

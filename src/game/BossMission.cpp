@@ -23,6 +23,7 @@ bool BossMission::init() {
     panel->setPosition(0, 0);
     addChild(panel);
     const Size size = panel->getContentSize();
+    _panelSize = size;
     Sprite* boss = MissionPanel::swimmer("boss_" + std::to_string(rooms * 2), 45, 80, 50);
     boss->setPosition(size.width * 0.2f, size.height / 2);
     panel->addChild(boss, 2);

@@ -19,7 +19,10 @@ class BossMission : public tide::Node {
 
     static int targetFor(int unlockedRooms) { return (unlockedRooms + 2) / 3; }
     const MissionPanel::Progress& progress() const { return _progress; }
+    // The panel's picture size (the node stands at its centre).
+    tide::Size panelSize() const { return _panelSize; }
 
   private:
     MissionPanel::Progress _progress;
+    tide::Size _panelSize;
 };

@@ -224,7 +224,7 @@ void CannonLayer::buildPlayerPanel() {
             recharge->setName(page == 1 ? "recharge_diamonds" : "recharge_coins");
             Menu* menu = Menu::create();
             menu->addChild(recharge);
-            menu->setPosition(buttonX, 5);
+            menu->setPosition(buttonX, 8);  // its foot on the bottom edge
             frame->addChild(menu);
         }
         LabelAtlas* label = counterLabel(value);
@@ -352,10 +352,16 @@ void CannonLayer::switchCannonBy(bool plus) {
     replaceCannon();
 }
 
+bool CannonLayer::tooManyBulletsInFlight() const {
+    const int limit = GameScene::cGameType == 2 ? kMaxDuelBulletsInFlight : kMaxBulletsInFlight;
+    return _weapon->bulletsInFlight(ShotKinds::kPlayerSeat) > static_cast<size_t>(limit);
+}
+
 int CannonLayer::shootTo(const Vec2& point, int target) {
     lockTarget = target;
     if (stopShooting) return 0;
-    if (_weapon->bulletsInFlight(ShotKinds::kPlayerSeat) > kMaxBulletsInFlight) return 1;
+    // Held fire asks every few frames: the limit holds for it as for a touch.
+    if (tooManyBulletsInFlight()) return 1;
     const int cost = cBeiShu[_type];
     const int coins = files()->getFileData(kCoins);
     if (coins < cost) return 0;

@@ -26,6 +26,7 @@ class CannonLayer : public tide::Layer {
     static constexpr int kWeaponZ = 89;
     static constexpr int kCannonZ = 90;
     static constexpr int kMaxBulletsInFlight = 50;
+    static constexpr int kMaxDuelBulletsInFlight = 20;
     static constexpr int kLevels = 49;
     static constexpr const char* kMinusName = "minus";
     // The level-up pop-up stands in the scene above its effects (their z is 1000).
@@ -37,6 +38,8 @@ class CannonLayer : public tide::Layer {
     ~CannonLayer() override;
 
     int shootTo(const tide::Vec2& point, int target);
+    // The player has more bullets in flight than a shot allows (20 in a duel, else 50).
+    bool tooManyBulletsInFlight() const;
     void aimAt(const tide::Vec2& point, bool fired);
     void switchCannon(tide::Ref* sender);
     // The plus (true) or minus (false) button, as switchCannon does for the pressed button.

@@ -1,5 +1,6 @@
 #include "game/GameScene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "account/Gonggao.h"
@@ -43,6 +44,7 @@
 #include "tide/scene/ParticleSystem.h"
 #include "tide/scene/Scene.h"
 #include "tide/scene/Sprite.h"
+#include "tide/services/AudioEngine.h"
 #include "weapons/ShotKinds.h"
 #include "weapons/Weapon.h"
 
@@ -176,6 +178,7 @@ namespace {
 // How far the right-hand buttons' centres stand from the right edge: half a scaled button and a
 // few pixels more, so none is cut by the edge of the window.
 constexpr float kEdgeInset = 36;
+constexpr float kFanRadius = 110;
 }  // namespace
 
 void GameScene::initMenu() {
@@ -231,8 +234,13 @@ void GameScene::initMenu() {
                                     })) {
         paytable->setName(kPaytableName);
     }
-    // The gear and its fan stand fully inside the right edge.
-    const Vec2 gearAt(w - kEdgeInset - 2, h / 2);
+    // The gear and its fan stand fully inside the right edge, the open fan under the column
+    // above it (down to the online timer's figures) and clear of the skill buttons below. Its
+    // buttons reach 0.95 of the radius and half a button more above and below the gear; where
+    // that does not fit between a floor by the skill row and the column, the fan shrinks.
+    constexpr float kFanReach = 0.951f * kFanRadius + 33, kColumnFoot = 188, kFanFloor = 45;
+    _fanScale = std::min(1.0f, (h - kColumnFoot - kFanFloor) / (2 * kFanReach));
+    const Vec2 gearAt(w - kEdgeInset - 2, std::min(h / 2, h - kColumnFoot - kFanReach * _fanScale));
     _settingsButton =
         button("menu_item_0.png", "menu_item_0_d.png", gearAt, 210, [this] { GameSetox(); });
     _fan[0] = button("menu_item_4.png", "menu_item_4_d.png", gearAt, 209, [this] { GameQuit(); });
@@ -245,11 +253,14 @@ void GameScene::initMenu() {
     _fan[4] = button(effects.c_str(), SoundSwitches::pressedPicture(effects).c_str(), gearAt, 205,
                      [this] { GameSoundEffects(); });
     for (MenuItem* item : _fan) {
-        if (item) item->setVisible(false);
+        if (!item) continue;
+        item->setVisible(false);
+        item->setScale(_fanScale);
     }
     if (_settingsButton) _settingsButton->setName(kSettingsName);
     if (_fan[0]) _fan[0]->setName(kQuitName);
     if (_fan[1]) _fan[1]->setName(kHelpName);
+    if (_fan[2]) _fan[2]->setName(kMusicName);
     if (_fan[3]) _fan[3]->setName(kGiftName);
     if (_fan[4]) _fan[4]->setName(kEffectsName);
 }
@@ -258,11 +269,12 @@ void GameScene::openPaytable() {
     Paytable::open(this, cGameType, HallBase::RoomType, CannonLayer::cBeiShu[CannonLayer::_type]);
 }
 
-Vec2 GameScene::fanOffset(int i) {
+Vec2 GameScene::fanOffset(int i) const {
     // Quit, help, music, gift, effects; the effects switch stands between music and gift.
     static const float angles[kFanItems] = {18, 54, 90, 162, 126};
     const float a = (angles[i] + 180) * 3.14159265f / 180;
-    return Vec2(110 * std::sin(a), 110 * std::cos(a));
+    const float r = kFanRadius * _fanScale;
+    return Vec2(r * std::sin(a), r * std::cos(a));
 }
 
 void GameScene::GameHelp() {
@@ -367,6 +379,10 @@ void GameScene::registerListeners() {
     _events.add(GameEvents::COMMONMUSIC, [this](EventCustom* e) { beginCommonMusic(e); });
     _events.add(GameEvents::BEGINDOUBLETIME, [this](EventCustom* e) { beginDoubleTime(e); });
     _events.add(GameEvents::CALDOUBLEGOLD, [this](EventCustom* e) { calDoubleGold(e); });
+    _events.add(AudioEngine::kMuteChanged, [this](EventCustom*) {
+        SoundSwitches::showBoth(dynamic_cast<MenuItemSprite*>(_fan[2]),
+                                dynamic_cast<MenuItemSprite*>(_fan[4]));
+    });
 }
 
 bool GameScene::onTouchBegan(const Vec2& location) {
@@ -384,9 +400,7 @@ bool GameScene::onTouchBegan(const Vec2& location) {
         }
         return true;
     }
-    if (cGameType == 2 && cannonLayer->getWeapon()->bulletsInFlight(ShotKinds::kPlayerSeat) > 20) {
-        return true;
-    }
+    if (cGameType == 2 && cannonLayer->tooManyBulletsInFlight()) return true;
     cannonAimAt(touchPoint, cannonShootTo(touchPoint, -1));
     if (fireReady) {
         holdTimer = 0;
@@ -547,18 +561,22 @@ void GameScene::suodingWaitScene(EventCustom*) {
 void GameScene::init_danji() {
     const float h = visibleSize.height;
     mission = Mission::create();
-    if (mission) {
-        // Below the player panel and inside the left edge.
-        mission->setPosition(120, h - 205);
-        addChild(mission, 1000);
-    }
     const int newest = PlayerPrefs::getInt("unlockRoomNum", 1) - 1;
-    if (newest == HallBase::RoomType && newest < 11) {
-        bossMission = BossMission::create();
-        if (bossMission) {
-            bossMission->setPosition(mission ? Vec2(120, h - 335) : Vec2(100, h - 165));
-            addChild(bossMission, 1000);
-        }
+    bossMission = newest == HallBase::RoomType && newest < 11 ? BossMission::create() : nullptr;
+    // The two panels stack below the player panel, above the skill buttons and inside the left
+    // edge; where the screen is too short for both (21:9) they shrink.
+    constexpr float kTop = 115, kFloor = 135, kGap = 2;
+    const float missionHeight = mission ? mission->panelSize().height : 0;
+    const float bossHeight = bossMission ? bossMission->panelSize().height : 0;
+    const float scale = std::min(1.0f, (h - kTop - kFloor) / (missionHeight + bossHeight + kGap));
+    float top = h - kTop;
+    for (Node* panel : {static_cast<Node*>(mission), static_cast<Node*>(bossMission)}) {
+        if (!panel) continue;
+        const Size size = panel == mission ? mission->panelSize() : bossMission->panelSize();
+        panel->setScale(scale);
+        panel->setPosition(scale * size.width / 2, top - scale * size.height / 2);
+        top -= scale * (size.height + kGap);
+        addChild(panel, 1000);
     }
 }
 

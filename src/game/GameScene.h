@@ -212,6 +212,7 @@ class GameScene : public tide::Layer {
     static constexpr const char* kPaytableName = "Paytable";
     static constexpr const char* kHelpName = "GameHelp";
     static constexpr const char* kGiftName = "GameLipin";
+    static constexpr const char* kMusicName = "GameSet";
     static constexpr const char* kEffectsName = "GameSoundEffects";
     static constexpr const char* kOnlineName = "AddMoney";
     static constexpr float kOpenTouchDelay = 0.5f;
@@ -287,7 +288,7 @@ class GameScene : public tide::Layer {
     void collideBullets(FishReaches& reaches);
     void collideNets(FishReaches& reaches);
 
-    static tide::Vec2 fanOffset(int i);
+    tide::Vec2 fanOffset(int i) const;
     // The robot driver's match branch (GameSceneRobots.cpp).
     void driveMatchRobots();
     void fireMatchRobots();
@@ -330,6 +331,7 @@ class GameScene : public tide::Layer {
     static constexpr int kFanItems = 5;
     tide::MenuItem* _fan[kFanItems] = {};  // quit, help, music, gift, effects
     bool _fanMoving = false;
+    float _fanScale = 1;  // below 1 where the screen is too short for the whole fan (21:9)
     tide::MenuItem* _onlineButton = nullptr;
     tide::Sprite* _rewardGlow = nullptr;
     tide::ParticleSystem* coinBurst = nullptr;

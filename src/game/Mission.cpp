@@ -96,6 +96,10 @@ void Mission::loadStored() {
     if (redrawn) PlayerPrefs::flush();
 }
 
+Size Mission::panelSize() const {
+    return _panel ? _panel->getContentSize() : Size();
+}
+
 bool Mission::init() {
     if (!Node::init()) return false;
     loadStored();

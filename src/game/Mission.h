@@ -32,6 +32,8 @@ class Mission : public tide::Node {
     static int targetFor(int level);
     static int coinsFor(int level);
 
+    // The panel's picture size (the node stands at its centre).
+    tide::Size panelSize() const;
     int level() const { return _level; }
     int kind(int row) const { return _kinds[row]; }
     int caught(int row) const { return _counts[row]; }

@@ -41,6 +41,7 @@
 #include "tide/scene/ProgressTimer.h"
 #include "tide/scene/Scene.h"
 #include "tide/scene/Sprite.h"
+#include "tide/services/AudioEngine.h"
 
 using namespace tide;
 
@@ -153,17 +154,24 @@ void HallBase::initLamps() {
     Sprite* frame = Sprite::create("hall_deng_bg.png");
     if (frame) {
         frame->setPosition(_size.width / 2, _size.height - 50);
+        frame->setName("topBar");
         addChild(frame, 50);
-        const Vec2 hooks[4] = {Vec2(35, 67), Vec2(116, 26), Vec2(464, 25), Vec2(544, 67)};
+        // The lanterns hang from the bar's lower edge behind the bar and behind the pages: as
+        // they swing they never cover the counters on the bar nor a page's title.
+        Node* lamps = Node::create();
+        lamps->setName("lamps");
+        lamps->setPosition(frame->getBoundingBox().origin);
+        addChild(lamps, -5);
+        const float hookX[4] = {35, 116, 464, 544};
         for (int i = 0; i < 4; ++i) {
             Sprite* lamp =
                 Sprite::create(Random::uniform01() < 0.5f ? "hall_deng_1.png" : "hall_deng_2.png");
             if (!lamp) continue;
             lamp->setAnchorPoint(Vec2(0.5f, 1.0f));
-            lamp->setPosition(hooks[i]);
+            lamp->setPosition(hookX[i], 4);
             lamp->setRotation(-30);
             if (i == 1 || i == 2) lamp->setScale(0.6f);
-            frame->addChild(lamp);
+            lamps->addChild(lamp);
             const float r = Random::uniform01();
             const float angle = 20 + 20 * r, seconds = 0.8f + 0.4f * r;
             const auto dim = static_cast<uint8_t>(Random::uniform01() * 255);
@@ -297,14 +305,22 @@ void HallBase::initSettings() {
                                                          exit();
                                                      },
                                                      [this] { soundEffects(); }};
-    Menu* dropDown = menuAt(this, Vec2(_size.width - 50, _size.height - 240), 100, 4);
-    for (int i = 0; i < kDropDownItems; ++i)
+    // Laid out under the gear and above the start button, then folded away; where the screen
+    // is too short for them (21:9) the items shrink to fit there.
+    constexpr float kPadding = 4, kUnderGear = 88, kOverStart = 110;
+    const float room = _size.height - kUnderGear - kOverStart;
+    Menu* dropDown = menuAt(this, Vec2(_size.width - 50, kOverStart + room / 2), 100, 4);
+    float needed = -kPadding;
+    for (int i = 0; i < kDropDownItems; ++i) {
         _dropDown[i] = button(items[i], pressedName(items[i]), actions[i]);
+        needed += _dropDown[i]->getContentSize().height + kPadding;
+    }
     for (int i : kDropDownOrder) dropDown->addChild(_dropDown[i]);
     _soundItem = static_cast<MenuItemSprite*>(_dropDown[1]);
     _effectsItem = static_cast<MenuItemSprite*>(_dropDown[4]);
-    // Laid out at full size, then folded away.
-    dropDown->alignItemsVerticallyWithPadding(10);
+    _dropDownScale = std::min(1.0f, room / needed);
+    for (MenuItem* item : _dropDown) item->setScale(_dropDownScale);
+    dropDown->alignItemsVerticallyWithPadding(kPadding * _dropDownScale);
     for (MenuItem* item : _dropDown) {
         item->setVisible(false);
         item->setScale(0.1f);
@@ -428,6 +444,8 @@ void HallBase::initEvents() {
     _events.add(GameEvents::HALLFRESHNAME, [this](EventCustom* e) { refreshPeople(e); });
     _events.add(GameEvents::HALLGONGGAO, [this](EventCustom*) { gonggao(); });
     _events.add(GameEvents::HALLSCENE, [this](EventCustom* e) { refreshScene(e); });
+    _events.add(AudioEngine::kMuteChanged,
+                [this](EventCustom*) { SoundSwitches::showBoth(_soundItem, _effectsItem); });
     StaticFunc::checkGG();
 
     auto* keys = EventListenerKeyboard::create();
@@ -532,9 +550,9 @@ void HallBase::shezhi() {
             if (step == kDropDownItems - 1) _toggle->setEnabled(true);
         });
         if (opening)
-            item->runAction(Sequence::create(DelayTime::create(kDropDownStep * step),
-                                             Show::create(), ScaleTo::create(kDropDownScale, 1.0f),
-                                             done));
+            item->runAction(
+                Sequence::create(DelayTime::create(kDropDownStep * step), Show::create(),
+                                 ScaleTo::create(kDropDownScale, _dropDownScale), done));
         else
             item->runAction(Sequence::create(DelayTime::create(kDropDownStep * step),
                                              ScaleTo::create(kDropDownScale, 0.1f), Hide::create(),

@@ -50,7 +50,12 @@ bool HallBisai::init() {
 void HallBisai::initRooms() {
     _pages = ui::PageView::create();
     _pages->setContentSize(Size(kViewWidth, kViewHeight));
-    _pages->setPosition(_size.width / 2 - kViewWidth / 2, _size.height * 0.6f - kViewHeight / 2);
+    const float viewY = _size.height * 0.6f - kViewHeight / 2;
+    _pages->setPosition(_size.width / 2 - kViewWidth / 2, viewY);
+    // A room's card with its button below: 180 points under the card's centre, the top of its
+    // title ribbon 190 over it.
+    const HallPage::Fit fit = HallPage::fitBetweenBars(_size.height, viewY + 192, 180, 190, false);
+    const float cardY = fit.y - viewY;
     _pages->addEventListener([this](Ref*, ui::PageView::EventType) { pageViewEvent(); });
     addChild(_pages, 1);
     for (int i = 0; i < kRooms; ++i) {
@@ -59,13 +64,15 @@ void HallBisai::initRooms() {
         page->setAnchorPoint(Vec2(0, 0));
         page->setContentSize(Size(kViewWidth, kViewHeight));
         _cards[i] = HallBisaiRoom::create(i + 1);
-        _cards[i]->setPosition(388, 192);
+        _cards[i]->setPosition(388, cardY);
+        _cards[i]->setScale(fit.scale);
         page->addChild(_cards[i]);
         if (auto* enter = MenuItemImage::create("hall_jrbs.png", "hall_jrbs_d.png",
                                                 [this, i](Ref*) { enterRoom(i); })) {
             enter->setName("enterRoom" + std::to_string(i));
+            enter->setScale(fit.scale);
             Menu* menu = Menu::create(enter);
-            menu->setPosition(388, 192 - 145);
+            menu->setPosition(388, cardY - 145 * fit.scale);
             page->addChild(menu, 5);
         }
         _pages->addPage(page);
@@ -86,8 +93,9 @@ void HallBisai::initRooms() {
                 showNextRoom();
             }
         });
+        // Beside the card; on a short screen at its centre, clear of the back button above.
         arrow->setPosition(_size.width / 2 + (side == 0 ? -1 : 1) * (kViewWidth / 2 + 20),
-                           _size.height * 0.6f);
+                           fit.scale < 1 ? fit.y : _size.height * 0.6f);
         arrow->setName(side == 0 ? "lastRoom" : "nextRoom");
         arrows->addChild(arrow);
         _arrows[side] = arrow;

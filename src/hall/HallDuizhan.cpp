@@ -1,5 +1,7 @@
 #include "hall/HallDuizhan.h"
 
+#include <algorithm>
+
 #include "data/GameData.h"
 #include "data/MessageFormat.h"
 #include "data/StaticFunc.h"
@@ -41,11 +43,17 @@ void HallDuizhan::initRooms() {
     Menu* menu = Menu::create();
     menu->setPosition(0, 0);
     addChild(menu, 2);
+    // Two rows of rooms 0.3 of the screen apart (at least a card and a little more), each card
+    // 150 points tall.
+    const float halfCard = 75, rowGap = std::max(0.3f * _size.height, 2 * halfCard + 10);
+    const HallPage::Fit fit = HallPage::fitBetweenBars(
+        _size.height, 0.55f * _size.height, rowGap / 2 + halfCard, rowGap / 2 + halfCard, true);
     for (int i = 0; i < kRooms; ++i) {
         const Vec2 at(_size.width * (0.3f + 0.4f * (i % 2)),
-                      _size.height * (0.7f - 0.3f * (i / 2)));
+                      fit.y + (i / 2 == 0 ? 1 : -1) * fit.scale * rowGap / 2);
         _glows[i] = ShotKinds::pictureOrEmpty("dz_bg_guang.png");
         _glows[i]->setPosition(at);
+        _glows[i]->setScale(fit.scale);
         _glows[i]->setOpacity(0);
         addChild(_glows[i], 1);
         _cards[i] = MenuItemImage::create(numberedName("dz_bg%d.png", i + 1),
@@ -53,6 +61,7 @@ void HallDuizhan::initRooms() {
                                           [this](Ref* card) { enterRoom(card); });
         if (!_cards[i]) continue;
         _cards[i]->setPosition(at);
+        _cards[i]->setScale(fit.scale);
         _cards[i]->setName(numberedName("duelRoom%d", i));
         menu->addChild(_cards[i]);
     }
@@ -71,10 +80,12 @@ void HallDuizhan::moveup(int room) {
     _glows[room]->runAction(FadeTo::create(0.2f, 255));
     _pulse = ShotKinds::pictureOrEmpty("dz_bg_guang.png");
     _pulse->setPosition(_glows[room]->getPosition());
+    const float scale = _glows[room]->getScale();
+    _pulse->setScale(scale);
     _pulse->runAction(RepeatForever::create(Sequence::create(
-        Spawn::create(FadeTo::create(0.5f, 125), ScaleTo::create(0.5f, 1.08f)), Hide::create(),
-        Spawn::create(FadeTo::create(0.3f, 255), ScaleTo::create(0.3f, 1)), DelayTime::create(0.5f),
-        Show::create())));
+        Spawn::create(FadeTo::create(0.5f, 125), ScaleTo::create(0.5f, 1.08f * scale)),
+        Hide::create(), Spawn::create(FadeTo::create(0.3f, 255), ScaleTo::create(0.3f, scale)),
+        DelayTime::create(0.5f), Show::create())));
     addChild(_pulse, 1);
 }
 

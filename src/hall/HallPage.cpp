@@ -1,5 +1,7 @@
 #include "hall/HallPage.h"
 
+#include <algorithm>
+
 #include "app/GameEvents.h"
 #include "data/StaticFunc.h"
 #include "tide/actions/ActionInstant.h"
@@ -40,10 +42,23 @@ void addBackButton(Node* page) {
         leave(page, 1);
     });
     if (!back) return;
+    back->setName(kBackName);
     back->setPosition(45, size.height - 130);
     Menu* menu = Menu::create(back);
     menu->setPosition(0, 0);
     page->addChild(menu, 20);
+}
+
+Fit fitBetweenBars(float height, float preferredY, float below, float above, bool nearCorners,
+                   float scale) {
+    const float bottomRow = 0.1f * height + 38;
+    const float bottom = nearCorners ? std::max(bottomRow, 110.0f) : bottomRow;
+    const float top = height - 96;  // the counters' bar, the player's plate, the free gold
+    constexpr float kSlack = 2;
+    if (preferredY - below * scale >= bottom - kSlack && preferredY + above * scale <= top + kSlack)
+        return {preferredY, scale};
+    const float fitted = std::min(scale, (top - bottom) / (below + above));
+    return {(bottom + top) / 2 - fitted * (above - below) / 2, fitted};
 }
 
 void leaveHall(Node* layer, const std::function<Scene*()>& next) {

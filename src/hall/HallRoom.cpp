@@ -45,32 +45,43 @@ bool HallRoom::init() {
     return true;
 }
 
+HallRoom::Spot HallRoom::spot(const Size& visible, Slot slot) {
+    // A card at scale 1 spans from the foot of its title ribbon, 50 points under its reference
+    // point, to the top of its frame, 355 over it; the frame's top edge may tuck 20 points
+    // under the top bar.
+    const float w = visible.width, h = visible.height;
+    const bool front = slot == kFront;
+    const HallPage::Fit fit = HallPage::fitBetweenBars(h, front ? 0.25f * h : 0.3f * h, 50, 335,
+                                                       !front, front ? 1.0f : 0.85f);
+    return {Vec2(front ? 0.5f * w : slot == kLeft ? 0.175f * w : 0.825f * w, fit.y), fit.scale};
+}
+
 void HallRoom::displayRoom(int index) {
     index = ((index % 3) + 3) % 3;
     _index = index;
     HallBase::isMoveing = true;
 
     const Size s = _size;
-    auto sideways = [this](HallRoomNode* card, const Vec2& to, bool releases) {
+    auto sideways = [this](HallRoomNode* card, const Spot& to, bool releases) {
         card->stop_down();
         card->stopAllActions();
-        card->runAction(Sequence::create(
-            Spawn::create(MoveTo::create(kSlideSeconds, to), ScaleTo::create(kSlideSeconds, 0.85f)),
-            CallFunc::create([this, card, releases] {
-                reorderChild(card, 4);
-                if (releases) HallBase::isMoveing = false;
-            })));
+        card->runAction(Sequence::create(Spawn::create(MoveTo::create(kSlideSeconds, to.at),
+                                                       ScaleTo::create(kSlideSeconds, to.scale)),
+                                         CallFunc::create([this, card, releases] {
+                                             reorderChild(card, 4);
+                                             if (releases) HallBase::isMoveing = false;
+                                         })));
     };
-    sideways(_cards[(index + 2) % 3], Vec2(0.825f * s.width, 0.3f * s.height), true);
-    sideways(_cards[(index + 1) % 3], Vec2(0.175f * s.width, 0.3f * s.height), false);
+    sideways(_cards[(index + 2) % 3], spot(s, kRight), true);
+    sideways(_cards[(index + 1) % 3], spot(s, kLeft), false);
 
     HallRoomNode* front = _cards[index];
     front->stopAllActions();
     reorderChild(front, 5);
-    front->runAction(Sequence::create(
-        Spawn::create(MoveTo::create(kSlideSeconds, Vec2(0.5f * s.width, 0.25f * s.height)),
-                      ScaleTo::create(kSlideSeconds, 1.0f)),
-        CallFunc::create([front] { front->move_up(); })));
+    const Spot ahead = spot(s, kFront);
+    front->runAction(Sequence::create(Spawn::create(MoveTo::create(kSlideSeconds, ahead.at),
+                                                    ScaleTo::create(kSlideSeconds, ahead.scale)),
+                                      CallFunc::create([front] { front->move_up(); })));
 
     PlayerPrefs::setInt("hall_room_index", index);
     PlayerPrefs::flush();
@@ -118,10 +129,13 @@ void HallRoom::onTouchEnded(Touch* touch) {
     }
     if (dx == kSwipe || dx == -kSwipe) return;
 
-    const Size s = _size;
-    const Rect front(s.width / 2 - 150, s.height / 4 - 150, 300, 500);
-    const Rect right(0.825f * s.width - 127.5f, 0.3f * s.height - 127.5f, 255, 425);
-    const Rect left(0.175f * s.width - 127.5f, 0.3f * s.height - 127.5f, 255, 425);
+    // A card takes touches on 300 by 500 points at scale 1, 150 of them below its reference point.
+    auto area = [this](Slot slot) {
+        const Spot at = spot(_size, slot);
+        return Rect(at.at.x - 150 * at.scale, at.at.y - 150 * at.scale, 300 * at.scale,
+                    500 * at.scale);
+    };
+    const Rect front = area(kFront), right = area(kRight), left = area(kLeft);
     if (front.containsPoint(up))
         enterRoom(_index);
     else if (right.containsPoint(up))

@@ -32,6 +32,16 @@ class HallRoom : public tide::Layer {
     bool isReady() const { return _ready; }
     HallRoomNode* card(int index) const { return _cards[index]; }
 
+    // Where a card stands and at what scale: in front (kFront) or on the left or right side.
+    // Where the screen is too short for the cards (21:9), they shrink so that each card from its
+    // title up stays between the hall's bars (HallPage::fitBetweenBars).
+    enum Slot { kFront, kLeft, kRight };
+    struct Spot {
+        tide::Vec2 at;
+        float scale;
+    };
+    static Spot spot(const tide::Size& visible, Slot slot);
+
     // A drag longer than this (points, either way) turns the carousel; a shorter one is a tap.
     static constexpr float kSwipe = 8.0f;
     static constexpr float kSlideSeconds = 0.5f;

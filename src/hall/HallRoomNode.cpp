@@ -40,14 +40,14 @@ bool HallRoomNode::init(int id) {
     setCascadeColorEnabled(true);
     // Everything sits above the bottom bar: the title ribbon low on the card, the boss in the
     // middle of the frame, the lights above it.
-    place(this, "hall_room_tz.png", Vec2(0, 125), 0);
+    _frame = place(this, "hall_room_tz.png", Vec2(0, 125), 0);
     place(this, numberedName("hall_room_c%d.png", id), Vec2(0, 135), 1);
     _ring = place(this, "hall_room_g1.png", Vec2(0, 175), 2);
     place(this, "hall_jgd.png", Vec2(0, 75), 2);
     _boss = place(this, numberedName("hall_boss%d_1.png", id), Vec2(0, 175), 3);
     _spotLeft = place(this, "hall_room_tlight_2.png", Vec2(-90, 230), 4);
     _spotRight = place(this, "hall_room_tlight_2.png", Vec2(90, 230), 4);
-    place(this, "hall_room_tbg.png", Vec2(0, -5), 5);
+    _title = place(this, "hall_room_tbg.png", Vec2(0, -5), 5);
     _titleLight = place(this, "hall_room_tlight_1.png", Vec2(0, 90), 5);
     place(this, numberedName("hall_room_t%d.png", id), Vec2(0, -5), 6);
     if (_spotLeft) _spotLeft->setRotation(-20);
@@ -55,6 +55,21 @@ bool HallRoomNode::init(int id) {
     if (_titleLight) _titleLight->setOpacity(120);
     stop_down();
     return true;
+}
+
+namespace {
+Rect sceneBox(const Node* part, const Node* card) {
+    const Node* node = part ? part : card;
+    return node->getNodeToWorldTransform().apply(Rect(Vec2(0, 0), node->getContentSize()));
+}
+}  // namespace
+
+Rect HallRoomNode::cardBox() const {
+    return sceneBox(_frame, this);
+}
+
+Rect HallRoomNode::titleBox() const {
+    return sceneBox(_title, this);
 }
 
 void HallRoomNode::move_up() {

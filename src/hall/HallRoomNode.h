@@ -21,10 +21,16 @@ class HallRoomNode : public tide::Node {
     void move_up();
     void stop_down();
     bool isAlive() const { return _alive; }
+    // The card's frame in scene coordinates (what must keep clear of the hall's bars).
+    tide::Rect cardBox() const;
+    // The title ribbon in scene coordinates.
+    tide::Rect titleBox() const;
 
   private:
     int _roomId = 1;
     bool _alive = false;
+    tide::Sprite* _frame = nullptr;
+    tide::Sprite* _title = nullptr;
     tide::Sprite* _boss = nullptr;
     tide::Sprite* _ring = nullptr;
     tide::Sprite* _titleLight = nullptr;

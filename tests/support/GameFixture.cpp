@@ -17,6 +17,8 @@
 #include "tide/resources/SpriteFrame.h"
 #include "tide/resources/SpriteFrameCache.h"
 #include "tide/resources/Texture2D.h"
+#include "tide/scene/MenuItem.h"
+#include "tide/scene/Sprite.h"
 #include "tide/services/AudioEngine.h"
 #include "tide/services/RecordingAudioBackend.h"
 #include "tide/services/UserDefault.h"
@@ -32,6 +34,15 @@ void addBlankFrame(const std::string& name, float width, float height) {
     tide::SpriteFrame* frame =
         tide::SpriteFrame::create(texture.get(), tide::Rect(0, 0, width, height));
     tide::SpriteFrameCache::getInstance()->addSpriteFrame(frame, name);
+}
+
+bool showsFrame(const tide::MenuItem* button, const std::string& frame) {
+    const auto* item = dynamic_cast<const tide::MenuItemSprite*>(button);
+    const auto* picture =
+        item ? dynamic_cast<const tide::Sprite*>(item->getNormalImage()) : nullptr;
+    return picture && picture->getSpriteFrame() &&
+           picture->getSpriteFrame() ==
+               tide::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
 }
 
 std::string testAssetsDir() {

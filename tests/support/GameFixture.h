@@ -8,6 +8,7 @@
 #include "tide/base/Geometry.h"
 
 namespace tide {
+class MenuItem;
 class Node;
 class RecordingAudioBackend;
 class Scene;
@@ -22,6 +23,9 @@ void addBlankFrame(const std::string& name, float width, float height);
 std::string testAssetsDir();
 // A blank PNG picture at `path` under the test's own asset folder (first on the search path).
 void addBlankPicture(const std::string& path, int width, int height);
+
+// Whether the button shows the sheet frame `frame` (added with addBlankFrame) as its picture.
+bool showsFrame(const tide::MenuItem* button, const std::string& frame);
 
 // Every node below `root` (depth first) of type T.
 template <typename T>

@@ -15,12 +15,14 @@ Image* ScreenshotCapture::renderRunningScene() {
     Director* director = Director::getInstance();
     Scene* scene = director->getRunningScene();
     if (!scene) return nullptr;
-    Size visible = director->getLayoutSize();
-    int width = static_cast<int>(std::lround(visible.width));
-    int height = static_cast<int>(std::lround(visible.height));
+    // The window's shape; after a live resize the scene's layout is stretched over it, as the
+    // window shows it.
+    const Size shape = director->getWindowShapeSize();
+    int width = static_cast<int>(std::lround(shape.width));
+    int height = static_cast<int>(std::lround(shape.height));
     if (width <= 0 || height <= 0) return nullptr;
     SoftwareRenderer renderer(width, height);
-    renderer.setDesignViewport(Rect(director->getVisibleOrigin(), visible));
+    renderer.setDesignViewport(Rect(director->getVisibleOrigin(), director->getLayoutSize()));
     renderer.clear(Color4B(0, 0, 0, 255));
     BatchingRenderer batched(&renderer);
     scene->visit(batched, AffineTransform::IDENTITY);

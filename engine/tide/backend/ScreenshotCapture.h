@@ -6,8 +6,8 @@ namespace tide {
 
 class Image;
 
-// Pictures of the running scene drawn in software at the design width (1024 x the visible
-// height), so a capture looks the same with or without a window and on any display.
+// Pictures of the running scene drawn in software at the design width (1024 x the height of the
+// window's shape), so a capture looks the same with or without a window and on any display.
 class ScreenshotCapture {
   public:
     // The running scene as it stands now; null when no scene runs.

@@ -9,17 +9,11 @@
 #include <mutex>
 #include <thread>
 
+#include "tide/backend/SpanFill.h"
 #include "tide/resources/Image.h"
 #include "tide/resources/Texture2D.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace tide {
-
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
-              "pixels are handled as 32-bit words holding R, G, B, A in memory order");
 
 namespace {
 
@@ -29,264 +23,14 @@ constexpr int64_t kSub = int64_t(1) << kSubBits;
 constexpr int64_t kHalf = kSub / 2;
 // Farther than this the fixed-point edge products could overflow; nothing there is visible.
 constexpr float kMaxCoordinate = float(1 << 20);
+// Rows handed out to one thread at a time; small enough to balance clustered sprites.
+constexpr int kRowsPerBand = 16;
 
 int64_t floorDiv(int64_t a, int64_t b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 int64_t ceilDiv(int64_t a, int64_t b) {
     return -floorDiv(-a, b);
-}
-
-// a * b / 255, correctly rounded, for a, b in 0..255.
-inline uint32_t mul255(uint32_t a, uint32_t b) {
-    uint32_t t = a * b + 128;
-    return (t + (t >> 8)) >> 8;
-}
-// t / 255 rounded, for t up to 255 * 255.
-inline uint32_t div255(uint32_t t) {
-    t += 128;
-    return (t + (t >> 8)) >> 8;
-}
-
-inline uint32_t pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-    return r | (g << 8) | (b << 16) | (a << 24);
-}
-
-// Mixes two packed texels channel by channel, f/256 of q; two channels per multiply.
-inline uint32_t lerpTexel(uint32_t p, uint32_t q, uint32_t f) {
-    uint32_t w = 256 - f;
-    uint32_t rb = (((p & 0xff00ffu) * w + (q & 0xff00ffu) * f) >> 8) & 0xff00ffu;
-    uint32_t ga = ((((p >> 8) & 0xff00ffu) * w + ((q >> 8) & 0xff00ffu) * f) >> 8) & 0xff00ffu;
-    return rb | (ga << 8);
-}
-
-inline uint32_t clampChannel(int32_t fixed16) {
-    int32_t v = fixed16 >> 16;
-    return static_cast<uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
-}
-
-struct TextureView {
-    const uint8_t* texels = nullptr;
-    int width = 0, height = 0;
-
-    uint32_t at(int x, int y) const {
-        uint32_t t;
-        std::memcpy(&t, texels + (static_cast<size_t>(y) * width + x) * 4, 4);
-        return t;
-    }
-    uint32_t nearest(int64_t u, int64_t v) const {
-        int x = static_cast<int>(std::clamp<int64_t>(u >> 16, 0, width - 1));
-        int y = static_cast<int>(std::clamp<int64_t>(v >> 16, 0, height - 1));
-        return at(x, y);
-    }
-    // The four texels around (u, v) and how far between them it lies, in 256ths. Texel
-    // centres sit at half-texel positions; edges clamp.
-    struct Corners {
-        uint32_t p00, p10, p01, p11;  // top left, top right, bottom left, bottom right
-        uint32_t fx, fy;
-    };
-    Corners corners(int64_t u, int64_t v) const {
-        u -= 0x8000;
-        v -= 0x8000;
-        int64_t ix = u >> 16, iy = v >> 16;
-        int x0 = static_cast<int>(std::clamp<int64_t>(ix, 0, width - 1));
-        int x1 = static_cast<int>(std::clamp<int64_t>(ix + 1, 0, width - 1));
-        int y0 = static_cast<int>(std::clamp<int64_t>(iy, 0, height - 1));
-        int y1 = static_cast<int>(std::clamp<int64_t>(iy + 1, 0, height - 1));
-        return {at(x0, y0),
-                at(x1, y0),
-                at(x0, y1),
-                at(x1, y1),
-                static_cast<uint32_t>((u >> 8) & 0xff),
-                static_cast<uint32_t>((v >> 8) & 0xff)};
-    }
-    uint32_t bilinear(int64_t u, int64_t v) const {
-        Corners c = corners(u, v);
-        return lerpTexel(lerpTexel(c.p00, c.p10, c.fx), lerpTexel(c.p01, c.p11, c.fx), c.fy);
-    }
-};
-
-// Attribute values at the first pixel of a span and their steps per pixel, in 16.16 fixed point
-// (texels for u and v, 0..255 for the colour).
-struct SpanState {
-    int64_t u, v, du, dv;
-    int32_t r, g, b, a, dr, dg, db, da;
-};
-
-// Colour is either interpolated or, for the common case of one colour on every corner, flat;
-// a flat white needs no modulation at all.
-enum class Tint : uint8_t { Varying, Flat, White };
-
-#if defined(__SSE2__)
-
-// The same maths as the portable version below, four channels at a time in 16-bit lanes.
-inline __m128i unpackPixel(uint32_t p) {
-    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p)), _mm_setzero_si128());
-}
-inline uint32_t packPixel(__m128i lanes) {
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(lanes, lanes)));
-}
-// x / 255 rounded, lane by lane, for x up to 255 * 255.
-inline __m128i div255(__m128i x) {
-    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
-}
-
-inline __m128i bilinearLanes(const TextureView::Corners& c) {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i left = _mm_unpacklo_epi8(
-        _mm_set_epi32(0, 0, static_cast<int>(c.p01), static_cast<int>(c.p00)), zero);
-    __m128i right = _mm_unpacklo_epi8(
-        _mm_set_epi32(0, 0, static_cast<int>(c.p11), static_cast<int>(c.p10)), zero);
-    const short fx = static_cast<short>(c.fx), fy = static_cast<short>(c.fy);
-    // Across first (top row in the low half, bottom row in the high half), then down.
-    __m128i across = _mm_srli_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(static_cast<short>(256 - fx))),
-                      _mm_mullo_epi16(right, _mm_set1_epi16(fx))),
-        8);
-    const short ify = static_cast<short>(256 - fy);
-    __m128i weighted = _mm_mullo_epi16(across, _mm_set_epi16(fy, fy, fy, fy, ify, ify, ify, ify));
-    return _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
-}
-
-template <bool Textured, bool Bilinear, bool Additive, Tint Colour>
-void fillSpan(uint32_t* dst, int count, SpanState s, const TextureView& tex) {
-    auto tintLanes = [&] {
-        return _mm_set_epi16(0, 0, 0, 0, static_cast<short>(clampChannel(s.a)),
-                             static_cast<short>(clampChannel(s.b)),
-                             static_cast<short>(clampChannel(s.g)),
-                             static_cast<short>(clampChannel(s.r)));
-    };
-    __m128i tint = tintLanes();
-    for (int i = 0; i < count; ++i, ++dst) {
-        if (Colour == Tint::Varying) {
-            tint = tintLanes();
-            s.r += s.dr;
-            s.g += s.dg;
-            s.b += s.db;
-            s.a += s.da;
-        }
-        __m128i source = tint;
-        if (Textured) {
-            __m128i texel;
-            if (Bilinear) {
-                TextureView::Corners c = tex.corners(s.u, s.v);
-                s.u += s.du;
-                s.v += s.dv;
-                // Clear texels around a picture's edge cost no filtering.
-                if (((c.p00 | c.p10 | c.p01 | c.p11) >> 24) == 0) continue;
-                texel = bilinearLanes(c);
-            } else {
-                texel = unpackPixel(tex.nearest(s.u, s.v));
-                s.u += s.du;
-                s.v += s.dv;
-            }
-            source = Colour == Tint::White ? texel : div255(_mm_mullo_epi16(texel, tint));
-        }
-        const int sa = _mm_extract_epi16(source, 3);
-        if (sa == 0) continue;
-        if (!Additive && sa == 255) {
-            *dst = packPixel(source);
-            continue;
-        }
-        const short a = static_cast<short>(sa);
-        __m128i destination = unpackPixel(*dst);
-        if (Additive) {
-            // destination += source * source alpha; the destination keeps its alpha.
-            __m128i added = div255(_mm_mullo_epi16(source, _mm_set_epi16(0, 0, 0, 0, 0, a, a, a)));
-            __m128i sum = _mm_adds_epu8(_mm_packus_epi16(destination, destination),
-                                        _mm_packus_epi16(added, added));
-            *dst = static_cast<uint32_t>(_mm_cvtsi128_si32(sum));
-        } else {
-            // Colour: source * a + destination * (1 - a); alpha: a + destination alpha * (1 - a).
-            const short ia = static_cast<short>(255 - sa);
-            __m128i mixed =
-                _mm_add_epi16(_mm_mullo_epi16(source, _mm_set_epi16(0, 0, 0, 0, 255, a, a, a)),
-                              _mm_mullo_epi16(destination, _mm_set1_epi16(ia)));
-            *dst = packPixel(div255(mixed));
-        }
-    }
-}
-
-#else
-
-template <bool Textured, bool Bilinear, bool Additive, Tint Colour>
-void fillSpan(uint32_t* dst, int count, SpanState s, const TextureView& tex) {
-    uint32_t cr = clampChannel(s.r), cg = clampChannel(s.g), cb = clampChannel(s.b),
-             ca = clampChannel(s.a);
-    for (int i = 0; i < count; ++i, ++dst) {
-        if (Colour == Tint::Varying) {
-            cr = clampChannel(s.r);
-            cg = clampChannel(s.g);
-            cb = clampChannel(s.b);
-            ca = clampChannel(s.a);
-            s.r += s.dr;
-            s.g += s.dg;
-            s.b += s.db;
-            s.a += s.da;
-        }
-        uint32_t sr = cr, sg = cg, sb = cb, sa = ca;
-        if (Textured) {
-            uint32_t t = Bilinear ? tex.bilinear(s.u, s.v) : tex.nearest(s.u, s.v);
-            s.u += s.du;
-            s.v += s.dv;
-            if (Colour == Tint::White) {
-                sa = t >> 24;
-                if (sa == 0) continue;
-                sr = t & 0xff;
-                sg = (t >> 8) & 0xff;
-                sb = (t >> 16) & 0xff;
-            } else {
-                sa = mul255(t >> 24, ca);
-                if (sa == 0) continue;
-                sr = mul255(t & 0xff, cr);
-                sg = mul255((t >> 8) & 0xff, cg);
-                sb = mul255((t >> 16) & 0xff, cb);
-            }
-        } else if (sa == 0) {
-            continue;
-        }
-        if (!Additive && sa == 255) {
-            *dst = pack(sr, sg, sb, 255);
-            continue;
-        }
-        uint32_t d = *dst;
-        uint32_t dr = d & 0xff, dg = (d >> 8) & 0xff, db = (d >> 16) & 0xff, dA = d >> 24;
-        if (Additive) {
-            // destination += source * source alpha; the destination keeps its alpha.
-            *dst = pack(std::min<uint32_t>(255, dr + mul255(sr, sa)),
-                        std::min<uint32_t>(255, dg + mul255(sg, sa)),
-                        std::min<uint32_t>(255, db + mul255(sb, sa)), dA);
-        } else {
-            uint32_t ia = 255 - sa;
-            *dst = pack(div255(sr * sa + dr * ia), div255(sg * sa + dg * ia),
-                        div255(sb * sa + db * ia), sa + mul255(dA, ia));
-        }
-    }
-}
-
-#endif
-
-using SpanFill = void (*)(uint32_t*, int, SpanState, const TextureView&);
-
-template <bool Textured, bool Bilinear, bool Additive>
-SpanFill pickTint(Tint tint) {
-    switch (tint) {
-        case Tint::Varying:
-            return fillSpan<Textured, Bilinear, Additive, Tint::Varying>;
-        case Tint::Flat:
-            return fillSpan<Textured, Bilinear, Additive, Tint::Flat>;
-        case Tint::White:
-            break;
-    }
-    return fillSpan<Textured, Bilinear, Additive, Tint::White>;
-}
-
-SpanFill pickSpanFill(bool textured, bool bilinear, bool additive, Tint tint) {
-    if (!textured)
-        return additive ? pickTint<false, false, true>(tint) : pickTint<false, false, false>(tint);
-    if (bilinear)
-        return additive ? pickTint<true, true, true>(tint) : pickTint<true, true, false>(tint);
-    return additive ? pickTint<true, false, true>(tint) : pickTint<true, false, false>(tint);
 }
 
 // One edge a -> b of a triangle wound so that its inside is where every edge function is
@@ -313,46 +57,54 @@ struct Edge {
 
 // Follows one edge down the rows of a triangle: floor(R / D) kept as a quotient and remainder
 // that only add from row to row, so a row costs no division and rounds exactly as one would.
+// The steps are worked out once per triangle; starting on a row costs one division. Kept small:
+// every band a triangle reaches reads it again.
 struct EdgeWalk {
-    int64_t quotient = 0, remainder = 0, divisor = 0, stepQuotient = 0, stepRemainder = 0;
-    int64_t level = 0;  // R itself for a level edge
-    int side = 0;       // +1 bounds the right end, -1 the left end, 0 level
+    int64_t firstRowTerm = 0;  // R on row 0
+    int64_t divisor = 0, stepQuotient = 0, stepRemainder = 0;
+    int64_t quotient = 0;  // for a level edge, R itself
+    int64_t remainder = 0;
+    int side = 0;  // +1 bounds the right end, -1 the left end, 0 level
 
     EdgeWalk() = default;
-    EdgeWalk(const Edge& e, int64_t firstRow) {
-        int64_t r = e.rowTerm(firstRow);
+    explicit EdgeWalk(const Edge& e) : firstRowTerm(e.rowTerm(0)) {
         int64_t step = e.dx * kSub;
         if (e.dy == 0) {
-            level = r;
             stepQuotient = step;
             return;
         }
         side = e.dy > 0 ? 1 : -1;
         divisor = (e.dy > 0 ? e.dy : -e.dy) * kSub;
-        quotient = floorDiv(r, divisor);
-        remainder = r - quotient * divisor;
         stepQuotient = floorDiv(step, divisor);
         stepRemainder = step - stepQuotient * divisor;
+    }
+    void startAt(int64_t row) {
+        // R grows by dx * kSub a row, which is what the steps add up to.
+        const int64_t step = side == 0 ? stepQuotient : stepQuotient * divisor + stepRemainder;
+        const int64_t r = firstRowTerm + step * row;
+        if (side == 0) {
+            quotient = r;
+            return;
+        }
+        quotient = floorDiv(r, divisor);
+        remainder = r - quotient * divisor;
     }
     void clampSpan(int64_t& left, int64_t& right) const {
         if (side > 0)
             right = std::min(right, quotient);
         else if (side < 0)
             left = std::max(left, -quotient);
-        else if (level < 0)
+        else if (quotient < 0)
             right = left - 1;
     }
     void nextRow() {
-        if (side == 0) {
-            level += stepQuotient;
-            return;
-        }
         quotient += stepQuotient;
+        if (side == 0) return;
         remainder += stepRemainder;
-        if (remainder >= divisor) {
-            remainder -= divisor;
-            ++quotient;
-        }
+        // Whether the remainder carries follows the edge's slope, which no branch predicts.
+        const bool carry = remainder >= divisor;
+        quotient += carry;
+        remainder -= carry ? divisor : 0;
     }
 };
 
@@ -381,15 +133,33 @@ int64_t toFixed16(double value) {
 }  // namespace
 
 struct SoftwareRenderer::PreparedTriangle {
-    Edge edges[3];
+    EdgeWalk edges[3];
     Plane u, v, r, g, b, a;
-    SpanState steps;
-    SpanFill fill;
-    TextureView texture;
+    span::State state;  // steps along a row, and the colour where it is flat
+    span::Fill fill;
+    span::TextureView texture;
+    bool textured, flat;
     int firstRow, lastRow, firstColumn, lastColumn;
 };
 
-// A small pool that runs one job on every thread at once; the calling thread takes part.
+namespace {
+
+void setColour(const SoftwareRenderer::PreparedTriangle& t, double px, double py,
+               span::State& state) {
+    // Colours round to the nearest step rather than down.
+    state.r = static_cast<int32_t>(toFixed16(t.r.at(px, py) + 0.5));
+    state.g = static_cast<int32_t>(toFixed16(t.g.at(px, py) + 0.5));
+    state.b = static_cast<int32_t>(toFixed16(t.b.at(px, py) + 0.5));
+    state.a = static_cast<int32_t>(toFixed16(t.a.at(px, py) + 0.5));
+}
+
+}  // namespace
+
+// A small pool that shares the items of one job among its threads; the calling thread takes
+// part. The job is done when its last item is, not when every thread has looked at it: on a busy
+// machine a thread that the system has not woken yet must not hold up the frame. Items are
+// claimed from one counter tagged with the job's number, so a thread that wakes late finds
+// nothing left of a job that has gone and never calls it.
 class SoftwareRenderer::Workers {
   public:
     explicit Workers(int threads) {
@@ -405,48 +175,72 @@ class SoftwareRenderer::Workers {
     }
     int size() const { return static_cast<int>(_threads.size()) + 1; }
 
-    void run(const std::function<void()>& job) {
+    // Calls item(i) once for each i in [0, count), in any order and on any thread.
+    void run(int count, const std::function<void(int)>& item) {
         if (_threads.empty()) {
-            job();
+            for (int i = 0; i < count; ++i) item(i);
             return;
         }
+        uint32_t job;
         {
             std::lock_guard<std::mutex> lock(_mutex);
-            _job = &job;
-            _busy = static_cast<int>(_threads.size());
-            ++_generation;
+            job = ++_job;
+            _item = &item;
+            _count = count;
+            _finished.store(0);
+            _next.store(static_cast<uint64_t>(job) << 32);
         }
         _wake.notify_all();
-        job();
+        work(job, item, count);
         std::unique_lock<std::mutex> lock(_mutex);
-        _done.wait(lock, [this] { return _busy == 0; });
-        _job = nullptr;
+        _done.wait(lock, [&] { return _finished.load() == count; });
     }
 
   private:
     void loop() {
-        uint64_t seen = 0;
+        uint32_t seen = 0;
         for (;;) {
-            const std::function<void()>* job;
+            uint32_t job;
+            const std::function<void(int)>* item;
+            int count;
             {
                 std::unique_lock<std::mutex> lock(_mutex);
-                _wake.wait(lock, [&] { return _stopping || _generation != seen; });
+                _wake.wait(lock, [&] { return _stopping || _job != seen; });
                 if (_stopping) return;
-                seen = _generation;
-                job = _job;
+                seen = job = _job;
+                item = _item;
+                count = _count;
             }
-            (*job)();
-            std::lock_guard<std::mutex> lock(_mutex);
-            if (--_busy == 0) _done.notify_one();
+            work(job, *item, count);
+        }
+    }
+
+    // Claims and does items of the given job while it has any left.
+    void work(uint32_t job, const std::function<void(int)>& item, int count) {
+        for (;;) {
+            uint64_t next = _next.load();
+            do {
+                if (static_cast<uint32_t>(next >> 32) != job ||
+                    static_cast<int>(next & 0xffffffffu) >= count)
+                    return;
+            } while (!_next.compare_exchange_weak(next, next + 1));
+            item(static_cast<int>(next & 0xffffffffu));
+            if (_finished.fetch_add(1) + 1 == count) {
+                std::lock_guard<std::mutex> lock(_mutex);
+                _done.notify_one();
+            }
         }
     }
 
     std::vector<std::thread> _threads;
     std::mutex _mutex;
     std::condition_variable _wake, _done;
-    const std::function<void()>* _job = nullptr;
-    uint64_t _generation = 0;
-    int _busy = 0;
+    // The job being shared out: its number, its items and how many there are.
+    uint32_t _job = 0;
+    const std::function<void(int)>* _item = nullptr;
+    int _count = 0;
+    std::atomic<uint64_t> _next{0};  // the job's number, then the next item to claim
+    std::atomic<int> _finished{0};
     bool _stopping = false;
 };
 
@@ -457,9 +251,6 @@ int defaultThreadCount() {
     return static_cast<int>(std::clamp(cores, 1u, 4u));
 }
 
-// Rows handed out to one thread at a time; small enough to balance clustered sprites.
-constexpr int kRowsPerBand = 16;
-
 }  // namespace
 
 SoftwareRenderer::SoftwareRenderer(int width, int height, int threads)
@@ -469,11 +260,18 @@ SoftwareRenderer::SoftwareRenderer(int width, int height, int threads)
 
 SoftwareRenderer::~SoftwareRenderer() = default;
 
-void SoftwareRenderer::resize(int width, int height) {
+void SoftwareRenderer::dropPending() const {
     _pending.clear();
     _pendingTextures.clear();
+    for (std::vector<uint32_t>& band : _bands) band.clear();
+}
+
+void SoftwareRenderer::resize(int width, int height) {
+    dropPending();
+    _clearPending = false;
     _width = std::max(0, width);
     _height = std::max(0, height);
+    _bands.resize((_height + kRowsPerBand - 1) / kRowsPerBand);
     _pixels.assign(static_cast<size_t>(_width) * _height, 0);
     _clips.clear();
     setDesignViewport(Rect(0, 0, static_cast<float>(_width), static_cast<float>(_height)));
@@ -487,25 +285,23 @@ void SoftwareRenderer::setDesignViewport(const Rect& designArea) {
 
 void SoftwareRenderer::clear(const Color4B& color) {
     // Draws still pending were covered by the clear: they need no rasterising.
-    _pending.clear();
-    _pendingTextures.clear();
-    std::fill(_pixels.begin(), _pixels.end(), pack(color.r, color.g, color.b, color.a));
+    dropPending();
+    // Done band by band with the draws that follow, while the rows are in the cache.
+    _clearPending = true;
+    _clearPixel = static_cast<uint32_t>(color.r) | (static_cast<uint32_t>(color.g) << 8) |
+                  (static_cast<uint32_t>(color.b) << 16) | (static_cast<uint32_t>(color.a) << 24);
 }
 
 void SoftwareRenderer::flush() const {
-    if (_pending.empty()) return;
-    std::atomic<int> nextBand{0};
-    const int bands = (_height + kRowsPerBand - 1) / kRowsPerBand;
-    std::function<void()> job = [&] {
-        for (int band; (band = nextBand.fetch_add(1)) < bands;)
-            rasteriseRows(band * kRowsPerBand, std::min(_height, (band + 1) * kRowsPerBand));
-    };
-    if (_pending.size() < 4 || _workers->size() == 1)
-        job();
-    else
-        _workers->run(job);
-    _pending.clear();
-    _pendingTextures.clear();
+    if (_pending.empty() && !_clearPending) return;
+    const int bands = static_cast<int>(_bands.size());
+    if (_pending.size() < 4 || _workers->size() == 1) {
+        for (int band = 0; band < bands; ++band) rasteriseBand(band);
+    } else {
+        _workers->run(bands, [this](int band) { rasteriseBand(band); });
+    }
+    _clearPending = false;
+    dropPending();
 }
 
 Color4B SoftwareRenderer::getPixel(int x, int y) const {
@@ -600,9 +396,9 @@ void SoftwareRenderer::prepareTriangle(const Texture2D* texture, const ScreenVer
     t.firstColumn = static_cast<int>(std::max<int64_t>(clip.x0, ceilDiv(minX - kHalf, kSub)));
     t.lastColumn = static_cast<int>(std::min<int64_t>(clip.x1 - 1, floorDiv(maxX - kHalf, kSub)));
     if (t.firstRow > t.lastRow || t.firstColumn > t.lastColumn) return;
-    t.edges[0] = Edge(a.x, a.y, b.x, b.y);
-    t.edges[1] = Edge(b.x, b.y, c.x, c.y);
-    t.edges[2] = Edge(c.x, c.y, a.x, a.y);
+    t.edges[0] = EdgeWalk(Edge(a.x, a.y, b.x, b.y));
+    t.edges[1] = EdgeWalk(Edge(b.x, b.y, c.x, c.y));
+    t.edges[2] = EdgeWalk(Edge(c.x, c.y, a.x, a.y));
 
     const double s = 1.0 / kSub;
     double x0 = a.x * s, y0 = a.y * s, x1 = b.x * s, y1 = b.y * s, x2 = c.x * s, y2 = c.y * s;
@@ -625,9 +421,12 @@ void SoftwareRenderer::prepareTriangle(const Texture2D* texture, const ScreenVer
     }
     bool flat = a.r == b.r && a.r == c.r && a.g == b.g && a.g == c.g && a.b == b.b && a.b == c.b &&
                 a.a == b.a && a.a == c.a;
-    Tint tint = !flat                                                    ? Tint::Varying
-                : (a.r == 255 && a.g == 255 && a.b == 255 && a.a == 255) ? Tint::White
-                                                                         : Tint::Flat;
+    span::Kind kind;
+    kind.textured = texture != nullptr;
+    kind.additive = blend == BlendMode::Additive;
+    kind.tint = !flat                                                    ? span::Tint::Varying
+                : (a.r == 255 && a.g == 255 && a.b == 255 && a.a == 255) ? span::Tint::White
+                                                                         : span::Tint::Flat;
     // One texel to a pixel, unturned and with texel centres on pixel centres: filtering would
     // give back the texels themselves, so nearest sampling draws the same picture faster.
     bool bilinear = _filter == Filter::Bilinear;
@@ -637,23 +436,36 @@ void SoftwareRenderer::prepareTriangle(const Texture2D* texture, const ScreenVer
                         std::fabs(t.u.ddy) < 1e-4 && std::fabs(t.v.ddx) < 1e-4;
         bilinear = !(oneToOne && whole(t.u.at(0.5, 0.5) - 0.5) && whole(t.v.at(0.5, 0.5) - 0.5));
     }
-    t.fill = pickSpanFill(texture != nullptr, bilinear, blend == BlendMode::Additive, tint);
-    t.steps.du = toFixed16(t.u.ddx);
-    t.steps.dv = toFixed16(t.v.ddx);
-    t.steps.dr = static_cast<int32_t>(toFixed16(t.r.ddx));
-    t.steps.dg = static_cast<int32_t>(toFixed16(t.g.ddx));
-    t.steps.db = static_cast<int32_t>(toFixed16(t.b.ddx));
-    t.steps.da = static_cast<int32_t>(toFixed16(t.a.ddx));
+    kind.bilinear = bilinear;
+    t.fill = span::pick(kind);
+    t.textured = kind.textured;
+    t.flat = flat;
+    t.state.du = toFixed16(t.u.ddx);
+    t.state.dv = toFixed16(t.v.ddx);
+    t.state.dr = static_cast<int32_t>(toFixed16(t.r.ddx));
+    t.state.dg = static_cast<int32_t>(toFixed16(t.g.ddx));
+    t.state.db = static_cast<int32_t>(toFixed16(t.b.ddx));
+    t.state.da = static_cast<int32_t>(toFixed16(t.a.ddx));
+    // A flat colour's planes are level, so every pixel gets what the first one would.
+    if (flat) setColour(t, 0.5, 0.5, t.state);
+    const auto index = static_cast<uint32_t>(_pending.size());
     _pending.push_back(t);
+    for (int band = t.firstRow / kRowsPerBand; band <= t.lastRow / kRowsPerBand; ++band)
+        _bands[band].push_back(index);
 }
 
-void SoftwareRenderer::rasteriseRows(int firstRow, int endRow) const {
-    for (const PreparedTriangle& t : _pending) {
+void SoftwareRenderer::rasteriseBand(int band) const {
+    const int firstRow = band * kRowsPerBand, endRow = std::min(_height, firstRow + kRowsPerBand);
+    if (_clearPending)
+        std::fill(_pixels.begin() + static_cast<ptrdiff_t>(firstRow) * _width,
+                  _pixels.begin() + static_cast<ptrdiff_t>(endRow) * _width, _clearPixel);
+    for (uint32_t index : _bands[band]) {
+        const PreparedTriangle& t = _pending[index];
         int from = std::max(firstRow, t.firstRow), to = std::min(endRow - 1, t.lastRow);
         if (from > to) continue;
-        SpanState state = t.steps;
-        EdgeWalk walks[3] = {EdgeWalk(t.edges[0], from), EdgeWalk(t.edges[1], from),
-                             EdgeWalk(t.edges[2], from)};
+        span::State state = t.state;
+        EdgeWalk walks[3] = {t.edges[0], t.edges[1], t.edges[2]};
+        for (EdgeWalk& w : walks) w.startAt(from);
         for (int y = from; y <= to; ++y) {
             int64_t left = t.firstColumn, right = t.lastColumn;
             for (EdgeWalk& w : walks) {
@@ -662,13 +474,11 @@ void SoftwareRenderer::rasteriseRows(int firstRow, int endRow) const {
             }
             if (left > right) continue;
             double px = left + 0.5, py = y + 0.5;
-            state.u = toFixed16(t.u.at(px, py));
-            state.v = toFixed16(t.v.at(px, py));
-            // Colours round to the nearest step rather than down.
-            state.r = static_cast<int32_t>(toFixed16(t.r.at(px, py) + 0.5));
-            state.g = static_cast<int32_t>(toFixed16(t.g.at(px, py) + 0.5));
-            state.b = static_cast<int32_t>(toFixed16(t.b.at(px, py) + 0.5));
-            state.a = static_cast<int32_t>(toFixed16(t.a.at(px, py) + 0.5));
+            if (t.textured) {
+                state.u = toFixed16(t.u.at(px, py));
+                state.v = toFixed16(t.v.at(px, py));
+            }
+            if (!t.flat) setColour(t, px, py, state);
             t.fill(&_pixels[static_cast<size_t>(y) * _width + left],
                    static_cast<int>(right - left + 1), state, t.texture);
         }

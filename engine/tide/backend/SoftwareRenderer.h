@@ -80,7 +80,9 @@ class SoftwareRenderer : public Renderer {
     bool toScreen(const Vertex& in, const Texture2D* texture, ScreenVertex& out) const;
     void prepareTriangle(const Texture2D* texture, const ScreenVertex& a, const ScreenVertex& b,
                          const ScreenVertex& c, BlendMode blend, const PixelBox& clip);
-    void rasteriseRows(int firstRow, int endRow) const;
+    // Rasterises the pending draws that reach one band of rows, in their order.
+    void rasteriseBand(int band) const;
+    void dropPending() const;
 
     int _width = 0;
     int _height = 0;
@@ -88,8 +90,13 @@ class SoftwareRenderer : public Renderer {
     float _scaleX = 1, _scaleY = 1;
     Filter _filter = Filter::Bilinear;
     mutable std::vector<uint32_t> _pixels;
+    // A clear not yet applied: the next flush starts each band with it.
+    mutable bool _clearPending = false;
+    uint32_t _clearPixel = 0;
     std::vector<PixelBox> _clips;
     mutable std::vector<PreparedTriangle> _pending;
+    // For each band of rows, the pending triangles that reach it.
+    mutable std::vector<std::vector<uint32_t>> _bands;
     // Textures of pending draws stay alive until they are rasterised.
     mutable std::vector<RefPtr<Texture2D>> _pendingTextures;
     std::unique_ptr<Workers> _workers;

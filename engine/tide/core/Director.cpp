@@ -58,7 +58,8 @@ void Director::swapScenes() {
     if (next.get() == _runningScene.get()) return;
     takeDownRunningScene();
     _runningScene = next;
-    _sceneLayoutSize = _visibleSize;
+    _sceneLayoutSize = _windowShape;
+    _buildingScene = false;
     next->onEnter();
     next->onEnterTransitionDidFinish();
 }
@@ -82,7 +83,7 @@ void Director::setFrameSize(float width, float height) {
 }
 
 void Director::updateVisibleSize() {
-    _visibleSize =
+    _windowShape =
         Size(_designSize.width, _designSize.width * _frameSize.height / _frameSize.width);
 }
 
@@ -141,6 +142,7 @@ void Director::reset() {
     _drawCalls = 0;
     _designSize = Size(DESIGN_WIDTH, DESIGN_HEIGHT);
     _frameSize = Size(DESIGN_WIDTH, DESIGN_HEIGHT);
+    _buildingScene = false;
     updateVisibleSize();
     _animationInterval = 1.0 / 60.0;
     _animating = true;

@@ -43,13 +43,19 @@ class Director {
     // The window's size in pixels.
     void setFrameSize(float width, float height);
     Size getFrameSize() const { return _frameSize; }
-    Size getVisibleSize() const { return _visibleSize; }
-    // The visible size the running scene was laid out for (the visible size when it came). A
-    // window resized during a scene shows that layout stretched to the new shape, every control
-    // on screen and touches mapped alike, until the next scene is laid out for the new shape.
-    Size getLayoutSize() const { return _runningScene ? _sceneLayoutSize : _visibleSize; }
+    // The size to lay out for. A window resized during a scene shows that scene's layout
+    // stretched to the new shape, every control on screen and touches mapped alike; pop-ups,
+    // fish and bullets that come later in the scene fit that layout too. Once a new scene has
+    // been created (to replace the running one) it is the window's present shape.
+    Size getVisibleSize() const { return _buildingScene ? _windowShape : getLayoutSize(); }
+    // The visible size the running scene was laid out for (the visible size when it came).
+    Size getLayoutSize() const { return _runningScene ? _sceneLayoutSize : _windowShape; }
+    // The design width by the height the window's present shape gives.
+    Size getWindowShapeSize() const { return _windowShape; }
+    // A scene is being built: until it runs, screens lay out for the window's present shape.
+    void noteSceneBuilding() { _buildingScene = true; }
     Vec2 getVisibleOrigin() const { return Vec2(0, 0); }
-    Size getWinSize() const { return _visibleSize; }
+    Size getWinSize() const { return getVisibleSize(); }
     // Window pixels per design pixel.
     float getFrameScale() const;
     // A window pixel position (origin top left, y down) in design coordinates.
@@ -110,7 +116,8 @@ class Director {
     int _drawCalls = 0;
     Size _designSize{DESIGN_WIDTH, DESIGN_HEIGHT};
     Size _frameSize{DESIGN_WIDTH, DESIGN_HEIGHT};
-    Size _visibleSize{DESIGN_WIDTH, DESIGN_HEIGHT};
+    Size _windowShape{DESIGN_WIDTH, DESIGN_HEIGHT};
+    bool _buildingScene = false;
     double _animationInterval = 1.0 / 60.0;
     bool _animating = true;
     bool _paused = false;

@@ -10,6 +10,7 @@ Scene* Scene::create() {
 
 bool Scene::init() {
     if (!Node::init()) return false;
+    Director::getInstance()->noteSceneBuilding();
     setContentSize(Director::getInstance()->getVisibleSize());
     return true;
 }

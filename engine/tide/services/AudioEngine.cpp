@@ -1,5 +1,7 @@
 #include "tide/services/AudioEngine.h"
 
+#include "tide/core/Director.h"
+#include "tide/core/EventDispatcher.h"
 #include "tide/services/AudioBackend.h"
 #include "tide/services/RecordingAudioBackend.h"
 #include "tide/services/SdlMixerAudioBackend.h"
@@ -82,11 +84,13 @@ RecordingAudioBackend* AudioEngine::getRecordingBackend() {
 }
 
 void AudioEngine::setMuted(bool muted) {
-    if (muted && !state().muted) {
+    if (muted == state().muted) return;
+    if (muted) {
         backend().stopAllEffects();
         backend().stopMusic();
     }
     state().muted = muted;
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kMuteChanged);
 }
 
 bool AudioEngine::isMuted() {

@@ -23,8 +23,10 @@ class AudioEngine {
     // The recording backend when it is the one in use, else null.
     static RecordingAudioBackend* getRecordingBackend();
 
-    // Muted: nothing reaches the backend; muting stops the music and the effects.
+    // Muted: nothing reaches the backend; muting stops the music and the effects. A change is
+    // announced by the custom event kMuteChanged, so what shows the sound's state can follow.
     static void setMuted(bool muted);
+    static constexpr const char* kMuteChanged = "tide_audio_mute_changed";
     static bool isMuted();
 
     static void playBackgroundMusic(const std::string& file, bool loop = false);

@@ -223,6 +223,15 @@ void HttpClient::workerLoop() {
                         result->error += " (a POST follows no redirect)";
                 }
                 result->data = std::move(t.data);
+            } else if (rc == CURLE_UNSUPPORTED_PROTOCOL && result->code >= 300 &&
+                       result->code < 400) {
+                // curl names the scheme as if it were the address asked for; it was the
+                // redirect's.
+                result->error = "HTTP status " + std::to_string(result->code) +
+                                ": the redirect is not followed (" +
+                                (startsWith(t.job->url, "https://") ? "from https only to https"
+                                                                    : "only to http or https") +
+                                ")";
             } else if (t.tooLarge) {
                 result->error =
                     "the reply is larger than " + std::to_string(kMaxReplyBytes) + " bytes";

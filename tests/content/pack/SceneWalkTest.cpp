@@ -1,11 +1,12 @@
 // Runs the game's scenes headless with the generated pack as the asset folder and fails on any
 // picture or sprite frame that the code asks for and the pack lacks. It walks what exists of the
 // game: start-up, the start screen, the hall, entering and leaving a room of every room sheet,
-// and a match from the hall's match page to its results. New scenes join the walk as they
-// arrive.
+// a match from the hall's match page to its results, and a duel from the duel page to its
+// results. New scenes join the walk as they arrive.
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "PackFixture.h"
@@ -21,20 +22,26 @@
 #include "app/LoadRes2.h"
 #include "app/Loading.h"
 #include "app/LogoLayer.h"
+#include "app/Random.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
+#include "fish/Fish.h"
 #include "fish/FishArchive.h"
+#include "fish/FishLayer.h"
 #include "game/AllRobot.h"
 #include "game/CannonLayer.h"
 #include "game/GameScene.h"
 #include "game/MatchPlayer.h"
+#include "game/MatchPlayer1.h"
 #include "game/MissionSuc.h"
 #include "game/Paytable.h"
 #include "hall/HallBase.h"
 #include "hall/HallBisai.h"
+#include "hall/HallDuizhan.h"
 #include "shop/Gongxi.h"
 #include "shop/LvUp.h"
 #include "support/GameFixture.h"
+#include "tide/backend/ScreenshotCapture.h"
 #include "tide/core/Director.h"
 #include "tide/resources/FileUtils.h"
 #include "tide/resources/MissingAssets.h"
@@ -166,6 +173,68 @@ TEST_F(SceneWalk, TheMatchPageLobbyMatchAndResultsFindAllTheirPictures) {
     scene->getCannonLayer()->tishizuanpan();
     driver.step(10);
     expectNothingMissing("the match results and the wheel offer");
+}
+
+// The hall's duel page, the duel lobby, a duel with its two cannons, scoreboard, chips and clock,
+// and its results. With DEEPSHOT_SHOT_DIR set, the lobby, the duel and its results are kept
+// there as pictures to look at.
+TEST_F(SceneWalk, TheDuelPageLobbyDuelAndResultsFindAllTheirPictures) {
+    auto keepShot = [](const std::string& name) {
+        const char* dir = std::getenv("DEEPSHOT_SHOT_DIR");
+        if (dir && *dir) EXPECT_TRUE(tide::ScreenshotCapture::saveRunningScene(dir + ("/" + name)));
+    };
+    StaticFunc::getInstance()->setFileData("quzer.txt", 60000);
+    director()->runWithScene(LogoLayer::createScene());
+    driver.step();
+    ASSERT_TRUE(runUntil<GameBegin>(30));
+    runningLayer<GameBegin>(director())->goXiuxian();
+    ASSERT_TRUE(runUntil<HallBase>(30));
+    tide::MissingAssets::clear();
+    Random::seed(5);  // the start-up seeds from the clock
+    GameEvents::dispatchNumber(GameEvents::HALLSCENE, 4);
+    driver.step(40);
+    expectNothingMissing("the hall's duel page");
+    MatchPlayer::loadSource = [](const std::string& file, MatchPlayer::LoadDone done) {
+        done(tide::TextureCache::getInstance()->addImage(file));
+    };
+    runningLayer<HallBase>(director())->getDuelPage()->speedEnterRoom();
+    ASSERT_TRUE(runUntil<MatchPlayer1>(3));
+    driver.step(60);
+    expectNothingMissing("the duel lobby");
+    keepShot("duel-lobby.png");
+    ASSERT_TRUE(runUntil<GameScene>(60 * 40));
+    MatchPlayer::loadSource = nullptr;
+    GameScene* scene = runningLayer<GameScene>(director());
+    ASSERT_EQ(HallBase::RoomType, 61);  // 60000 coins: the 20K room
+    ASSERT_TRUE(driver.stepUntil([&] { return scene->isPlaying(); }, 60 * 5));
+    // Twenty seconds of play, the player firing up and to the left.
+    const tide::Vec2 aim(director()->getVisibleSize().width * 0.3f,
+                         director()->getVisibleSize().height * 0.75f);
+    // A touch counts on every second frame only.
+    for (int tries = 0; tries < 4 && !scene->isFingerDown(); ++tries) {
+        driver.touchEnded(aim);
+        driver.touchBegan(aim);
+        driver.step();
+    }
+    ASSERT_TRUE(scene->isFingerDown());
+    driver.step(60 * 20);
+    driver.touchEnded(aim);
+    driver.step(30);
+    EXPECT_TRUE(scene->areStakesPaid());
+    expectNothingMissing("the duel");
+    keepShot("duel-mid.png");
+    // The last minute's warning comes and goes, the player pulls ahead, and the clock runs out.
+    while (scene->onlineSeconds > GameScene::kWarningSeconds) scene->updateDuiZhanTime(1);
+    driver.step(60 * 6);
+    GameScene::dz_jiafen(0, static_cast<int>(GameScene::dz_jfb_num[1] + 1000));
+    while (!scene->isGameOver()) scene->updateDuiZhanTime(1);
+    const int coinsAtEnd = StaticFunc::getInstance()->getFileData("quzer.txt");
+    ASSERT_TRUE(driver.stepUntil(
+        [&] { return scene->getChildByTag(CannonLayer::kResultsTag) != nullptr; }, 60 * 8));
+    driver.step(60);
+    EXPECT_EQ(StaticFunc::getInstance()->getFileData("quzer.txt"), coinsAtEnd + 40000);
+    expectNothingMissing("the duel results");
+    keepShot("duel-results.png");
 }
 
 TEST_F(SceneWalk, ThePopUpsOverTheHallFindAllTheirPictures) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "support/HeadlessTest.h"
 #include "support/LoopbackHttpServer.h"
@@ -17,6 +18,7 @@
 #include "tide/core/ApplicationDelegate.h"
 #include "tide/core/Director.h"
 #include "tide/resources/Image.h"
+#include "tide/resources/TextureCache.h"
 #include "tide/scene/Scene.h"
 #include "tide/services/HttpClient.h"
 #include "tide/services/HttpRequest.h"
@@ -118,6 +120,42 @@ TEST_F(RunnerTest, FramesKeepRealTimeWhileARequestIsInFlight) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_GT(app.framesAtReply, 0) << "the reply came";
     EXPECT_LE(app.framesAtReply, static_cast<int>(seconds * 60) + 2) << seconds << " s";
+}
+
+// The same while a picture decodes in the background (a lobby waits for its sheets so).
+TEST_F(RunnerTest, FramesKeepRealTimeWhileAPictureLoadsInTheBackground) {
+    deepshot::test::TempDataDir dir;
+    const int side = 1024;  // noise, so the decode takes a while
+    std::vector<uint8_t> pixels(static_cast<size_t>(side) * side * 4);
+    uint32_t noise = 12345;
+    for (uint8_t& byte : pixels)
+        byte = static_cast<uint8_t>((noise = noise * 1103515245 + 12345) >> 24);
+    Image* picture = Image::create();
+    ASSERT_TRUE(picture->initWithRawData(pixels.data(), side, side));
+    ASSERT_TRUE(picture->saveToPNG(dir.file("noise.png")));
+
+    struct LoadingApp : CountingApp {
+        std::string file;
+        int framesAtLoad = -1;
+        bool applicationDidFinishLaunching() override {
+            CountingApp::applicationDidFinishLaunching();
+            TextureCache::getInstance()->addImageAsync(file, [this](Texture2D* texture) {
+                framesAtLoad = texture ? frames : 0;
+                Director::getInstance()->end();
+            });
+            return true;
+        }
+    } app;
+    app.file = dir.file("noise.png");
+    RunConfig config;
+    config.headless = true;
+    config.frameLimit = 100000;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(HeadlessRunner::run(app, config), 0);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_GT(app.framesAtLoad, 0) << "the picture loaded";
+    EXPECT_LE(app.framesAtLoad, static_cast<int>(seconds * 60) + 2) << seconds << " s";
 }
 
 TEST_F(RunnerTest, ReportsAFailedStartAndAnUnsavableScreenshot) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -199,6 +200,35 @@ TEST(SoftwareRendererTest, BilinearFilterBlendsNeighbouringTexelsAndClampsAtEdge
         EXPECT_TRUE(
             samePixel(r.getPixel(x, 0), Color4B(expected[x], expected[x], expected[x], 255), 1))
             << "column " << x;
+}
+
+// A backdrop drawn one texel to a pixel is copied where it is opaque, blended where it is not,
+// and both ways give the texels themselves over the background as source-over would.
+TEST(SoftwareRendererTest, AnOpaquePictureDrawnOneToOneComesOutAsItsTexels) {
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> channel(0, 255);
+    const int w = 37, h = 5;
+    std::vector<Color4B> texels;
+    for (int i = 0; i < w * h; ++i)
+        texels.push_back(Color4B(channel(random), channel(random), channel(random), 255));
+    texels[9] = Color4B(200, 10, 10, 0);       // clear: the background stays
+    texels[w + 20] = Color4B(250, 0, 0, 128);  // half: blended
+    auto texture = makeTexture(w, h, texels);
+    const Color4B background(0, 0, 100, 255);
+    SoftwareRenderer r(w + 6, h + 4);
+    r.clear(background);
+    Vertex q[4];
+    quad(q, 3, 2, 3 + w, 2 + h);  // rows from the top: 2..6
+    r.drawQuad(texture.get(), q, BlendMode::Normal);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Color4B want = texels[y * w + x];
+            if (want.a == 0) want = background;
+            if (want.a == 128) want = Color4B(125, 0, 50, 255);  // 250 * 128 / 255, 100 * 127 / 255
+            ASSERT_TRUE(samePixel(r.getPixel(3 + x, 2 + y), want)) << x << ", " << y;
+        }
+    EXPECT_TRUE(samePixel(r.getPixel(2, 2), background));
+    EXPECT_TRUE(samePixel(r.getPixel(3 + w, 2 + h - 1), background));
 }
 
 TEST(SoftwareRendererTest, TrianglesSharingEdgesCoverEveryPixelExactlyOnce) {
@@ -400,4 +430,25 @@ TEST(SoftwareRendererTest, PictureDoesNotDependOnTheNumberOfThreads) {
         pictures[k].assign(r.getPixels(), r.getPixels() + 173 * 97 * 4);
     }
     EXPECT_TRUE(pictures[0] == pictures[1]);
+}
+
+// Frames drawn back to back hand the threads a new job each time; a thread that wakes late must
+// find nothing of a job that has finished, or an old frame's triangles would reach a new one.
+TEST(SoftwareRendererTest, FramesInQuickSuccessionMatchOneThreadEveryTime) {
+    const int w = 96, h = 320;  // twenty bands of rows to share out
+    SoftwareRenderer one(w, h, 1), four(w, h, 4);
+    for (int frame = 0; frame < 100; ++frame) {
+        for (SoftwareRenderer* r : {&one, &four}) {
+            r->clear(Color4B(0, 0, frame, 255));
+            for (int i = 0; i < 12; ++i) {
+                Vertex q[4];
+                float x = static_cast<float>((frame * 7 + i * 13) % 80) - 10;
+                float y = static_cast<float>(i * 27 - 10);
+                quad(q, x, y, x + 40, y + 45, Color4B(255, frame, i * 20, 200));
+                r->drawQuad(nullptr, q, BlendMode::Normal);
+            }
+        }
+        ASSERT_EQ(std::memcmp(one.getPixels(), four.getPixels(), w * h * 4), 0)
+            << "frame " << frame;
+    }
 }

@@ -188,11 +188,16 @@ TEST_F(DirectorTest, AResizedWindowShowsTheRunningScenesLayoutUntilTheNextScene)
     director()->runWithScene(Scene::create());
     driver.step();
     driver.setFrameSize(Size(800, 600));
-    EXPECT_EQ(director()->getVisibleSize(), Size(1024, 768)) << "new screens lay out for 4:3";
     EXPECT_EQ(director()->getLayoutSize(), Size(1024, 576)) << "the running one keeps its layout";
+    EXPECT_EQ(director()->getVisibleSize(), Size(1024, 576))
+        << "what comes during the scene (a pop-up, a fish, a bullet's walls) fits its layout";
+    EXPECT_EQ(director()->getWindowShapeSize(), Size(1024, 768));
     // The window's centre is the layout's centre: the layout is stretched over the window.
     EXPECT_EQ(director()->frameToDesign(Vec2(400, 300)), Vec2(512, 288));
-    director()->replaceScene(Scene::create());
+    Scene* next = Scene::create();
+    EXPECT_EQ(next->getContentSize(), Size(1024, 768)) << "the next scene lays out for 4:3";
+    EXPECT_EQ(director()->getVisibleSize(), Size(1024, 768));
+    director()->replaceScene(next);
     driver.step();
     EXPECT_EQ(director()->getLayoutSize(), Size(1024, 768));
     EXPECT_EQ(director()->frameToDesign(Vec2(400, 300)), Vec2(512, 384));

@@ -6,13 +6,17 @@
 #include <cstdio>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/RawHttpServer.h"
+#include "support/SelfSignedCertificate.h"
 #include "support/StepUntil.h"
+#include "support/TempDataDir.h"
 #include "tide/backend/headless/HeadlessDriver.h"
 #include "tide/base/AutoreleasePool.h"
 #include "tide/base/Log.h"
@@ -423,4 +427,87 @@ TEST_F(HttpClientTest, BrokenRepliesFailWithOneLineAndNoHang) {
         EXPECT_NE(log.lines()[0].find("http: probe failed: "), std::string::npos) << log.lines()[0];
         EXPECT_EQ(log.lines()[0].find('\x1b'), std::string::npos);
     }
+}
+
+namespace {
+
+// An https server on 127.0.0.1 at a free port, answering until it goes out of scope.
+class LoopbackHttpsServer {
+  public:
+    explicit LoopbackHttpsServer(const deepshot::test::SelfSignedCertificate& cert)
+        : _server(cert.certFile.c_str(), cert.keyFile.c_str()) {
+        _server.set_keep_alive_timeout(0);  // stopping waits for no idle connection
+        _port = _server.bind_to_any_port("127.0.0.1");
+        if (!_server.is_valid() || _port <= 0) throw std::runtime_error("no https server");
+        _thread = std::thread([this] { _server.listen_after_bind(); });
+    }
+    ~LoopbackHttpsServer() {
+        _server.stop();
+        _thread.join();
+    }
+    httplib::SSLServer& server() { return _server; }
+    std::string baseUrl() const { return "https://127.0.0.1:" + std::to_string(_port); }
+
+  private:
+    httplib::SSLServer _server;
+    int _port = -1;
+    std::thread _thread;
+};
+
+}  // namespace
+
+// An https server trusted through server_ca_file: its redirects are followed only to https. A
+// redirect down to plain http fails the request (the plain server never sees it), with one log
+// line naming the refused redirect and not its address; one to another https server is followed.
+TEST_F(HttpClientTest, FromHttpsOnlyHttpsRedirectsAreFollowed) {
+    deepshot::test::TempDataDir dir;
+    deepshot::test::SelfSignedCertificate cert(dir.path());
+    Settings::getInstance()->set(Settings::kServerCaFile, cert.certFile);
+    deepshot::test::RawHttpServer plain(
+        [](const std::string&) {
+            return deepshot::test::RawHttpServer::Reply{
+                deepshot::test::RawHttpServer::response("200 OK", "", "in the clear")};
+        },
+        "127.0.0.2");
+    LoopbackHttpsServer other(cert), secure(cert);
+    other.server().Get("/arrived", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("arrived", "text/plain");
+    });
+    secure.server().Get(R"(/down/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
+        res.set_redirect(plain.baseUrl() + "/collect?token=1", std::stoi(req.matches[1]));
+    });
+    secure.server().Get("/across", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(other.baseUrl() + "/arrived", 302);
+    });
+
+    for (int status : {302, 307}) {
+        SCOPED_TRACE(status);
+        deepshot::test::LogCapture log;
+        Outcome out;
+        HttpRequest* request = makeRequest(out, "tables");
+        request->setUrl(secure.baseUrl() + "/down/" + std::to_string(status));
+        HttpClient::getInstance()->send(request);
+        runFramesUntil([&] { return out.called; });
+        ASSERT_TRUE(out.called);
+        EXPECT_FALSE(out.succeed);
+        EXPECT_EQ(out.code, status);
+        EXPECT_TRUE(out.body.empty()) << out.body;
+        std::vector<std::string> lines;
+        for (const std::string& line : log.lines())
+            if (line.find("http: tables failed") != std::string::npos) lines.push_back(line);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("redirect is not followed (from https only to https)"),
+                  std::string::npos)
+            << lines[0];
+        EXPECT_EQ(lines[0].find("token"), std::string::npos) << lines[0];
+    }
+    EXPECT_TRUE(plain.requests().empty()) << plain.requests().front();
+
+    Outcome across;
+    HttpRequest* request = makeRequest(across, "across");
+    request->setUrl(secure.baseUrl() + "/across");
+    HttpClient::getInstance()->send(request);
+    runFramesUntil([&] { return across.called; });
+    EXPECT_TRUE(across.succeed) << across.error;
+    EXPECT_EQ(across.body, "arrived");
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "app/Random.h"
@@ -52,26 +54,29 @@ TEST(HitLabTest, ExactReturnsMatchTheHandFigures) {
     EXPECT_NEAR(HitLab::doubleTimeFishChance(2, 3, 250), 0.3, 1e-6);
 }
 
-TEST(HitLabTest, SimulatedReturnsLieInsideTheirIntervals) {
-    // With this seed every row lies inside its 95 % interval (about one seed in four does, as
-    // the rows of a condition share their draws); a wrong chance or payout moves a row by many
-    // intervals.
-    Random::seed(11);
-    for (const HitLab::Condition& condition :
-         {HitLab::Condition{"single", 1, "plain"}, HitLab::Condition{"match", 1, "plain"},
-          HitLab::Condition{"single", 2, "double time"}}) {
-        const std::vector<HitLab::Estimate> estimates = HitLab::simulate(condition, 400000);
-        ASSERT_EQ(estimates.size(), HitLab::kinds().size());
-        for (size_t k = 0; k < estimates.size(); ++k) {
-            const int kind = HitLab::kinds()[k].kind;
-            const double exact = HitLab::expectedReturn(condition, kind);
-            EXPECT_EQ(estimates[k].draws, 400000);
-            EXPECT_GT(estimates[k].halfWidth, 0) << kind;
-            EXPECT_NEAR(estimates[k].mean, exact, estimates[k].halfWidth)
-                << condition.mode << " " << condition.period << " " << condition.rule << ", kind "
-                << kind;
-        }
+TEST(HitLabTest, EveryRowIsSimulatedOnItsOwnStream) {
+    // Rows are independent, so about one in twenty lies outside its 95 % interval by chance;
+    // four half-widths hold them all, while a wrong chance or payout moves a row by many.
+    constexpr long long kDraws = 100000;
+    const std::vector<HitLab::Row> rows = HitLab::measure(kDraws, 11);
+    ASSERT_EQ(rows.size(), HitLab::conditions().size() * HitLab::kinds().size());
+    int outside = 0;
+    for (const HitLab::Row& r : rows) {
+        const std::string what = r.condition.mode + " " + std::to_string(r.condition.period) + " " +
+                                 r.condition.rule + ", kind " + r.kind.label;
+        ASSERT_EQ(r.simulated.draws, kDraws) << what;
+        ASSERT_GT(r.simulated.halfWidth, 0) << what;
+        EXPECT_NEAR(r.simulated.mean, r.expected, 4 * r.simulated.halfWidth) << what;
+        if (std::abs(r.simulated.mean - r.expected) > r.simulated.halfWidth) ++outside;
     }
+    EXPECT_LT(outside, static_cast<int>(rows.size()) / 5);
+
+    // Kinds 0 to 3 share their chance and payout: on common draws their rows would be equal.
+    EXPECT_NE(rows[0].simulated.mean, rows[1].simulated.mean);
+    EXPECT_NE(rows[1].simulated.mean, rows[2].simulated.mean);
+    // The seed decides the table, and another seed gives other draws.
+    EXPECT_EQ(HitLab::measure(kDraws, 11)[5].simulated.mean, rows[5].simulated.mean);
+    EXPECT_NE(HitLab::measure(kDraws, 12)[5].simulated.mean, rows[5].simulated.mean);
 }
 
 class LabAndGameTest : public PlayTest {};
@@ -96,7 +101,7 @@ TEST_F(LabAndGameTest, TheLabHitsAsTheGameDecides) {
             game.push_back(caught ? FishReward::payoutFor(c.kind, 1, &bonus) : -1);
         }
         Random::seed(21);
-        const CatchInputs in = HitLab::inputsFor(c.condition, c.kind);
+        const HitLab::PreparedHit in = HitLab::prepare(HitLab::inputsFor(c.condition, c.kind));
         for (int i = 0; i < 3000; ++i) {
             int paid = 0;
             lab.push_back(HitLab::hit(in, &paid) ? paid : -1);

@@ -14,7 +14,7 @@ namespace {
 
 TEST(PlayLabTest, AJobPlaysTheRoomAndCountsWhatTheWalletCharged) {
     PlayLab::JobPlan plan;
-    plan.room = 3;
+    plan.room = {0, 3};
     plan.seed = 4;
     plan.seconds = 40;
     plan.batchSeconds = 10;
@@ -37,7 +37,7 @@ TEST(PlayLabTest, AJobPlaysTheRoomAndCountsWhatTheWalletCharged) {
 
 TEST(PlayLabTest, WithSkillsTheShooterTakesTheAreaCannon) {
     PlayLab::JobPlan plan;
-    plan.room = 3;
+    plan.room = {0, 3};
     plan.seed = 4;
     plan.seconds = 50;
     plan.batchSeconds = 25;
@@ -47,27 +47,85 @@ TEST(PlayLabTest, WithSkillsTheShooterTakesTheAreaCannon) {
     EXPECT_EQ(r.skillUses, 1) << "once in 45 s";
 }
 
+// A match and a duel, each entered from the hall and played to its results: one game each (a
+// second of play asks for one, and a game is never cut short).
+TEST(PlayLabTest, AContestJobPlaysWholeGamesFromTheHall) {
+    struct Case {
+        PlayLab::Room room;
+        int cannon;  // the room's highest multiplier
+        long long stake;
+    };
+    for (const Case& c : {Case{{1, 1}, 80, 0}, Case{{2, 1}, 5, 5000}}) {
+        PlayLab::JobPlan plan;
+        plan.room = c.room;
+        plan.seed = 3;
+        plan.seconds = 1;
+        const PlayLab::JobResult r = PlayLab::runJob(plan, DEEPSHOT_ASSETS_DIR);
+        const std::string name = PlayLab::roomName(c.room);
+        ASSERT_TRUE(r.ok) << name << ": " << r.error;
+        EXPECT_EQ(r.cannonValue, c.cannon) << name;
+        ASSERT_EQ(r.batches.size(), 1u) << name;
+        const PlayLab::Batch& game = r.batches.front();
+        EXPECT_GT(game.shots, 300) << name << ": the shooter fires through the whole game";
+        EXPECT_EQ(game.spent, game.shots * c.cannon) << name;
+        EXPECT_GT(game.won, 0) << name;
+        EXPECT_EQ(game.stakes, c.stake) << name << ": the duel's stake, paid once";
+        if (c.room.mode == 2) {
+            EXPECT_EQ(game.prizes, game.victory ? 2 * c.stake : 0) << name;
+        }
+
+        const PlayLab::RoomReturn sum = PlayLab::summarise(c.room, {r});
+        EXPECT_EQ(sum.batches, 1) << name;
+        EXPECT_DOUBLE_EQ(sum.allIn, static_cast<double>(game.won + game.prizes) /
+                                        static_cast<double>(game.spent + game.stakes))
+            << name;
+    }
+}
+
 TEST(PlayLabTest, AJobOutsideTheRoomsFailsAndSaysWhy) {
-    PlayLab::JobPlan plan;
-    plan.room = 13;
-    const PlayLab::JobResult r = PlayLab::runJob(plan, DEEPSHOT_ASSETS_DIR);
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find("13"), std::string::npos);
+    for (const PlayLab::Room room : {PlayLab::Room{0, 13}, PlayLab::Room{2, 5}}) {
+        PlayLab::JobPlan plan;
+        plan.room = room;
+        const PlayLab::JobResult r = PlayLab::runJob(plan, DEEPSHOT_ASSETS_DIR);
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.error.find(PlayLab::roomName(room)), std::string::npos) << r.error;
+    }
+}
+
+TEST(PlayLabTest, RoomsHaveNamesAndNothingElseIsOne) {
+    struct Case {
+        const char* name;
+        int mode, number;
+    };
+    for (const Case& c : {Case{"1", 0, 1}, Case{"12", 0, 12}, Case{"match1", 1, 1},
+                          Case{"match4", 1, 4}, Case{"duel2", 2, 2}}) {
+        PlayLab::Room room;
+        ASSERT_TRUE(PlayLab::parseRoom(c.name, &room)) << c.name;
+        EXPECT_EQ(room.mode, c.mode) << c.name;
+        EXPECT_EQ(room.number, c.number) << c.name;
+        EXPECT_EQ(PlayLab::roomName(room), c.name);
+    }
+    for (const char* bad : {"", "0", "13", "match0", "match5", "duel", "duel5", "m1", "3a", "-1",
+                            "match 1", "0012"}) {
+        PlayLab::Room room;
+        EXPECT_FALSE(PlayLab::parseRoom(bad, &room)) << bad;
+    }
+    EXPECT_EQ(PlayLab::allRooms().size(), 20u);
 }
 
 TEST(PlayLabTest, ResultsTravelAsOneLine) {
     PlayLab::JobResult r;
-    r.plan = {12, 99, 1440, 300};
+    r.plan = {{2, 3}, 99, 1440, 300};
     r.ok = true;
     r.bonus = 450;
     r.topUps = 500000;
     r.doubleTimes = 2;
     r.cannonValue = 5000;
     r.skillUses = 7;
-    r.batches = {{100, 90, 1, 2}, {5000000, 6000000, 1000, 120}};
+    r.batches = {{100, 90, 1, 2}, {5000000, 6000000, 1000, 120, 900, 4.5e6, 100000, 50000, true}};
     PlayLab::JobResult back;
     ASSERT_TRUE(PlayLab::decode(PlayLab::encode(r), &back));
-    EXPECT_EQ(back.plan.room, 12);
+    EXPECT_EQ(back.plan.room, (PlayLab::Room{2, 3}));
     EXPECT_EQ(back.plan.seed, 99u);
     EXPECT_TRUE(back.ok);
     EXPECT_EQ(back.topUps, 500000);
@@ -76,43 +134,54 @@ TEST(PlayLabTest, ResultsTravelAsOneLine) {
     ASSERT_EQ(back.batches.size(), 2u);
     EXPECT_EQ(back.batches[1].won, 6000000);
     EXPECT_EQ(back.batches[1].catches, 120);
+    EXPECT_EQ(back.batches[1].prizes, 100000);
+    EXPECT_EQ(back.batches[1].stakes, 50000);
+    EXPECT_TRUE(back.batches[1].victory);
+    EXPECT_FALSE(back.batches[0].victory);
 
     PlayLab::JobResult failed;
-    failed.plan.room = 2;
+    failed.plan.room = {0, 2};
     failed.error = "the room never opened";
     ASSERT_TRUE(PlayLab::decode(PlayLab::encode(failed), &back));
     EXPECT_FALSE(back.ok);
     EXPECT_EQ(back.error, "the room never opened");
 
-    for (const char* garbage : {"", "job", "job 1 2 3", "job 1 2 3 4 1 0 0 0 0 5 1 2"})
+    for (const char* garbage :
+         {"", "job", "job 1 2 3", "job 1 2 3 4 1 0 0 0 0 5 1 2",
+          "job 1 2 3 4 1 0 0 0 0 5 1 2 3 4 5 6", "job duel9 2 3 4 1 0 0 0 0 5 0"})
         EXPECT_FALSE(PlayLab::decode(garbage, &back)) << garbage;
 }
 
 TEST(PlayLabTest, JobsShareTheHoursOfEveryRoom) {
-    const std::vector<PlayLab::JobPlan> wide = PlayLab::planJobs({1, 3, 12}, 2, 15, 1, 300);
+    using Rooms = std::vector<PlayLab::Room>;
+    const Rooms three{{0, 1}, {0, 3}, {0, 12}};
+    const std::vector<PlayLab::JobPlan> wide = PlayLab::planJobs(three, 2, 15, 1, 300);
     ASSERT_EQ(wide.size(), 15u);
     std::set<unsigned long long> seeds;
     double roomThree = 0;
     for (const PlayLab::JobPlan& s : wide) {
         seeds.insert(s.seed);
-        if (s.room == 3) roomThree += s.seconds;
+        if (s.room == PlayLab::Room{0, 3}) roomThree += s.seconds;
     }
     EXPECT_EQ(seeds.size(), wide.size()) << "a seed of its own for every job";
     EXPECT_DOUBLE_EQ(roomThree, 7200);
-    EXPECT_EQ(PlayLab::planJobs({1, 3, 12}, 2, 1, 1, 300).size(), 3u) << "one piece a room";
-    EXPECT_EQ(PlayLab::planJobs({5}, 0.1, 16, 1, 300).size(), 1u)
+    EXPECT_EQ(PlayLab::planJobs(three, 2, 1, 1, 300).size(), 3u) << "one piece a room";
+    EXPECT_EQ(PlayLab::planJobs({{0, 5}}, 0.1, 16, 1, 300).size(), 1u)
         << "no piece shorter than two batches";
+    // A duel's batch is a game of two minutes: no piece shorter than two of them.
+    EXPECT_EQ(PlayLab::planJobs({{2, 1}}, 0.1, 16, 1, 300).size(), 1u);
+    EXPECT_EQ(PlayLab::planJobs({{2, 1}}, 0.2, 16, 1, 300).size(), 3u);
     EXPECT_TRUE(PlayLab::planJobs({}, 2, 4, 1, 300).empty());
-    EXPECT_TRUE(PlayLab::planJobs({3}, 1, 2, 1, 300, true).front().skills);
+    EXPECT_TRUE(PlayLab::planJobs({{0, 3}}, 1, 2, 1, 300, true).front().skills);
 }
 
 TEST(PlayLabTest, TheReturnIntervalComesFromTheBatchMeans) {
     double value = 0, half = 0;
-    PlayLab::ratioInterval({{100, 103, 0, 0}, {100, 97, 0, 0}, {200, 200, 0, 0}}, &value, &half);
+    PlayLab::ratioInterval({{103, 100}, {97, 100}, {200, 200}}, &value, &half);
     EXPECT_DOUBLE_EQ(value, 1.0);
     // Residuals 3, -3, 0: variance 18 / 2 / 3 = 3 of the mean, over a mean cost of 400 / 3.
     EXPECT_NEAR(half, 1.96 * std::sqrt(3.0) / (400.0 / 3), 1e-12);
-    PlayLab::ratioInterval({{100, 150, 0, 0}}, &value, &half);
+    PlayLab::ratioInterval({{150, 100}}, &value, &half);
     EXPECT_DOUBLE_EQ(value, 1.5);
     EXPECT_EQ(half, 0) << "one batch gives no interval";
     PlayLab::ratioInterval({}, &value, &half);
@@ -123,14 +192,14 @@ TEST(BalanceOptionsTest, OptionsAndTheirMistakes) {
     Balance::Options o;
     std::string error;
     ASSERT_TRUE(Balance::parse(
-        {"--hits", "10000000", "--seed", "7", "--play-hours", "2", "--rooms", "1,3,12", "--jobs",
-         "4", "--csv", "/tmp/x.csv", "--plot", "/tmp/x.png", "--skills"},
+        {"--hits", "10000000", "--seed", "7", "--play-hours", "2", "--rooms", "1,3,match2,duel4",
+         "--jobs", "4", "--csv", "/tmp/x.csv", "--plot", "/tmp/x.png", "--skills"},
         &o, &error))
         << error;
     EXPECT_EQ(o.hits, 10000000);
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.playHours, 2);
-    EXPECT_EQ(o.rooms, (std::vector<int>{1, 3, 12}));
+    EXPECT_EQ(o.rooms, (std::vector<PlayLab::Room>{{0, 1}, {0, 3}, {1, 2}, {2, 4}}));
     EXPECT_EQ(o.jobs, 4);
     EXPECT_EQ(o.plot, "/tmp/x.png");
     EXPECT_TRUE(o.skills);
@@ -141,6 +210,7 @@ TEST(BalanceOptionsTest, OptionsAndTheirMistakes) {
                                                {"--rooms", "0,3"},
                                                {"--rooms", "13"},
                                                {"--rooms", ""},
+                                               {"--rooms", "3,duel5"},
                                                {"--jobs", "0"},
                                                {"--play-hours", "two"},
                                                {"--play-job", "3", "1"},

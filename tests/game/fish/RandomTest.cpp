@@ -19,6 +19,17 @@ TEST(RandomTest, FractionIsTheLrand48DrawScaledInFloat) {
     }
 }
 
+// Our 48-bit generator stands in for libc's: the same values for every seed srand48 takes,
+// including seeds past 32 bits (only their low 32 bits count) and negative ones.
+TEST(RandomTest, Rand48MatchesTheCLibrarySequence) {
+    for (long seed : {0L, 1L, -1L, 2147483647L, (1L << 40) + 5, -123456789L}) {
+        srand48(seed);
+        Rand48 ours;
+        ours.seed(seed);
+        for (int i = 0; i < 1000; ++i) ASSERT_EQ(ours.next(), lrand48()) << "seed " << seed;
+    }
+}
+
 TEST(RandomTest, PickIndexFollowsTheRandomElementRule) {
     const int counts[] = {1, 2, 3, 7, 20, 44, 1000};
     for (int n : counts) {
@@ -51,6 +62,16 @@ TEST(RandomTest, SeedMakesBothGeneratorsReproducible) {
     Random::seed(7);
     for (int i = 0; i < 50; ++i) EXPECT_EQ(Random::uniform01(), first[i]);
     for (int i = 0; i < 50; ++i) EXPECT_EQ(Random::fraction(), first[50 + i]);
+}
+
+TEST(RandomTest, AHeldRawSourceHoldsTheUniformDrawsTooAndStillBelowOne) {
+    for (long held : {0L, 1L << 30, (1L << 31) - 1, 1L << 31}) {
+        Random::setRawSource([held] { return held; });
+        const float u = Random::uniform01();
+        Random::setRawSource(nullptr);
+        EXPECT_NEAR(u, held / 2147483648.0, 1e-6) << held;
+        EXPECT_LT(u, 1.0f) << held;
+    }
 }
 
 TEST(RandomTest, UniformStaysInItsHalfOpenRange) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Random.h"
@@ -18,8 +19,10 @@
 #include "tide/scene/Scene.h"
 #include "tide/scene/Sprite.h"
 #include "tide/services/RecordingAudioBackend.h"
+#include "tide/services/UserDefault.h"
 #include "weapons/Bullet.h"
 #include "weapons/Cannon.h"
+#include "weapons/ShotKinds.h"
 #include "weapons/Weapon.h"
 
 using tide::Vec2;
@@ -179,13 +182,24 @@ TEST_F(DuelSceneTest, SkillCannonsComeByReadinessWithEnoughFish) {
     for (int i = 0; i < 20; ++i) addFish(3, Vec2(100 + 20 * i, 300));
     EXPECT_EQ(takeOne(100), 0) << "20 fish are not enough";
     addFish(3, Vec2(600, 300));
+    // Only draws r < 50 take one.
+    auto drawAt = [&](int r) {
+        Random::setRawSource([r] { return static_cast<long>((r + 0.5) / 100.0 * 2147483648.0); });
+        const int end = takeOne(1);
+        Random::setRawSource(nullptr);
+        return end;
+    };
+    EXPECT_EQ(drawAt(50), 0);
     const CannonLayer::RobotSeat& seat = scene->getCannonLayer()->robotSeat(0);
-    EXPECT_EQ(takeOne(100), 60 + 60 * 4);
+    EXPECT_EQ(drawAt(49), 60 + 60 * 4);
     EXPECT_TRUE(seat.laserUp);
+    EXPECT_EQ(scene->laserCooldown, 60 * 6);
     EXPECT_EQ(takeOne(100), 60 + 60 * 3);
     EXPECT_TRUE(seat.areaUp);
+    EXPECT_EQ(scene->areaCooldown, 60 * 5);
     EXPECT_EQ(takeOne(100), 60 + 420);
     EXPECT_TRUE(seat.vipUp);
+    EXPECT_EQ(scene->vipCooldown, 840);
     EXPECT_EQ(takeOne(100), -1) << "none ready: the cycle restarts";
     EXPECT_EQ(scene->robotSkillTimer[0], 0);
 }
@@ -250,6 +264,62 @@ TEST_F(DuelSceneTest, TheOpponentSpeedsUpMoreOftenWhenThePlayerLeads) {
     }
 }
 
+// The opponent's skill draws at the edges of their ranges, the draw r (0..99) held by the test.
+// A freeze comes at r <= 2 whoever leads, or while trailing at r <= 49 with at most 19 fish; the
+// speed skill at r < 40 while the player leads, r < 20 while the opponent does.
+TEST_F(DuelSceneTest, TheOpponentsSpeedAndFreezeDrawsAtTheEdgesOfTheirRanges) {
+    enum Skill { Speed, Freeze };
+    struct Row {
+        Skill skill;
+        bool playerLeads;
+        int fish;
+        int diamonds;
+        int r;
+        bool taken;
+    };
+    const Row rows[] = {
+        {Freeze, true, 25, 1000, 0, true},   {Freeze, true, 25, 1000, 2, true},
+        {Freeze, false, 25, 1000, 2, true},  {Freeze, true, 0, 1000, 3, false},
+        {Freeze, true, 19, 1000, 3, false},  {Freeze, false, 19, 1000, 49, true},
+        {Freeze, false, 0, 1000, 49, true},  {Freeze, false, 19, 1000, 50, false},
+        {Freeze, false, 20, 1000, 3, false}, {Freeze, true, 25, 10, 0, true},
+        {Freeze, true, 25, 9, 0, false},     {Speed, true, 0, 1000, 39, true},
+        {Speed, true, 0, 1000, 40, false},   {Speed, false, 0, 1000, 19, true},
+        {Speed, false, 0, 1000, 20, false},  {Speed, true, 0, 9, 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message()
+                     << (row.skill == Speed ? "speed" : "freeze") << " leads=" << row.playerLeads
+                     << " fish=" << row.fish << " diamonds=" << row.diamonds << " r=" << row.r);
+        start();
+        for (int i = 0; i < row.fish; ++i) addFish(3, Vec2(100 + 10 * i, 300));
+        GameScene::islingxian = row.playerLeads;
+        CannonLayer::RobotDiamond[0] = row.diamonds;
+        scene->speedCooldown = row.skill == Speed ? 0 : 1e9f;
+        scene->freezeCooldown = row.skill == Freeze ? 0 : 1e9f;
+        const long held = static_cast<long>((row.r + 0.5) / 100.0 * 2147483648.0);
+        Random::setRawSource([held] { return held; });
+        scene->jisuanJineng(0);
+        const bool taken = row.skill == Speed ? GameScene::dz_isjisu : scene->getFreezeLeft() == 1;
+        EXPECT_EQ(taken, row.taken);
+        EXPECT_EQ(CannonLayer::RobotDiamond[0], row.diamonds - (row.taken ? 10 : 0));
+        if (row.skill == Freeze && row.taken) {
+            // Not again until the cool-down has run, and never a third time.
+            scene->jisuanJineng(0);
+            EXPECT_EQ(scene->getFreezeLeft(), 1);
+            CannonLayer::RobotDiamond[0] = 1000;
+            for (int i = 0; i < 3; ++i) {
+                scene->freezeCooldown = 0;
+                scene->jisuanJineng(0);
+            }
+            EXPECT_EQ(scene->getFreezeLeft(), 0);
+            EXPECT_EQ(CannonLayer::RobotDiamond[0], 990);
+        }
+        Random::setRawSource(nullptr);
+        GameScene::dz_isjisu = false;
+    }
+}
+
 TEST_F(DuelSceneTest, TheOpponentFiresEveryTwelveFramesFourWithSpeedAndStopsAtTwenty) {
     start();
     driver.step(2 * 60 * 60 / 60);  // past the stakes
@@ -276,27 +346,64 @@ TEST_F(DuelSceneTest, TheOpponentFiresEveryTwelveFramesFourWithSpeedAndStopsAtTw
     EXPECT_EQ(shotsIn(24), 0);
 }
 
+TEST_F(DuelSceneTest, HeldFireStopsOnceMoreThanTwentyOfThePlayersBulletsAreInFlight) {
+    start();
+    ASSERT_TRUE(driver.stepUntil([this] { return scene->isPlaying(); }, 60 * 5));
+    driver.step(120);  // past the stakes
+    const Vec2 at(300, 400);
+    for (int tries = 0; tries < 4 && !scene->isFingerDown(); ++tries) {
+        driver.touchEnded(at);
+        driver.touchBegan(at);
+        driver.step();
+    }
+    ASSERT_TRUE(scene->isFingerDown());
+    Weapon* weapon = scene->getCannonLayer()->getWeapon();
+    for (int frame = 0; frame < 60 * 10; ++frame) {
+        for (Bullet* b : weapon->seatBullets[ShotKinds::kPlayerSeat]) b->velocity = Vec2(0, 0);
+        driver.step();
+    }
+    EXPECT_EQ(weapon->bulletsInFlight(ShotKinds::kPlayerSeat), 21u);
+    EXPECT_EQ(PlayStats::current().shots, 21);
+}
+
+// The leader at the end wins; level totals leave the lead with whoever held it last.
 TEST_F(DuelSceneTest, AWonDuelPaysTwiceTheStakeALostOneNothingBothCounted) {
-    for (bool win : {true, false}) {
+    struct Ending {
+        const char* name;
+        std::vector<std::pair<int, int>> catches;  // row, amount
+        bool won;
+    };
+    const Ending endings[] = {
+        {"the player ahead", {{0, 500}}, true},
+        {"the opponent ahead", {{1, 500}}, false},
+        {"level after the opponent took the lead", {{1, 100}, {0, 100}}, false},
+        {"level after the player took it back", {{1, 100}, {0, 101}, {1, 1}}, true},
+    };
+    for (const Ending& e : endings) {
+        SCOPED_TRACE(e.name);
         start();
         driver.step(150);
-        GameScene::dz_jiafen(win ? 0 : 1, 500);
+        for (const auto& [row, amount] : e.catches) GameScene::dz_jiafen(row, amount);
         const int coins = file("quzer.txt");
-        ticks(GameScene::kDuelSeconds);
+        const int won = PlayerPrefs::getInt("bag_duizhan_2_1");
+        const int lost = PlayerPrefs::getInt("bag_duizhan_2_2");
+        while (!scene->isGameOver()) ticks(1);
         ASSERT_TRUE(driver.stepUntil(
             [this] { return item(CannonLayer::kResultsConfirmName) != nullptr; }, 60 * 5));
-        EXPECT_EQ(file("quzer.txt"), coins + (win ? 40000 : 0));
-        EXPECT_EQ(PlayerPrefs::getInt("bag_duizhan_2_1"), 1);
-        EXPECT_EQ(PlayerPrefs::getInt("bag_duizhan_2_2"), win ? 0 : 1);
+        EXPECT_EQ(file("quzer.txt"), coins + (e.won ? 40000 : 0));
+        EXPECT_EQ(PlayerPrefs::getInt("bag_duizhan_2_1"), won + e.won);
+        EXPECT_EQ(PlayerPrefs::getInt("bag_duizhan_2_2"), lost + !e.won);
+        EXPECT_EQ(tide::UserDefault::getInstance()->pendingWrites(), 0u) << "flushed";
         tide::RefPtr<tide::MenuItem> confirm(item(CannonLayer::kResultsConfirmName));
         confirm->activate();
         confirm->activate();
         driver.step(2);
         EXPECT_EQ(deepshot::test::runningLayer<GameScene>(director()), nullptr);
+        EXPECT_EQ(file("quzer.txt"), coins + (e.won ? 40000 : 0)) << "paid once";
     }
-    EXPECT_EQ(PlayStats::current().duels, 2);
-    EXPECT_EQ(PlayStats::current().duelsWon, 1);
-    EXPECT_EQ(PlayStats::current().duelCoins, 40000);
+    EXPECT_EQ(PlayStats::current().duels, 4);
+    EXPECT_EQ(PlayStats::current().duelsWon, 2);
+    EXPECT_EQ(PlayStats::current().duelCoins, 80000);
 }
 
 TEST_F(DuelSceneTest, QuittingMidDuelRecordsNothing) {
@@ -307,6 +414,16 @@ TEST_F(DuelSceneTest, QuittingMidDuelRecordsNothing) {
     EXPECT_EQ(PlayerPrefs::getInt("bag_duizhan_2_1") + PlayerPrefs::getInt("bag_duizhan_2_2"), 0);
     EXPECT_EQ(PlayStats::current().duels, 0);
     EXPECT_EQ(file("quzer.txt"), 80000) << "the stake is lost";
+    // Leaving before the stakes are paid costs nothing.
+    start();
+    const int opponent = CannonLayer::RobotMoney[0];
+    driver.step(30);
+    scene->queding();
+    driver.step(120);
+    EXPECT_EQ(file("quzer.txt"), 80000);
+    EXPECT_EQ(CannonLayer::RobotMoney[0], opponent);
+    EXPECT_EQ(PlayStats::current().duels, 0);
+    EXPECT_EQ(PlayStats::current().duelStakes, 20000) << "only the first duel's";
 }
 
 }  // namespace

@@ -19,9 +19,11 @@
 #include "game/MatchPlayer.h"
 #include "game/PlayStats.h"
 #include "hall/HallBase.h"
+#include "shop/ShopCredit.h"
 #include "support/GameFixture.h"
 #include "tide/base/Log.h"
 #include "tide/resources/FileUtils.h"
+#include "tide/services/Settings.h"
 #include "weapons/Bullet.h"
 #include "weapons/ShotKinds.h"
 #include "weapons/Weapon.h"
@@ -222,6 +224,49 @@ TEST_F(EconomyTest, AutoplayPlaysAWholeDuelAndAccountsForItsCoins) {
     const int coins = StaticFunc::getInstance()->getFileData("quzer.txt");
     EXPECT_EQ(coins, stats.coinsStart - stats.spent + stats.won + stats.bonus + stats.credited +
                          stats.matchCoins + stats.duelCoins - stats.duelStakes)
+        << Autoplay::statsLine();
+}
+
+// A match the hall refuses (the coins choose a room above the player's level) moves the player
+// on to the next way to play instead of asking again for ever.
+TEST_F(EconomyTest, AutoplayMovesOnWhenTheHallRefusesTheMatch) {
+    StaticFunc::getInstance()->setFileData("quzer.txt", 180000);  // the second room, level 10
+    CommandLineOptions options;
+    options.autoplay = true;
+    options.autoplayRoute = {"match", "single"};
+    options.seed = 11;
+    AppDelegate app(options);
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    const bool singlePlay = driver.stepUntil(
+        [&] {
+            auto* scene = deepshot::test::runningLayer<GameScene>(director());
+            return scene && GameScene::cGameType == 0 && PlayStats::current().shots > 0;
+        },
+        60 * 120);
+    EXPECT_TRUE(singlePlay) << Autoplay::statsLine();
+    EXPECT_EQ(PlayStats::current().matches, 0);
+}
+
+// Out of coins with the test store, the player buys a coin pack in the shop its refused shot
+// opened and plays on; the pack's coins are credited like any purchase.
+TEST_F(EconomyTest, AutoplayOutOfCoinsBuysCoinsAndPlaysOn) {
+    tide::Settings::getInstance()->set("store", "sandbox");
+    PlayerPrefs::setInt("firstdenglu", 1);  // no first-day gifts
+    PlayerPrefs::flush();
+    StaticFunc::getInstance()->setFileData("quzer.txt", 30);
+    CommandLineOptions options;
+    options.autoplay = true;
+    options.seed = 4;
+    AppDelegate app(options);
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    const PlayStats& stats = PlayStats::current();
+    const bool toppedUp =
+        driver.stepUntil([&] { return stats.purchases >= 1 && stats.shots > 200; }, 60 * 240);
+    tide::Settings::getInstance()->reset();
+    ASSERT_TRUE(toppedUp) << Autoplay::statsLine();
+    EXPECT_GE(stats.credited, ShopCredit::pack(0).base) << Autoplay::statsLine();
+    EXPECT_EQ(StaticFunc::getInstance()->getFileData("quzer.txt"),
+              stats.coinsStart - stats.spent + stats.won + stats.bonus + stats.credited)
         << Autoplay::statsLine();
 }
 

@@ -9,6 +9,8 @@
 #include "account/RightGY.h"
 #include "app/GameEvents.h"
 #include "shop/Gongxi.h"
+#include "tide/scene/MenuItem.h"
+#include "tide/services/AudioEngine.h"
 #include "tide/services/RecordingAudioBackend.h"
 
 using tide::Vec2;
@@ -105,6 +107,34 @@ TEST_F(PlaySceneTest, LockBulletsHomeOnTheirFishAndCatchItOnArrival) {
     EXPECT_TRUE(weapon()->lockBullets.empty()) << "a lock catch ends every lock bullet";
     ASSERT_FALSE(scene->getNets()->netList.empty());
     EXPECT_LT(scene->getNets()->netList.back()->getPosition().distance(Vec2(300, 400)), 20.0f);
+}
+
+// M mutes the whole game during play: the fan's music and effects switches cross out at once.
+TEST_F(PlaySceneTest, MutingRedrawsTheFansSwitchIconsAtOnce) {
+    for (const char* frame : {"menu_item_0", "menu_item_1", "menu_item_2", "menu_item_2d",
+                              "menu_item_3", "menu_item_4", "menu_item_5", "menu_item_5d"}) {
+        deepshot::test::addBlankFrame(std::string(frame) + ".png", 66, 66);
+        deepshot::test::addBlankFrame(std::string(frame) + "_d.png", 66, 66);
+    }
+    director()->replaceScene(GameScene::createScene());
+    driver.step(32);  // in play
+    std::vector<tide::MenuItem*> items;
+    deepshot::test::collect(director()->getRunningScene(), &items);
+    auto named = [&items](const char* name) -> tide::MenuItem* {
+        for (tide::MenuItem* item : items)
+            if (item->getName() == name) return item;
+        return nullptr;
+    };
+    tide::MenuItem* music = named(GameScene::kMusicName);
+    tide::MenuItem* effects = named(GameScene::kEffectsName);
+    ASSERT_TRUE(deepshot::test::showsFrame(music, "menu_item_2.png"));
+    ASSERT_TRUE(deepshot::test::showsFrame(effects, "menu_item_5.png"));
+    tide::AudioEngine::setMuted(true);
+    EXPECT_TRUE(deepshot::test::showsFrame(music, "menu_item_2d.png"));
+    EXPECT_TRUE(deepshot::test::showsFrame(effects, "menu_item_5d.png"));
+    tide::AudioEngine::setMuted(false);
+    EXPECT_TRUE(deepshot::test::showsFrame(music, "menu_item_2.png"));
+    EXPECT_TRUE(deepshot::test::showsFrame(effects, "menu_item_5.png"));
 }
 
 TEST_F(PlaySceneTest, OutOfCoinsOpensTheShopOnce) {

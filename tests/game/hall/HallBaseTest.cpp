@@ -15,6 +15,7 @@
 #include "tide/scene/MenuItem.h"
 #include "tide/scene/ProgressTimer.h"
 #include "tide/scene/Sprite.h"
+#include "tide/services/AudioEngine.h"
 #include "tide/services/RecordingAudioBackend.h"
 
 using tide::RefPtr;
@@ -148,8 +149,8 @@ TEST_F(HallTest, SettingsDropDownIsLockedWhileItMoves) {
     for (int i = 1; i < 5; ++i)
         EXPECT_FLOAT_EQ(hall->dropDownItem(order[i - 1])->getPositionY() -
                             hall->dropDownItem(order[i])->getPositionY(),
-                        82)
-            << "full-size items, 10 points apart";
+                        76)
+            << "full-size items, 4 points apart";
     const Vec2 toggle(size().width - 50, size().height - 50);
     auto shown = [hall] {
         int n = 0;
@@ -206,6 +207,31 @@ TEST_F(HallTest, MusicAndEffectsSwitchApartAndAreRememberedForTheNextStart) {
     EXPECT_TRUE(StaticFunc::canPlayEffects);
     StaticFunc::loadSoundSwitches();
     EXPECT_TRUE(StaticFunc::canPlayMusic && StaticFunc::canPlayEffects);
+}
+
+// M mutes the whole game while the hall shows: the drop-down's two switches cross out at once
+// and come back when it is unmuted, whatever their own state.
+TEST_F(HallTest, MutingRedrawsBothSwitchIconsAtOnce) {
+    for (const char* item :
+         {"menu_item_2.png", "menu_item_2d.png", "menu_item_5.png", "menu_item_5d.png",
+          "menu_item_2_d.png", "menu_item_2d_d.png", "menu_item_5_d.png", "menu_item_5d_d.png"})
+        deepshot::test::addBlankFrame(item, 72, 72);
+    HallBase* hall = openHall();
+    tide::MenuItem* music = hall->dropDownItem(1);
+    tide::MenuItem* effects = hall->dropDownItem(4);
+    ASSERT_TRUE(deepshot::test::showsFrame(music, "menu_item_2.png"));
+    ASSERT_TRUE(deepshot::test::showsFrame(effects, "menu_item_5.png"));
+    tide::AudioEngine::setMuted(true);
+    EXPECT_TRUE(deepshot::test::showsFrame(music, "menu_item_2d.png"));
+    EXPECT_TRUE(deepshot::test::showsFrame(effects, "menu_item_5d.png"));
+    tide::AudioEngine::setMuted(false);
+    EXPECT_TRUE(deepshot::test::showsFrame(music, "menu_item_2.png"));
+    EXPECT_TRUE(deepshot::test::showsFrame(effects, "menu_item_5.png"));
+    hall->soundEffects();  // off by its own switch: unmuting leaves it crossed out
+    tide::AudioEngine::setMuted(true);
+    tide::AudioEngine::setMuted(false);
+    EXPECT_TRUE(deepshot::test::showsFrame(music, "menu_item_2.png"));
+    EXPECT_TRUE(deepshot::test::showsFrame(effects, "menu_item_5d.png"));
 }
 
 TEST_F(HallTest, FeatureButtonsOpenTheirPanelOrSayItIsComing) {

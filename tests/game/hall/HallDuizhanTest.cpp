@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "HallFixture.h"
@@ -106,6 +107,18 @@ TEST_F(HallDuizhanTest, EnteringFixesTheCannonAndTheOpponent) {
         EXPECT_LE(HallBase::robot1[1], 8);
         EXPECT_GE(HallBase::robot1[3], 0);
         EXPECT_LE(HallBase::robot1[3], 6);
+    }
+}
+
+// The opponent's VIP level is drawn anew for draws above 0.6 (four entries in ten).
+TEST_F(HallDuizhanTest, TheOpponentsVipLevelIsRedrawnForFourEntriesInTen) {
+    setCoins(250000);
+    for (const auto& [held, redrawn] : {std::pair{0.59, false}, std::pair{0.61, true}}) {
+        HallBase::robot1[3] = -1;
+        Random::setRawSource([held = held] { return static_cast<long>(held * 2147483648.0); });
+        page()->speedEnterRoom();
+        Random::setRawSource(nullptr);
+        EXPECT_EQ(HallBase::robot1[3] != -1, redrawn) << held;
     }
 }
 

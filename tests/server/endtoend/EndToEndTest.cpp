@@ -7,6 +7,7 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -84,13 +85,15 @@ class EndToEndTest : public ::testing::Test {
         ASSERT_EQ(ChildProcess::run(args, &output), 0) << output;
     }
 
-    // One headless autoplay run of the game against the server; its output.
-    std::string play(int seconds, int* status) {
+    // One headless autoplay run of the game against the server, on the autoplay's `route`; its
+    // output.
+    std::string play(int seconds, int* status, const std::string& route = "single") {
         const std::string base = "https://127.0.0.1:" + std::to_string(port);
         std::string output;
         *status = ChildProcess::run({DEEPSHOT_GAME_BINARY,
                                      "--headless",
-                                     "--autoplay",
+                                     "--autoplay-route",
+                                     route,
                                      "--seconds",
                                      std::to_string(seconds),
                                      "--stats",
@@ -124,6 +127,21 @@ class EndToEndTest : public ::testing::Test {
 // The autoplay redeems the built-in code on its second hall visit and E2EGIFT on its sixth,
 // about 360 game seconds in.
 constexpr int kSeconds = 420;
+// On the match route the match starts about 40 game seconds in, once the lobby has loaded its
+// pictures (frames keep real time meanwhile, so a busy machine does not stretch the game time).
+constexpr int kMatchSeconds = 90;
+
+// The access log as soon as it holds `line` (the server logs a request once its reply is out,
+// so the last lines may come a moment after the game has exited), or as it stands after 10 s.
+std::string accessLogWith(const std::string& path, const std::string& line) {
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::string log = readFile(path);
+    while (log.find(line) == std::string::npos && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        log = readFile(path);
+    }
+    return log;
+}
 
 TEST_F(EndToEndTest, TheGamePlaysAgainstItsOwnServerOverTls) {
     int status = -1;
@@ -149,10 +167,16 @@ TEST_F(EndToEndTest, TheGamePlaysAgainstItsOwnServerOverTls) {
     EXPECT_EQ(again["logins"], "1");
     EXPECT_EQ(again["registrations"], "0");
 
+    // A third run goes to a match, whose start asks for the room's catch table.
+    const std::string match = play(kMatchSeconds, &status, "match");
+    tide::UserDefault::getInstance()->close();
+    ASSERT_EQ(status, 0) << match.substr(match.size() > 4000 ? match.size() - 4000 : 0);
+    EXPECT_EQ(statsFields(match)["logins"], "1");
+
     // The built-in code once for the device and E2EGIFT once for the account; asked again, both
     // are refused. Credits count every reward of a run (daily and online ones too): the codes'
     // share is checked as a floor, and as missing from the second run.
-    const std::string log = readFile(data.file("access.log"));
+    const std::string log = accessLogWith(data.file("access.log"), "GET /yuenan/melq/guge/gailv");
     EXPECT_EQ(stats["redeemed"], "2") << "the built-in code and E2EGIFT\n" << log;
     EXPECT_GE(std::atoll(stats["credited"].c_str()), 14345) << "2000 + 12345 and the rewards";
     EXPECT_EQ(again["redeemed"], "0");
@@ -175,7 +199,7 @@ TEST_F(EndToEndTest, TheGamePlaysAgainstItsOwnServerOverTls) {
     EXPECT_TRUE(uses[0].confirmed);
 
     // Every request of the runs was answered, among them the start-up queries, the account's,
-    // the hall's announcement and free gold's time.
+    // the hall's announcement, free gold's time and the match's catch table.
     for (const char* path :
          {"GET /yuenan/melq/gugeeng/v1.0.0/denglu_flag.php 200",
           "GET /index.php/index/Pondara/getconfig 200", "POST /tarnu/guge/zhuce.php 200",
@@ -183,6 +207,8 @@ TEST_F(EndToEndTest, TheGamePlaysAgainstItsOwnServerOverTls) {
           "GET /yuenan/melq/gugeeng/v1.0.0/time.php 200"}) {
         EXPECT_NE(log.find(path), std::string::npos) << path << " in\n" << log;
     }
+    EXPECT_TRUE(std::regex_search(log, std::regex("GET /yuenan/melq/guge/gailv[0-3]\\.php 200")))
+        << log;
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);)
         EXPECT_EQ(line.substr(line.size() - 4), " 200") << line;

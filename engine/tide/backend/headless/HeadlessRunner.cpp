@@ -6,6 +6,7 @@
 #include "tide/backend/FrameLoop.h"
 #include "tide/core/Director.h"
 #include "tide/resources/Texture2D.h"
+#include "tide/resources/TextureCache.h"
 #include "tide/services/HttpClient.h"
 
 namespace tide {
@@ -23,14 +24,19 @@ int HeadlessRunner::run(ApplicationDelegate& app, const RunConfig& config) {
     if (loop.launch()) {
         const float dt = static_cast<float>(director->getAnimationInterval());
         HttpClient* http = HttpClient::getInstance();
+        TextureCache* textures = TextureCache::getInstance();
         const auto frame = std::chrono::duration<double>(dt);
         while (loop.shouldContinue()) {
             const auto start = std::chrono::steady_clock::now();
             loop.step(dt);
-            // Frames run as fast as they can, but a server's reply takes its real time: while a
-            // request is in flight a frame lasts its real 1/60 s, as in a window, so a run does
-            // not race minutes of play past a reply that a player would have had at once.
-            if (http->pendingRequests() > 0) std::this_thread::sleep_until(start + frame);
+            // Frames run as fast as they can, but a server's reply and a picture decoded in the
+            // background take their real time: while one is awaited a frame lasts its real
+            // 1/60 s, as in a window, so a run does not race minutes of play past a reply or a
+            // load that a player would have had at once (and how far it raced would depend on
+            // how busy the machine is).
+            if (http->pendingRequests() > 0 || textures->pendingAsyncLoads() > 0) {
+                std::this_thread::sleep_until(start + frame);
+            }
         }
         status = loop.finish();
     }
