@@ -223,13 +223,13 @@ class ScreenLayout : public GameTest {
     }
 
     // Every shown button stands whole on screen, unless it is in a scrolling list or page view
-    // and scrolled away (on another page).
-    void expectButtonsOnScreen(const std::string& where) {
+    // and scrolled away (on another page), or it is the `drawer` (folded, only its tab shows).
+    void expectButtonsOnScreen(const std::string& where, const Node* drawer = nullptr) {
         const Rect screen(Vec2(0, 0), visible());
         for (tide::MenuItem* item : shownButtons(director())) {
             const Node* view = viewOf(item);
             const Rect box = sceneBox(item);
-            if (view && !overlap(box, sceneBox(view))) continue;
+            if (item == drawer || (view && !overlap(box, sceneBox(view)))) continue;
             EXPECT_TRUE(inside(box, screen)) << where << ": " << nameOf(item) << " "
                                              << describe(box) << " leaves " << describe(screen);
         }
@@ -265,7 +265,9 @@ class ScreenLayout : public GameTest {
     }
 
     // The room's controls that must not cover one another: its buttons and its panels.
-    void expectRoomControlsApart(const std::string& where) {
+    // `packed`: a menu whose buttons are laid out overlapping on purpose (a match's skill cannons
+    // stand 10 points into each other).
+    void expectRoomControlsApart(const std::string& where, const Node* packed = nullptr) {
         std::vector<std::pair<Node*, bool>> controls;
         for (tide::MenuItem* item : shownButtons(director())) controls.push_back({item, true});
         std::vector<Mission*> missions;
@@ -280,6 +282,7 @@ class ScreenLayout : public GameTest {
             for (size_t j = i + 1; j < controls.size(); ++j) {
                 Node* a = controls[i].first;
                 Node* b = controls[j].first;
+                if (packed && a->getParent() == packed && b->getParent() == packed) continue;
                 const Rect boxA = controls[i].second ? sceneBox(a) : panelBox(a);
                 const Rect boxB = controls[j].second ? sceneBox(b) : panelBox(b);
                 EXPECT_FALSE(covers({boxA, controls[i].second}, {boxB, controls[j].second}))
@@ -389,6 +392,38 @@ TEST_P(FourShapes, TheRoomKeepsItsControlsOnScreenAndApart) {
     ASSERT_NO_FATAL_FAILURE(gainALevel(scene, &panel));
     EXPECT_TRUE(inside(panel, visible())) << describe(panel);
     keepShot("levelup");
+}
+
+// A match (against three robots, its scoreboard out after five seconds) and a duel keep their
+// controls on screen and apart.
+TEST_P(FourShapes, MatchAndDuelRoomsKeepTheirControlsOnScreenAndApart) {
+    driver.setFrameSize(GetParam().window);
+    ASSERT_NO_FATAL_FAILURE(openHall());
+    for (int mode : {1, 2}) {
+        const std::string where = mode == 1 ? "match" : "duel";
+        GameScene::cGameType = static_cast<int8_t>(mode);
+        HallBase::RoomType = mode == 1 ? 90 : 61;
+        HallBase::bs_moshi = mode;
+        HallBase::sceneLowPao = mode == 1 ? 1 : 6;
+        HallBase::sceneHighPao = mode == 1 ? 8 : 6;
+        HallBase::player_pos = mode == 1 ? 1 : 0;
+        director()->replaceScene(LoadRes1::createScene());
+        ASSERT_TRUE(driver.stepUntil(
+            [this] {
+                GameScene* scene = runningLayer<GameScene>(director());
+                return scene && scene->isPlaying();
+            },
+            900));
+        driver.step(60 * 6);
+        keepShot(where);
+        GameScene* scene = runningLayer<GameScene>(director());
+        expectButtonsOnScreen(where, scene->getScoreboard());
+        std::vector<tide::MenuItem*> buttons = shownButtons(director());
+        auto area = std::find_if(buttons.begin(), buttons.end(),
+                                 [](tide::MenuItem* b) { return b->getName() == "menuFanWei"; });
+        expectRoomControlsApart(
+            where, mode == 1 && area != buttons.end() ? (*area)->getParent() : nullptr);
+    }
 }
 
 // The window goes from 16:9 to 21:9 during play: the room keeps its layout stretched over the
