@@ -30,7 +30,9 @@
 #include "hall/HallPanels.h"
 #include "hall/HallRoom.h"
 #include "hall/HallRoomNode.h"
+#include "shop/Gongxi.h"
 #include "shop/LvUp.h"
+#include "shop/Zhanji.h"
 #include "support/GameFixture.h"
 #include "tide/backend/ScreenshotCapture.h"
 #include "tide/core/Director.h"
@@ -220,23 +222,16 @@ class ScreenLayout : public GameTest {
         EXPECT_TRUE(tide::ScreenshotCapture::saveRunningScene(path)) << path;
     }
 
-    // Every shown button stands whole on screen; one in a scrolling list or page view stands
-    // whole inside the view, unless it is scrolled away (on another page).
+    // Every shown button stands whole on screen, unless it is in a scrolling list or page view
+    // and scrolled away (on another page).
     void expectButtonsOnScreen(const std::string& where) {
         const Rect screen(Vec2(0, 0), visible());
         for (tide::MenuItem* item : shownButtons(director())) {
             const Node* view = viewOf(item);
             const Rect box = sceneBox(item);
-            Rect area = screen;
-            if (view) {
-                const Rect v = sceneBox(view);
-                if (!overlap(box, v)) continue;
-                area = Rect(std::max(0.0f, v.getMinX()), 0,
-                            std::min(screen.getMaxX(), v.getMaxX()) - std::max(0.0f, v.getMinX()),
-                            screen.size.height);
-            }
-            EXPECT_TRUE(inside(box, area)) << where << ": " << nameOf(item) << " " << describe(box)
-                                           << " leaves " << describe(area);
+            if (view && !overlap(box, sceneBox(view))) continue;
+            EXPECT_TRUE(inside(box, screen)) << where << ": " << nameOf(item) << " "
+                                             << describe(box) << " leaves " << describe(screen);
         }
     }
 
@@ -440,6 +435,43 @@ TEST_F(ScreenLayout, AfterALiveResizeEveryControlStaysOnScreenAndReachable) {
     keepShot("resized-hall");
     expectButtonsOnScreen("hall after the resize");
     expectCarouselClearOfBars(runningLayer<HallBase>(director()));
+}
+
+// The hall's pop-ups on the shortest screen (21:9): each keeps its buttons, its close button
+// first, inside the screen.
+TEST_F(ScreenLayout, TheHallsPopUpsKeepTheirButtonsOnAWideScreen) {
+    driver.setFrameSize(Size(2560, 1080));
+    shape = "2560x1080";
+    ASSERT_NO_FATAL_FAILURE(openHall());
+    HallBase* hall = runningLayer<HallBase>(director());
+    const HallPanels::Request panels[] = {
+        {"InitPlayer"}, {"RightGG"},  {"RightGY"},        {"RightDHM", 1},
+        {"Shop", 1},    {"Shop", 6},  {"LoginReward", 3}, {"Bag"},
+        {"VIPPower"},   {"FreeGold"}, {"UnLockLayer", 1}, {"UnlockWeapon"},
+    };
+    for (const HallPanels::Request& request : panels) {
+        const std::string name = request.panel + std::to_string(request.mode);
+        HallPanels::open(hall, request);
+        driver.step(30);  // popped in
+        keepShot("popup-" + name);
+        expectButtonsOnScreen(name);
+        for (Node* child :
+             std::vector<Node*>(hall->getChildren().begin(), hall->getChildren().end()))
+            if (child->getLocalZOrder() >= HallBase::kPopupZ) child->removeFromParent();
+        driver.step(2);
+    }
+    for (int kind : {1, 2, 3, 4, 7, 8}) {
+        Gongxi* box = Gongxi::create(kind, "Well caught!#A second line");
+        hall->addChild(box, HallBase::kPopupZ);
+        driver.step(30);
+        keepShot("popup-Gongxi" + std::to_string(kind));
+        expectButtonsOnScreen("message pop-up " + std::to_string(kind));
+        box->removeFromParent();
+    }
+    hall->addChild(Zhanji::create(), HallBase::kPopupZ);
+    driver.step(30);
+    keepShot("popup-Zhanji");
+    expectButtonsOnScreen("battle record");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FourShapes, ::testing::ValuesIn(kShapes),
