@@ -421,8 +421,13 @@ TEST_P(FourShapes, MatchAndDuelRoomsKeepTheirControlsOnScreenAndApart) {
         std::vector<tide::MenuItem*> buttons = shownButtons(director());
         auto area = std::find_if(buttons.begin(), buttons.end(),
                                  [](tide::MenuItem* b) { return b->getName() == "menuFanWei"; });
-        expectRoomControlsApart(
-            where, mode == 1 && area != buttons.end() ? (*area)->getParent() : nullptr);
+        const Node* packed = mode == 1 && area != buttons.end() ? (*area)->getParent() : nullptr;
+        expectRoomControlsApart(where, packed);
+        scene->GameSetox();
+        driver.step(45);
+        keepShot(where + "-fan");
+        expectButtonsOnScreen(where + " with its fan open", scene->getScoreboard());
+        expectRoomControlsApart(where + " with its fan open", packed);
     }
 }
 
