@@ -1,5 +1,7 @@
 #include "app/PopupPanel.h"
 
+#include <algorithm>
+
 #include "app/InputGuards.h"
 
 #include "tide/actions/ActionInterval.h"
@@ -71,9 +73,16 @@ LayerColor* addDimmer(Node* host, int opacity, float scale) {
     return dim;
 }
 
+float screenFit(float height, float overhang) {
+    const float visible = Director::getInstance()->getVisibleSize().height;
+    return std::min(1.0f, (visible / 2 - 4) / (height / 2 + overhang));
+}
+
 void popIn(Node* node, float peak, float rest) {
+    const float fit = screenFit(node->getContentSize().height * rest);
     node->setScale(0.1f);
-    node->runAction(Sequence::create(ScaleTo::create(0.2f, peak), ScaleTo::create(0.1f, rest)));
+    node->runAction(
+        Sequence::create(ScaleTo::create(0.2f, peak * fit), ScaleTo::create(0.1f, rest * fit)));
 }
 
 Sprite* picture(const std::string& name) {

@@ -4,6 +4,7 @@
 // which run once a frame.
 #include <cstdio>
 
+#include "app/Backdrop.h"
 #include "app/GameEvents.h"
 #include "app/Random.h"
 #include "data/GameData.h"
@@ -144,13 +145,13 @@ void CannonLayer::buildSkills() {
         freeze->addChild(_freezeCounter, 2);
     }
 
-    const Size visible = Director::getInstance()->getVisibleSize();
-    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
-    _iceOverlay = Sprite::create("img/bindong.quz");
-    if (!_iceOverlay) _iceOverlay = Sprite::create();
-    _iceOverlay->setPosition(origin + Vec2(visible.width / 2, visible.height / 2));
+    // The ice covers the whole sea at any window shape, as the backdrop does.
+    _iceOverlay = addBackdrop(this, "img/bindong.quz", kIceZ);
+    if (!_iceOverlay) {
+        _iceOverlay = Sprite::create();
+        addChild(_iceOverlay, kIceZ);
+    }
     _iceOverlay->setOpacity(0);
-    addChild(_iceOverlay, kIceZ);
 }
 
 void CannonLayer::placeSkillMenus() {

@@ -234,13 +234,17 @@ void GameScene::initMenu() {
                                     })) {
         paytable->setName(kPaytableName);
     }
-    // The gear and its fan stand fully inside the right edge, the open fan under the buttons
-    // above it and clear of the skill buttons below. Its buttons reach 0.95 of the radius and
-    // half a button more above and below the gear; where that does not fit between a floor
-    // over the skill row's height and the column above, the fan shrinks.
-    constexpr float kFanReach = 0.951f * kFanRadius + 33, kColumnFoot = 150, kFanFloor = 45;
-    _fanScale = std::min(1.0f, (h - kColumnFoot - kFanFloor) / (2 * kFanReach));
-    const Vec2 gearAt(w - kEdgeInset - 2, std::min(h / 2, h - kColumnFoot - kFanReach * _fanScale));
+    // The gear and its fan stand fully inside the right edge, the open fan under the column
+    // above it (down to the online timer's figures) and clear of the skill buttons below. Its
+    // buttons reach 0.95 of the radius and half a button more above and below the gear; where
+    // that does not fit between a floor by the skill row and the column, the fan shrinks.
+    // (Single play. In a match or a duel the offers stand down the right edge, the VIP offer
+    // lowest at h - 190 (prepareContest): the gear keeps the middle of the edge below it.)
+    constexpr float kFanReach = 0.951f * kFanRadius + 33, kColumnFoot = 188, kFanFloor = 45;
+    if (cGameType == 0) _fanScale = std::min(1.0f, (h - kColumnFoot - kFanFloor) / (2 * kFanReach));
+    const Vec2 gearAt(w - kEdgeInset - 2,
+                      cGameType == 0 ? std::min(h / 2, h - kColumnFoot - kFanReach * _fanScale)
+                                     : std::min(h / 2, h - 262));
     _settingsButton =
         button("menu_item_0.png", "menu_item_0_d.png", gearAt, 210, [this] { GameSetox(); });
     _fan[0] = button("menu_item_4.png", "menu_item_4_d.png", gearAt, 209, [this] { GameQuit(); });

@@ -55,6 +55,10 @@ GameHallLayer1* GameHallLayer1::create() {
 bool GameHallLayer1::init() {
     if (!Layer::init()) return false;
     _size = Director::getInstance()->getVisibleSize();
+    const HallPage::Fit fit = HallPage::fitBetweenBars(_size.height, _size.height / 2 + 12,
+                                                       kItemHeight / 2, kItemHeight / 2, false);
+    _itemScale = fit.scale;
+    _listY = fit.y;
     _scrolling = _snapped = _touchHeld = _direction = false;
     _previousX = _currentX = -1;
     _havePrevious = false;
@@ -100,7 +104,7 @@ Node* GameHallLayer1::getContainer() const {
 }
 
 Vec2 GameHallLayer1::listCentre() const {
-    return Vec2(_size.width / 2, _size.height / 2 + 12);
+    return Vec2(_size.width / 2, _listY);
 }
 
 void GameHallLayer1::buildItem(int i) {
@@ -187,11 +191,11 @@ void GameHallLayer1::hall_gengzheng() {
     container->runAction(MoveTo::create(0.2f, Vec2((1 - _current) * kPitch, 0)));
     const int at = _current - 1;
     _items[at]->stopAllActions();
-    _items[at]->runAction(ScaleTo::create(0.2f, 1.0f));
+    _items[at]->runAction(ScaleTo::create(0.2f, _itemScale));
     for (int side : {at - 1, at + 1}) {
         if (side < 0 || side >= kRooms) continue;
         _items[side]->stopAllActions();
-        _items[side]->runAction(ScaleTo::create(0.2f, 0.75f));
+        _items[side]->runAction(ScaleTo::create(0.2f, 0.75f * _itemScale));
     }
     hall_room_moveUp();
 }
@@ -221,7 +225,8 @@ void GameHallLayer1::scaleByDistance() {
     for (int i = 0; i < kRooms; ++i) {
         const float onScreen = _items[i]->getPositionX() + getContainer()->getPositionX();
         const float d = std::fabs(onScreen - centreX);
-        _items[i]->setScale(d < kItemWidth / 2 ? 1.0f - 0.5f * d / kItemWidth : 0.75f);
+        _items[i]->setScale(_itemScale *
+                            (d < kItemWidth / 2 ? 1.0f - 0.5f * d / kItemWidth : 0.75f));
     }
 }
 
@@ -256,7 +261,7 @@ bool GameHallLayer1::onTouchBegan(Touch* touch) {
 
 void GameHallLayer1::onTouchMoved(Touch* touch) {
     const Vec2 at = touch->getLocation();
-    if (std::fabs(at.y - listCentre().y) >= kItemHeight / 2) return;
+    if (std::fabs(at.y - listCentre().y) >= _itemScale * kItemHeight / 2) return;
     const float dx = at.x - touch->getPreviousLocation().x;
     if (dx == 0) return;
     _scrolling = true;
@@ -275,8 +280,9 @@ void GameHallLayer1::onTouchEnded(Touch* touch) {
     if (std::fabs(up.x - _down.x) >= kTapSlop) return;
 
     const Vec2 c = listCentre();
-    const Rect centre(c.x - kItemWidth / 2, c.y - kItemHeight / 2, kItemWidth, kItemHeight);
-    const float sw = 0.75f * kItemWidth, sh = 0.75f * kItemHeight;
+    const float w = _itemScale * kItemWidth, h = _itemScale * kItemHeight;
+    const Rect centre(c.x - w / 2, c.y - h / 2, w, h);
+    const float sw = 0.75f * w, sh = 0.75f * h;
     const Rect right(c.x + kPitch - sw / 2, c.y - sh / 2, sw, sh);
     const Rect left(c.x - kPitch - sw / 2, c.y - sh / 2, sw, sh);
     if (centre.containsPoint(up)) {
@@ -312,8 +318,8 @@ void GameHallLayer1::slideOneRoom(bool toRight) {
     container->runAction(Sequence::create(EaseOut::create(MoveBy::create(0.2f, Vec2(step, 0)), 2),
                                           DelayTime::create(0.21f),
                                           CallFunc::create([this] { canMove(); })));
-    _items[_current - 1]->runAction(ScaleTo::create(0.1f, 0.75f));
-    _items[toRight ? _current - 2 : _current]->runAction(ScaleTo::create(0.1f, 1.0f));
+    _items[_current - 1]->runAction(ScaleTo::create(0.1f, 0.75f * _itemScale));
+    _items[toRight ? _current - 2 : _current]->runAction(ScaleTo::create(0.1f, _itemScale));
 }
 
 void GameHallLayer1::canMove() {

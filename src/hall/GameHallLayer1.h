@@ -66,6 +66,10 @@ class GameHallLayer1 : public tide::Layer, public tide::ui::ScrollViewDelegate {
     void leaveForRoom();
 
     tide::Size _size;
+    // The room in front at full size and its centre's height: below 1 and lower where the
+    // screen is too short for a whole room between the hall's bars (21:9).
+    float _itemScale = 1;
+    float _listY = 0;
     tide::ui::ScrollView* _scroll = nullptr;
     tide::Sprite* _items[kRooms] = {};
     int _unlocked[kRooms] = {};

@@ -154,6 +154,7 @@ void HallBase::initLamps() {
     Sprite* frame = Sprite::create("hall_deng_bg.png");
     if (frame) {
         frame->setPosition(_size.width / 2, _size.height - 50);
+        frame->setName("topBar");
         addChild(frame, 50);
         // The lanterns hang from the bar's lower edge behind the bar and behind the pages: as
         // they swing they never cover the counters on the bar nor a page's title.
@@ -304,14 +305,22 @@ void HallBase::initSettings() {
                                                          exit();
                                                      },
                                                      [this] { soundEffects(); }};
-    Menu* dropDown = menuAt(this, Vec2(_size.width - 50, _size.height - 240), 100, 4);
-    for (int i = 0; i < kDropDownItems; ++i)
+    // Laid out under the gear and above the start button, then folded away; where the screen
+    // is too short for them (21:9) the items shrink to fit there.
+    constexpr float kPadding = 4, kUnderGear = 88, kOverStart = 110;
+    const float room = _size.height - kUnderGear - kOverStart;
+    Menu* dropDown = menuAt(this, Vec2(_size.width - 50, kOverStart + room / 2), 100, 4);
+    float needed = -kPadding;
+    for (int i = 0; i < kDropDownItems; ++i) {
         _dropDown[i] = button(items[i], pressedName(items[i]), actions[i]);
+        needed += _dropDown[i]->getContentSize().height + kPadding;
+    }
     for (int i : kDropDownOrder) dropDown->addChild(_dropDown[i]);
     _soundItem = static_cast<MenuItemSprite*>(_dropDown[1]);
     _effectsItem = static_cast<MenuItemSprite*>(_dropDown[4]);
-    // Laid out at full size, then folded away.
-    dropDown->alignItemsVerticallyWithPadding(10);
+    _dropDownScale = std::min(1.0f, room / needed);
+    for (MenuItem* item : _dropDown) item->setScale(_dropDownScale);
+    dropDown->alignItemsVerticallyWithPadding(kPadding * _dropDownScale);
     for (MenuItem* item : _dropDown) {
         item->setVisible(false);
         item->setScale(0.1f);
@@ -541,9 +550,9 @@ void HallBase::shezhi() {
             if (step == kDropDownItems - 1) _toggle->setEnabled(true);
         });
         if (opening)
-            item->runAction(Sequence::create(DelayTime::create(kDropDownStep * step),
-                                             Show::create(), ScaleTo::create(kDropDownScale, 1.0f),
-                                             done));
+            item->runAction(
+                Sequence::create(DelayTime::create(kDropDownStep * step), Show::create(),
+                                 ScaleTo::create(kDropDownScale, _dropDownScale), done));
         else
             item->runAction(Sequence::create(DelayTime::create(kDropDownStep * step),
                                              ScaleTo::create(kDropDownScale, 0.1f), Hide::create(),

@@ -146,6 +146,7 @@ class HallBase : public tide::Layer {
     tide::MenuItem* _toggle = nullptr;
     static constexpr int kDropDownItems = 5;  // announcement, music, about, exit, effects
     tide::MenuItem* _dropDown[kDropDownItems] = {};
+    float _dropDownScale = 1;  // below 1 where the screen is too short for the items (21:9)
     tide::MenuItemSprite* _effectsItem = nullptr;
     tide::MenuItemSprite* _soundItem = nullptr;
     tide::LabelAtlas* _coinLabel = nullptr;

@@ -52,9 +52,9 @@ void HallBisai::initRooms() {
     _pages->setContentSize(Size(kViewWidth, kViewHeight));
     const float viewY = _size.height * 0.6f - kViewHeight / 2;
     _pages->setPosition(_size.width / 2 - kViewWidth / 2, viewY);
-    // A room's card with its button below: 180 points under the card's centre, its title ribbon
-    // 235 over it.
-    const HallPage::Fit fit = HallPage::fitBetweenBars(_size.height, viewY + 192, 180, 235, false);
+    // A room's card with its button below: 180 points under the card's centre, the top of its
+    // title ribbon 190 over it.
+    const HallPage::Fit fit = HallPage::fitBetweenBars(_size.height, viewY + 192, 180, 190, false);
     const float cardY = fit.y - viewY;
     _pages->addEventListener([this](Ref*, ui::PageView::EventType) { pageViewEvent(); });
     addChild(_pages, 1);

@@ -53,7 +53,7 @@ Fit fitBetweenBars(float height, float preferredY, float below, float above, boo
                    float scale) {
     const float bottomRow = 0.1f * height + 38;
     const float bottom = nearCorners ? std::max(bottomRow, 110.0f) : bottomRow;
-    const float top = nearCorners ? height - 96 : height - 72;
+    const float top = height - 96;  // the counters' bar, the player's plate, the free gold
     constexpr float kSlack = 2;
     if (preferredY - below * scale >= bottom - kSlack && preferredY + above * scale <= top + kSlack)
         return {preferredY, scale};

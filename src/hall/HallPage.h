@@ -25,9 +25,9 @@ void addBackButton(tide::Node* page);
 
 // Where a page's content fits between the hall's bars: it spans `below` points under its
 // reference point and `above` over it at scale 1, and stands at `preferredY` when that keeps it
-// between the bottom row of buttons and the counters of the top bar (`nearCorners`: it also
-// reaches the ends of the bars, where the player's plate, the free gold and the start button
-// stand). On a short screen (21:9) it shrinks and is centred between the bars.
+// between the bottom row of buttons and the top bar (`nearCorners`: it also reaches the right
+// end, where the start button stands). On a short screen (21:9) it shrinks and is centred
+// between the bars.
 struct Fit {
     float y;
     float scale;

@@ -47,10 +47,11 @@ bool HallRoom::init() {
 
 HallRoom::Spot HallRoom::spot(const Size& visible, Slot slot) {
     // A card at scale 1 spans from the foot of its title ribbon, 50 points under its reference
-    // point, to the top of its frame, 355 over it.
+    // point, to the top of its frame, 355 over it; the frame's top edge may tuck 20 points
+    // under the top bar.
     const float w = visible.width, h = visible.height;
     const bool front = slot == kFront;
-    const HallPage::Fit fit = HallPage::fitBetweenBars(h, front ? 0.25f * h : 0.3f * h, 50, 355,
+    const HallPage::Fit fit = HallPage::fitBetweenBars(h, front ? 0.25f * h : 0.3f * h, 50, 335,
                                                        !front, front ? 1.0f : 0.85f);
     return {Vec2(front ? 0.5f * w : slot == kLeft ? 0.175f * w : 0.825f * w, fit.y), fit.scale};
 }

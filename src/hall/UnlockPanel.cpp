@@ -1,5 +1,6 @@
 #include "hall/UnlockPanel.h"
 
+#include "app/PopupPanel.h"
 #include "data/StaticFunc.h"
 #include "tide/actions/ActionInstant.h"
 #include "tide/actions/ActionInterval.h"
@@ -23,8 +24,7 @@ Sprite* build(Layer* screen, const char* title) {
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
     Sprite* panel = ShotKinds::pictureOrEmpty("common_bg_style_1.png");
     panel->setPosition(origin + Vec2(visible.width / 2, visible.height / 2));
-    panel->setScale(0.1f);
-    panel->runAction(Sequence::create(ScaleTo::create(0.2f, 1.05f), ScaleTo::create(0.1f, 1.0f)));
+    PopupPanel::popIn(panel);
     screen->addChild(panel, 10);
     const Size size = panel->getContentSize();
     Sprite* heading = ShotKinds::pictureOrEmpty(title);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/InputGuards.h"
+#include "app/PopupPanel.h"
 #include "data/StaticFunc.h"
 #include "hall/HallBase.h"
 #include "tide/actions/ActionInstant.h"
@@ -48,10 +49,8 @@ bool Gongxi::init(int kind_, const std::string& text) {
     visibleSize = Director::getInstance()->getVisibleSize();
     kind = kind_;
     // The layer covers the screen; it grows from and shrinks to the screen's centre, where the
-    // panel stands, instead of its bottom-left corner.
+    // panel stands, instead of its bottom-left corner (it pops in once the panel is there).
     setAnchorPoint(Vec2(0.5f, 0.5f));
-    setScale(0.1f);
-    runAction(Sequence::create(ScaleTo::create(0.2f, 1.05f), ScaleTo::create(0.1f, 1.0f)));
     closeTicks = 2;
 
     auto* listener = EventListenerTouchOneByOne::create();
@@ -70,6 +69,9 @@ bool Gongxi::init(int kind_, const std::string& text) {
     background->setPosition(visibleSize.width / 2, visibleSize.height / 2);
     addChild(background, 10, kBackgroundTag);
     const Size bg = background->getContentSize();
+    _fit = PopupPanel::screenFit(bg.height, 60);  // the congratulation ribbon stands high
+    setScale(0.1f);
+    runAction(Sequence::create(ScaleTo::create(0.2f, 1.05f * _fit), ScaleTo::create(0.1f, _fit)));
 
     if (!text.empty()) {
         int hashes = 0;
@@ -153,6 +155,6 @@ void Gongxi::close() {
     if (_closing) return;
     _closing = true;
     unschedule("gongxiCD");
-    runAction(Sequence::create(ScaleTo::create(0.1f, 1.05f), ScaleTo::create(0.2f, 0.1f),
+    runAction(Sequence::create(ScaleTo::create(0.1f, 1.05f * _fit), ScaleTo::create(0.2f, 0.1f),
                                RemoveSelf::create()));
 }

@@ -51,4 +51,5 @@ class Gongxi : public tide::Layer {
   private:
     void close();
     bool _closing = false;
+    float _fit = 1;  // below 1 where the screen is too short for the panel (21:9)
 };

@@ -57,8 +57,7 @@ bool LoginReward::init(int day) {
     Sprite* panel = PopupPanel::picture("common_bg_style_1.png");
     panel->setPosition(visibleSize.width / 2, visibleSize.height / 2);
     addChild(panel);
-    panel->setScale(0.1f);
-    panel->runAction(Sequence::create(ScaleTo::create(0.2f, 1.0f), ScaleTo::create(0.1f, 0.95f)));
+    PopupPanel::popIn(panel, 1.0f, 0.95f);
     PopupPanel::addTitle(panel, "title_denglu.png");
     const Size ps = panel->getContentSize();
     const int base = coinsFor(1, StaticFunc::calVipLevel());

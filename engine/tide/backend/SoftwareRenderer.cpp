@@ -57,16 +57,17 @@ struct Edge {
 
 // Follows one edge down the rows of a triangle: floor(R / D) kept as a quotient and remainder
 // that only add from row to row, so a row costs no division and rounds exactly as one would.
-// The steps are worked out once per triangle; starting on a row costs one division.
+// The steps are worked out once per triangle; starting on a row costs one division. Kept small:
+// every band a triangle reaches reads it again.
 struct EdgeWalk {
-    Edge edge;
+    int64_t firstRowTerm = 0;  // R on row 0
     int64_t divisor = 0, stepQuotient = 0, stepRemainder = 0;
+    int64_t quotient = 0;  // for a level edge, R itself
+    int64_t remainder = 0;
     int side = 0;  // +1 bounds the right end, -1 the left end, 0 level
-    int64_t quotient = 0, remainder = 0;
-    int64_t level = 0;  // R itself for a level edge
 
     EdgeWalk() = default;
-    explicit EdgeWalk(const Edge& e) : edge(e) {
+    explicit EdgeWalk(const Edge& e) : firstRowTerm(e.rowTerm(0)) {
         int64_t step = e.dx * kSub;
         if (e.dy == 0) {
             stepQuotient = step;
@@ -78,9 +79,11 @@ struct EdgeWalk {
         stepRemainder = step - stepQuotient * divisor;
     }
     void startAt(int64_t row) {
-        int64_t r = edge.rowTerm(row);
+        // R grows by dx * kSub a row, which is what the steps add up to.
+        const int64_t step = side == 0 ? stepQuotient : stepQuotient * divisor + stepRemainder;
+        const int64_t r = firstRowTerm + step * row;
         if (side == 0) {
-            level = r;
+            quotient = r;
             return;
         }
         quotient = floorDiv(r, divisor);
@@ -91,15 +94,12 @@ struct EdgeWalk {
             right = std::min(right, quotient);
         else if (side < 0)
             left = std::max(left, -quotient);
-        else if (level < 0)
+        else if (quotient < 0)
             right = left - 1;
     }
     void nextRow() {
-        if (side == 0) {
-            level += stepQuotient;
-            return;
-        }
         quotient += stepQuotient;
+        if (side == 0) return;
         remainder += stepRemainder;
         // Whether the remainder carries follows the edge's slope, which no branch predicts.
         const bool carry = remainder >= divisor;

@@ -213,12 +213,11 @@ struct Sse2 {
     }
 
     // One pixel's bilinear mix across: the top row's texels in the low half, the bottom row's in
-    // the high half. row0 and row1 point at the left texel of each row.
-    static __m128i across(const uint8_t* row0, const uint8_t* row1, int fx) {
+    // the high half. row0 and row1 point at the left texel of each row; f holds fx in every lane.
+    static __m128i across(const uint8_t* row0, const uint8_t* row1, __m128i f) {
         __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0));
         __m128i bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1));
         __m128i columns = _mm_unpacklo_epi32(top, bottom);  // top left, bottom left, top right, ...
-        __m128i f = _mm_set1_epi16(static_cast<short>(fx));
         __m128i left = _mm_mullo_epi16(_mm_unpacklo_epi8(columns, zero()),
                                        _mm_sub_epi16(_mm_set1_epi16(256), f));
         __m128i right = _mm_mullo_epi16(_mm_unpackhi_epi8(columns, zero()), f);
@@ -251,119 +250,126 @@ struct Sse2 {
             s.a += s.da;
             return t;
         };
+        auto nextTwoTints = [&] {
+            if (Colour != Tint::Varying) return flatTwo;
+            __m128i first = nextTint();
+            return _mm_unpacklo_epi64(first, nextTint());
+        };
         auto tinted = [](__m128i texel, __m128i tint) {
             return Colour == Tint::White ? texel : div255(_mm_mullo_epi16(texel, tint));
         };
-        // Texel indices that need no clamping: both columns (rows) of a bilinear sample inside.
-        const int64_t lastX = tex.width - (Bilinear ? 2 : 1);
-        const int64_t lastY = tex.height - (Bilinear ? 2 : 1);
-        const bool anyInside = Textured && lastX >= 0 && lastY >= 0;
-        auto inside = [&](int64_t x, int64_t y) {
-            return static_cast<uint64_t>(x) <= static_cast<uint64_t>(lastX) &&
-                   static_cast<uint64_t>(y) <= static_cast<uint64_t>(lastY);
-        };
-        const size_t stride = static_cast<size_t>(tex.width) * 4;
-        auto at = [&](int64_t x, int64_t y) {
-            return tex.texels + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4;
-        };
-
-        // A picture drawn one texel to a pixel, untinted: where four texels in a row are opaque
-        // the source-over blend gives them back as they are, so they are copied.
-        constexpr bool kCopies = Textured && !Bilinear && !Additive && Colour == Tint::White;
-        const bool copies = kCopies && s.du == kOneTexel && s.dv == 0;
 
         int i = 0;
-        while (i < count) {
-            if (copies && i + 4 <= count) {
-                const int64_t x = s.u >> 16, y = s.v >> 16;
-                if (inside(x, y) && inside(x + 3, y)) {
-                    __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at(x, y)));
-                    __m128i opaque = _mm_cmpeq_epi8(four, _mm_set1_epi8(-1));
-                    if ((_mm_movemask_epi8(opaque) & 0x8888) == 0x8888) {
-                        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), four);
-                        s.u += 4 * kOneTexel;
-                        i += 4;
-                        continue;
-                    }
-                }
-            }
-            if (i + 1 < count && !Textured) {
-                __m128i tint = flatTwo;
-                if (Colour == Tint::Varying) {
-                    __m128i first = nextTint();
-                    tint = _mm_unpacklo_epi64(first, nextTint());
-                }
-                blendTwo<Additive>(dst + i, tint);
-                i += 2;
-                continue;
-            }
-            if (i + 1 < count && anyInside) {
-                const int64_t u0 = s.u, v0 = s.v, u1 = u0 + s.du, v1 = v0 + s.dv;
-                const int64_t x0 = u0 >> 16, y0 = v0 >> 16, x1 = u1 >> 16, y1 = v1 >> 16;
-                if (inside(x0, y0) && inside(x1, y1)) {
-                    s.u = u1 + s.du;
-                    s.v = v1 + s.dv;
-                    __m128i tint = flatTwo;
-                    if (Colour == Tint::Varying) {
-                        __m128i first = nextTint();
-                        tint = _mm_unpacklo_epi64(first, nextTint());
-                    }
-                    __m128i texel;
-                    if (Bilinear) {
-                        const uint8_t *a = at(x0, y0), *b = at(x1, y1);
-                        if (clear(a, a + stride, b, b + stride)) {
-                            i += 2;
-                            continue;
-                        }
-                        __m128i first = across(a, a + stride, static_cast<int>((u0 >> 8) & 0xff));
-                        __m128i second = across(b, b + stride, static_cast<int>((u1 >> 8) & 0xff));
-                        const int fy0 = static_cast<int>((v0 >> 8) & 0xff);
-                        const int fy1 = static_cast<int>((v1 >> 8) & 0xff);
-                        __m128i fy = _mm_cvtsi32_si128(fy0 | (fy1 << 16));
-                        fy = _mm_unpacklo_epi16(fy, fy);
-                        fy = _mm_unpacklo_epi32(fy, fy);  // fy0 four times, then fy1
-                        __m128i tops = _mm_unpacklo_epi64(first, second);
-                        __m128i bottoms = _mm_unpackhi_epi64(first, second);
-                        __m128i up = _mm_mullo_epi16(tops, _mm_sub_epi16(_mm_set1_epi16(256), fy));
-                        texel = _mm_srli_epi16(_mm_add_epi16(up, _mm_mullo_epi16(bottoms, fy)), 8);
-                    } else {
-                        uint32_t a, b;
-                        std::memcpy(&a, at(x0, y0), 4);
-                        std::memcpy(&b, at(x1, y1), 4);
-                        if (((a | b) >> 24) == 0) {
-                            i += 2;
-                            continue;
-                        }
-                        texel = lanes(a, b);
-                    }
-                    blendTwo<Additive>(dst + i, tinted(texel, tint));
-                    i += 2;
-                    continue;
-                }
-            }
-            // One pixel through the clamping path.
-            __m128i tint = Colour == Tint::Varying ? nextTint() : flat;
-            __m128i source = tint;
-            if (Textured) {
-                uint32_t t;
-                if (Bilinear) {
-                    Corners corners(tex, s.u, s.v);
-                    t = corners.clear() ? 0 : corners.mix();
-                } else {
-                    t = nearest(tex, s.u, s.v);
-                }
-                s.u += s.du;
-                s.v += s.dv;
-                // Clear texels around a picture's edge leave the pixel as it is.
-                if ((t >> 24) == 0) {
-                    ++i;
-                    continue;
-                }
-                source = tinted(lanes(t), tint);
-            }
-            blendOne<Additive>(dst + i, source);
-            ++i;
+        if (!Textured) {
+            for (; i + 1 < count; i += 2) blendTwo<Additive>(dst + i, nextTwoTints());
+            if (i < count) blendOne<Additive>(dst + i, Colour == Tint::Varying ? nextTint() : flat);
+            return;
         }
+
+        // One pixel through the clamping path.
+        auto clamped = [&] {
+            __m128i tint = Colour == Tint::Varying ? nextTint() : flat;
+            uint32_t t;
+            if (Bilinear) {
+                Corners corners(tex, s.u, s.v);
+                t = corners.clear() ? 0 : corners.mix();
+            } else {
+                t = nearest(tex, s.u, s.v);
+            }
+            s.u += s.du;
+            s.v += s.dv;
+            // Clear texels around a picture's edge leave the pixel as it is.
+            if ((t >> 24) != 0) blendOne<Additive>(dst + i, tinted(lanes(t), tint));
+            ++i;
+        };
+
+        // Pixels whose texels need no clamping (both columns and rows of a bilinear sample
+        // inside the picture). The texel position moves in a straight line, so they are one run:
+        // the pixels before it and after it go through the clamping path, the run needs no tests.
+        const int64_t lastX = tex.width - (Bilinear ? 2 : 1);
+        const int64_t lastY = tex.height - (Bilinear ? 2 : 1);
+        const int64_t u0 = s.u, v0 = s.v;
+        auto inside = [&](int64_t k) {
+            return static_cast<uint64_t>((u0 + k * s.du) >> 16) <= static_cast<uint64_t>(lastX) &&
+                   static_cast<uint64_t>((v0 + k * s.dv) >> 16) <= static_cast<uint64_t>(lastY);
+        };
+        // Far beyond any picture the run is empty anyway; this keeps k * step from overflowing.
+        constexpr int64_t kFarStep = int64_t(1) << 40;
+        const bool anyInside = lastX >= 0 && lastY >= 0 && count < (1 << 20) && s.du < kFarStep &&
+                               -s.du < kFarStep && s.dv < kFarStep && -s.dv < kFarStep;
+        int runEnd = 0;
+        if (anyInside) {
+            while (i < count && !inside(i)) clamped();
+            runEnd = count;
+            while (runEnd > i && !inside(runEnd - 1)) --runEnd;
+        }
+
+        const size_t stride = static_cast<size_t>(tex.width) * 4;
+        auto at = [&](int64_t u, int64_t v) {
+            return tex.texels + static_cast<size_t>(v >> 16) * stride +
+                   static_cast<size_t>(u >> 16) * 4;
+        };
+        // The fractions of both pixels' positions, [ua, va, ub, vb]: only their low 16 bits
+        // matter, which 32-bit lanes keep exactly however far the position goes.
+        __m128i fractions = _mm_setzero_si128(), fractionStep = _mm_setzero_si128();
+        auto low = [](int64_t value) { return static_cast<int>(static_cast<uint32_t>(value)); };
+        auto pair = [&] {
+            const int64_t ua = s.u, va = s.v, ub = ua + s.du, vb = va + s.dv;
+            s.u = ub + s.du;
+            s.v = vb + s.dv;
+            const __m128i tint = nextTwoTints();
+            const uint8_t *a = at(ua, va), *b = at(ub, vb);
+            uint32_t* out = dst + i;
+            i += 2;
+            __m128i texel;
+            if (Bilinear) {
+                const __m128i here = fractions;
+                fractions = _mm_add_epi32(fractions, fractionStep);
+                if (clear(a, a + stride, b, b + stride)) return;
+                // 256ths between texels, each in both halves of its 32-bit lane.
+                __m128i f = _mm_and_si128(_mm_srli_epi32(here, 8), _mm_set1_epi32(0xff));
+                f = _mm_or_si128(f, _mm_slli_epi32(f, 16));
+                __m128i first = across(a, a + stride, _mm_shuffle_epi32(f, 0x00));
+                __m128i second = across(b, b + stride, _mm_shuffle_epi32(f, 0xaa));
+                __m128i fy =
+                    _mm_shuffle_epi32(f, 0xf5);  // the first pixel's four times, then the second's
+                __m128i tops = _mm_unpacklo_epi64(first, second);
+                __m128i bottoms = _mm_unpackhi_epi64(first, second);
+                __m128i up = _mm_mullo_epi16(tops, _mm_sub_epi16(_mm_set1_epi16(256), fy));
+                texel = _mm_srli_epi16(_mm_add_epi16(up, _mm_mullo_epi16(bottoms, fy)), 8);
+            } else {
+                uint32_t ta, tb;
+                std::memcpy(&ta, a, 4);
+                std::memcpy(&tb, b, 4);
+                if (((ta | tb) >> 24) == 0) return;
+                texel = lanes(ta, tb);
+            }
+            blendTwo<Additive>(out, tinted(texel, tint));
+        };
+        // A picture drawn one texel to a pixel, untinted: where four texels in a row are opaque
+        // the source-over blend gives them back as they are, so they are copied.
+        constexpr bool kCopies = !Bilinear && !Additive && Colour == Tint::White;
+        if (kCopies && s.du == kOneTexel && s.dv == 0) {
+            while (i + 4 <= runEnd) {
+                __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at(s.u, s.v)));
+                __m128i opaque = _mm_cmpeq_epi8(four, _mm_set1_epi8(-1));
+                if ((_mm_movemask_epi8(opaque) & 0x8888) == 0x8888) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), four);
+                    s.u += 4 * kOneTexel;
+                    i += 4;
+                } else {
+                    pair();
+                    pair();
+                }
+            }
+        }
+        if (Bilinear) {
+            fractions = _mm_set_epi32(low(s.v + s.dv), low(s.u + s.du), low(s.v), low(s.u));
+            fractionStep =
+                _mm_set_epi32(low(2 * s.dv), low(2 * s.du), low(2 * s.dv), low(2 * s.du));
+        }
+        while (i + 1 < runEnd) pair();
+        while (i < count) clamped();
     }
 };
 

@@ -1,5 +1,6 @@
 #include "tide/core/BatchingRenderer.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "tide/resources/Texture2D.h"
@@ -32,6 +33,11 @@ void BatchingRenderer::drawTriangles(const Texture2D* texture, const Vertex* ver
                                      BlendMode blend) {
     if (!vertices || !indices || indexCount < 3 || vertexCount == 0) return;
     if (vertexCount > kMostVertices) return;  // no 16-bit index could reach the rest
+    // Both blend modes weigh the source by its alpha: a draw whose every corner has alpha 0
+    // leaves every pixel as it was (a faded-out full-screen overlay is a whole screen of fill).
+    if (std::all_of(vertices, vertices + vertexCount,
+                    [](const Vertex& v) { return v.color.a == 0; }))
+        return;
     if (!_indices.empty() &&
         (texture != _texture || blend != _blend || _vertices.size() + vertexCount > kMostVertices))
         flush();

@@ -12,7 +12,8 @@ namespace tide {
 // mode into one draw, so a busy frame of a thousand sprites from a few sheets costs a few dozen
 // calls instead of a thousand. A clip change, another texture or blend mode, a full index range
 // and the end of the frame (flush) send what has gathered. Triangles reach the target in the order
-// they were drawn, so the picture is exactly the one unbatched drawing gives.
+// they were drawn, so the picture is exactly the one unbatched drawing gives. Draws that cannot
+// change a pixel (every corner fully transparent) are dropped.
 class BatchingRenderer : public Renderer {
   public:
     explicit BatchingRenderer(Renderer* target = nullptr) : _target(target) {}

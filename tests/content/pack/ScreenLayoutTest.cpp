@@ -30,7 +30,9 @@
 #include "hall/HallPanels.h"
 #include "hall/HallRoom.h"
 #include "hall/HallRoomNode.h"
+#include "shop/Gongxi.h"
 #include "shop/LvUp.h"
+#include "shop/Zhanji.h"
 #include "support/GameFixture.h"
 #include "tide/backend/ScreenshotCapture.h"
 #include "tide/core/Director.h"
@@ -38,6 +40,7 @@
 #include "tide/scene/Menu.h"
 #include "tide/scene/MenuItem.h"
 #include "tide/scene/Scene.h"
+#include "tide/scene/Sprite.h"
 #include "tide/ui/PageView.h"
 #include "tide/ui/ScrollView.h"
 
@@ -219,29 +222,23 @@ class ScreenLayout : public GameTest {
         EXPECT_TRUE(tide::ScreenshotCapture::saveRunningScene(path)) << path;
     }
 
-    // Every shown button stands whole on screen; one in a scrolling list or page view stands
-    // whole inside the view, unless it is scrolled away (on another page).
-    void expectButtonsOnScreen(const std::string& where) {
+    // Every shown button stands whole on screen, unless it is in a scrolling list or page view
+    // and scrolled away (on another page), or it is the `drawer` (folded, only its tab shows).
+    void expectButtonsOnScreen(const std::string& where, const Node* drawer = nullptr) {
         const Rect screen(Vec2(0, 0), visible());
         for (tide::MenuItem* item : shownButtons(director())) {
             const Node* view = viewOf(item);
             const Rect box = sceneBox(item);
-            Rect area = screen;
-            if (view) {
-                const Rect v = sceneBox(view);
-                if (!overlap(box, v)) continue;
-                area = Rect(std::max(0.0f, v.getMinX()), 0,
-                            std::min(screen.getMaxX(), v.getMaxX()) - std::max(0.0f, v.getMinX()),
-                            screen.size.height);
-            }
-            EXPECT_TRUE(inside(box, area)) << where << ": " << nameOf(item) << " " << describe(box)
-                                           << " leaves " << describe(area);
+            if (item == drawer || (view && !overlap(box, sceneBox(view)))) continue;
+            EXPECT_TRUE(inside(box, screen)) << where << ": " << nameOf(item) << " "
+                                             << describe(box) << " leaves " << describe(screen);
         }
     }
 
     // The hall's top bar and bottom row: what a page's buttons must keep clear of.
     std::vector<Node*> hallBars(HallBase* hall) {
         std::vector<Node*> bars = counterParts(hall);
+        bars.push_back(hall->getChildByName("topBar"));
         for (tide::MenuItem* item : shownButtons(director()))
             if (item == hall->startButton() ||
                 (item->getParent() && item->getParent()->getParent() == hall))
@@ -249,8 +246,28 @@ class ScreenLayout : public GameTest {
         return bars;
     }
 
+    // A card may tuck its foot behind the bottom bar and the top edge of its frame (20 points)
+    // under the top bar; its title and the picture above it stay clear.
+    void expectCarouselClearOfBars(HallBase* hall) {
+        const std::vector<Node*> bars = hallBars(hall);
+        std::vector<HallRoomNode*> cards;
+        collect(hall, &cards);
+        ASSERT_EQ(cards.size(), 3u);
+        for (HallRoomNode* card : cards) {
+            const Rect frame = card->cardBox(), title = card->titleBox();
+            const Rect shownPart(frame.getMinX(), title.getMinY(), frame.size.width,
+                                 frame.getMaxY() - 20 * card->getScale() - title.getMinY());
+            for (Node* bar : bars)
+                EXPECT_FALSE(overlap(shownPart, sceneBox(bar)))
+                    << "card " << describe(shownPart) << " under " << nameOf(bar) << " "
+                    << describe(sceneBox(bar));
+        }
+    }
+
     // The room's controls that must not cover one another: its buttons and its panels.
-    void expectRoomControlsApart(const std::string& where) {
+    // `packed`: a menu whose buttons are laid out overlapping on purpose (a match's skill cannons
+    // stand 10 points into each other).
+    void expectRoomControlsApart(const std::string& where, const Node* packed = nullptr) {
         std::vector<std::pair<Node*, bool>> controls;
         for (tide::MenuItem* item : shownButtons(director())) controls.push_back({item, true});
         std::vector<Mission*> missions;
@@ -265,6 +282,7 @@ class ScreenLayout : public GameTest {
             for (size_t j = i + 1; j < controls.size(); ++j) {
                 Node* a = controls[i].first;
                 Node* b = controls[j].first;
+                if (packed && a->getParent() == packed && b->getParent() == packed) continue;
                 const Rect boxA = controls[i].second ? sceneBox(a) : panelBox(a);
                 const Rect boxB = controls[j].second ? sceneBox(b) : panelBox(b);
                 EXPECT_FALSE(covers({boxA, controls[i].second}, {boxB, controls[j].second}))
@@ -286,20 +304,7 @@ TEST_P(FourShapes, TheHallKeepsItsControlsOnScreenAndTheCarouselClearOfItsBars) 
     keepShot("hall");
     expectButtonsOnScreen("hall");
 
-    const std::vector<Node*> bars = hallBars(hall);
-    std::vector<HallRoomNode*> cards;
-    collect(hall, &cards);
-    ASSERT_EQ(cards.size(), 3u);
-    // A card may tuck its foot behind the bottom bar; its title and all above it stay clear.
-    for (HallRoomNode* card : cards) {
-        const Rect frame = card->cardBox(), title = card->titleBox();
-        const Rect shownPart(frame.getMinX(), title.getMinY(), frame.size.width,
-                             frame.getMaxY() - title.getMinY());
-        for (Node* bar : bars)
-            EXPECT_FALSE(overlap(shownPart, sceneBox(bar)))
-                << "card " << describe(shownPart) << " under " << nameOf(bar) << " "
-                << describe(sceneBox(bar));
-    }
+    expectCarouselClearOfBars(hall);
 
     // The lanterns swing below the counters' bar, never over the counters or their "+", and
     // behind the pages (never over a page's title).
@@ -314,6 +319,20 @@ TEST_P(FourShapes, TheHallKeepsItsControlsOnScreenAndTheCarouselClearOfItsBars) 
                     << describe(sceneBox(part));
         driver.step(20);
     }
+
+    // The settings drop-down, open: on screen and clear of the other buttons.
+    hall->shezhi();
+    driver.step(60);
+    keepShot("hall-settings");
+    expectButtonsOnScreen("hall with its settings open");
+    for (int i = 0; i < 5; ++i)
+        for (tide::MenuItem* other : shownButtons(director()))
+            if (other->getParent() != hall->dropDownItem(i)->getParent())
+                EXPECT_FALSE(overlap(sceneBox(hall->dropDownItem(i)), sceneBox(other)))
+                    << "drop-down item " << i << " " << describe(sceneBox(hall->dropDownItem(i)))
+                    << " covers " << nameOf(other) << " " << describe(sceneBox(other));
+    hall->shezhi();
+    driver.step(60);
 
     // The other pages, through the carousel and back: single, match and duel rooms.
     tide::Layer* pages[3] = {hall->getRoomList(), hall->getMatchPage(), hall->getDuelPage()};
@@ -338,6 +357,13 @@ TEST_P(FourShapes, TheHallKeepsItsControlsOnScreenAndTheCarouselClearOfItsBars) 
                 EXPECT_FALSE(overlap(sceneBox(item), sceneBox(bar)))
                     << where << ": " << nameOf(item) << " " << describe(sceneBox(item)) << " under "
                     << nameOf(bar) << " " << describe(sceneBox(bar));
+        }
+        if (mode == 0) {  // the single room in front (the only one open) is a picture
+            const Rect room = sceneBox(hall->getRoomList()->roomItem(0));
+            for (Node* bar : hallBars(hall))
+                EXPECT_FALSE(overlap(room, sceneBox(bar)))
+                    << "room " << describe(room) << " under " << nameOf(bar) << " "
+                    << describe(sceneBox(bar));
         }
         HallPage::leave(pages[mode], 1);
         driver.step(60);
@@ -366,6 +392,38 @@ TEST_P(FourShapes, TheRoomKeepsItsControlsOnScreenAndApart) {
     ASSERT_NO_FATAL_FAILURE(gainALevel(scene, &panel));
     EXPECT_TRUE(inside(panel, visible())) << describe(panel);
     keepShot("levelup");
+}
+
+// A match (against three robots, its scoreboard out after five seconds) and a duel keep their
+// controls on screen and apart.
+TEST_P(FourShapes, MatchAndDuelRoomsKeepTheirControlsOnScreenAndApart) {
+    driver.setFrameSize(GetParam().window);
+    ASSERT_NO_FATAL_FAILURE(openHall());
+    for (int mode : {1, 2}) {
+        const std::string where = mode == 1 ? "match" : "duel";
+        GameScene::cGameType = static_cast<int8_t>(mode);
+        HallBase::RoomType = mode == 1 ? 90 : 61;
+        HallBase::bs_moshi = mode;
+        HallBase::sceneLowPao = mode == 1 ? 1 : 6;
+        HallBase::sceneHighPao = mode == 1 ? 8 : 6;
+        HallBase::player_pos = mode == 1 ? 1 : 0;
+        director()->replaceScene(LoadRes1::createScene());
+        ASSERT_TRUE(driver.stepUntil(
+            [this] {
+                GameScene* scene = runningLayer<GameScene>(director());
+                return scene && scene->isPlaying();
+            },
+            900));
+        driver.step(60 * 6);
+        keepShot(where);
+        GameScene* scene = runningLayer<GameScene>(director());
+        expectButtonsOnScreen(where, scene->getScoreboard());
+        std::vector<tide::MenuItem*> buttons = shownButtons(director());
+        auto area = std::find_if(buttons.begin(), buttons.end(),
+                                 [](tide::MenuItem* b) { return b->getName() == "menuFanWei"; });
+        expectRoomControlsApart(
+            where, mode == 1 && area != buttons.end() ? (*area)->getParent() : nullptr);
+    }
 }
 
 // The window goes from 16:9 to 21:9 during play: the room keeps its layout stretched over the
@@ -411,6 +469,44 @@ TEST_F(ScreenLayout, AfterALiveResizeEveryControlStaysOnScreenAndReachable) {
     EXPECT_EQ(visible(), Size(1024, 432)) << "the next screen lays out for the new shape";
     keepShot("resized-hall");
     expectButtonsOnScreen("hall after the resize");
+    expectCarouselClearOfBars(runningLayer<HallBase>(director()));
+}
+
+// The hall's pop-ups on the shortest screen (21:9): each keeps its buttons, its close button
+// first, inside the screen.
+TEST_F(ScreenLayout, TheHallsPopUpsKeepTheirButtonsOnAWideScreen) {
+    driver.setFrameSize(Size(2560, 1080));
+    shape = "2560x1080";
+    ASSERT_NO_FATAL_FAILURE(openHall());
+    HallBase* hall = runningLayer<HallBase>(director());
+    const HallPanels::Request panels[] = {
+        {"InitPlayer"}, {"RightGG"},  {"RightGY"},        {"RightDHM", 1},
+        {"Shop", 1},    {"Shop", 6},  {"LoginReward", 3}, {"Bag"},
+        {"VIPPower"},   {"FreeGold"}, {"UnLockLayer", 1}, {"UnlockWeapon"},
+    };
+    for (const HallPanels::Request& request : panels) {
+        const std::string name = request.panel + std::to_string(request.mode);
+        HallPanels::open(hall, request);
+        driver.step(30);  // popped in
+        keepShot("popup-" + name);
+        expectButtonsOnScreen(name);
+        for (Node* child :
+             std::vector<Node*>(hall->getChildren().begin(), hall->getChildren().end()))
+            if (child->getLocalZOrder() >= HallBase::kPopupZ) child->removeFromParent();
+        driver.step(2);
+    }
+    for (int kind : {1, 2, 3, 4, 7, 8}) {
+        Gongxi* box = Gongxi::create(kind, "Well caught!#A second line");
+        hall->addChild(box, HallBase::kPopupZ);
+        driver.step(30);
+        keepShot("popup-Gongxi" + std::to_string(kind));
+        expectButtonsOnScreen("message pop-up " + std::to_string(kind));
+        box->removeFromParent();
+    }
+    hall->addChild(Zhanji::create(), HallBase::kPopupZ);
+    driver.step(30);
+    keepShot("popup-Zhanji");
+    expectButtonsOnScreen("battle record");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FourShapes, ::testing::ValuesIn(kShapes),

@@ -132,3 +132,37 @@ TEST(SdlRendererTest, TexturesOutlivingTheirRendererAreDroppedSafely) {
         EXPECT_EQ(target.pixel(1, 1).r, 255);
     }
 }
+
+TEST(SdlRendererTest, OnlyTexelForPixelDrawsCountAsUnfilteredSafe) {
+    // A 16x8 texture drawn at (x, y) through a quad given by where its four texture corners land
+    // (output pixels: top left, top right, bottom right, bottom left).
+    struct Case {
+        const char* name;
+        float corners[4][2];
+        bool expected;
+    };
+    const Case cases[] = {
+        {"unscaled at whole pixels", {{3, 5}, {19, 5}, {19, 13}, {3, 13}}, true},
+        {"mirrored", {{19, 5}, {3, 5}, {3, 13}, {19, 13}}, true},
+        {"a quarter turn (a rotated sheet frame)", {{3, 5}, {3, 21}, {-5, 21}, {-5, 5}}, true},
+        {"half a pixel off", {{3.5f, 5}, {19.5f, 5}, {19.5f, 13}, {3.5f, 13}}, false},
+        {"scaled up", {{3, 5}, {35, 5}, {35, 21}, {3, 21}}, false},
+        {"a pixel short", {{3, 5}, {18, 5}, {18, 13}, {3, 13}}, false},
+        {"turned a little", {{3, 5}, {18.9f, 6.8f}, {18, 14.8f}, {2.1f, 13}}, false},
+    };
+    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    for (const Case& c : cases) {
+        SDL_Vertex v[4] = {};
+        for (int i = 0; i < 4; ++i) {
+            v[i].position = SDL_FPoint{c.corners[i][0], c.corners[i][1]};
+            v[i].tex_coord = SDL_FPoint{uv[i][0], uv[i][1]};
+        }
+        EXPECT_EQ(SdlRenderer::mapsTexelsToPixels(v, indices, 6, 16, 8), c.expected) << c.name;
+    }
+    // A quad showing one texel stretched, as a solid fill from a sheet does, is filtered.
+    SDL_Vertex one[3] = {};
+    one[1].position = SDL_FPoint{10, 0};
+    one[2].position = SDL_FPoint{0, 10};
+    EXPECT_FALSE(SdlRenderer::mapsTexelsToPixels(one, indices, 3, 16, 8));
+}

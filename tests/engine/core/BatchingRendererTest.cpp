@@ -116,6 +116,44 @@ TEST_F(BatchingRendererTest, ABadIndexNeverReachesAnotherDrawsCorners) {
     EXPECT_EQ(target.batches[0].triangleCount(), 3u);
 }
 
+TEST_F(BatchingRendererTest, AFullyTransparentDrawIsDroppedAndDoesNotSplitABatch) {
+    Texture2D* a = solid(Color4B(255, 60, 20, 255));
+    Texture2D* b = solid(Color4B(20, 90, 255, 255));
+    Scene* scene = interleavedScene(a, b);
+    // The b between the first a's fades out (one corner still showing keeps the other b).
+    auto& sprites = scene->getChildren();
+    sprites[2]->setOpacity(0);
+    Sprite* edge = Sprite::createWithTexture(b);
+    edge->setPosition(150, 100);
+    edge->setScale(4);
+    edge->setOpacity(0);
+    edge->setBlendMode(BlendMode::Additive);
+    scene->addChild(edge);
+
+    SoftwareRenderer direct(200, 140, 1);
+    direct.clear(Color4B(0, 0, 0, 255));
+    scene->visit(direct, AffineTransform::IDENTITY);
+    SoftwareRenderer merged(200, 140, 1);
+    merged.clear(Color4B(0, 0, 0, 255));
+    BatchingRenderer batched(&merged);
+    scene->visit(batched, AffineTransform::IDENTITY);
+    batched.flush();
+    // a a a | b b | a (additive) | a
+    EXPECT_EQ(batched.takeDrawCalls(), 4);
+    EXPECT_EQ(pixels(merged), pixels(direct));
+
+    RecordingRenderer target;
+    BatchingRenderer corners(&target);
+    Vertex quad[4];
+    quad[0].color.a = quad[1].color.a = quad[2].color.a = 0;
+    corners.drawQuad(b, quad, BlendMode::Normal);  // one corner shows: the quad stays
+    quad[3].color.a = 0;
+    corners.drawQuad(a, quad, BlendMode::Normal);
+    corners.flush();
+    ASSERT_EQ(target.batches.size(), 1u);
+    EXPECT_EQ(target.batches[0].texture, b);
+}
+
 TEST_F(BatchingRendererTest, TheDirectorCountsTheCallsOfAFrame) {
     Texture2D* a = solid(Color4B(255, 60, 20, 255));
     Texture2D* b = solid(Color4B(20, 90, 255, 255));

@@ -149,8 +149,8 @@ TEST_F(HallTest, SettingsDropDownIsLockedWhileItMoves) {
     for (int i = 1; i < 5; ++i)
         EXPECT_FLOAT_EQ(hall->dropDownItem(order[i - 1])->getPositionY() -
                             hall->dropDownItem(order[i])->getPositionY(),
-                        82)
-            << "full-size items, 10 points apart";
+                        76)
+            << "full-size items, 4 points apart";
     const Vec2 toggle(size().width - 50, size().height - 50);
     auto shown = [hall] {
         int n = 0;

@@ -8,20 +8,62 @@
 
 namespace tide {
 
-namespace {
-
-struct UploadedTexture {
+struct SdlRenderer::Uploaded {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     std::weak_ptr<int> rendererAlive;
+    SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
 
-    ~UploadedTexture() {
+    ~Uploaded() {
         // SDL frees a renderer's textures with it; freeing one again would be a double free.
         if (texture && !rendererAlive.expired()) SDL_DestroyTexture(texture);
     }
 };
 
+namespace {
+
+bool near(float value, float target) {
+    return std::fabs(value - target) < 1e-3f;
+}
+
+bool nearWhole(float value) {
+    return near(value, std::round(value));
+}
+
 }  // namespace
+
+bool SdlRenderer::mapsTexelsToPixels(const SDL_Vertex* vertices, const int* indices,
+                                     size_t indexCount, int width, int height) {
+    if (indexCount < 3 || width <= 0 || height <= 0) return false;
+    for (size_t i = 0; i + 3 <= indexCount; i += 3) {
+        const SDL_Vertex& v0 = vertices[indices[i]];
+        const SDL_Vertex& v1 = vertices[indices[i + 1]];
+        const SDL_Vertex& v2 = vertices[indices[i + 2]];
+        // Texel coordinates t and pixel positions p of the two edges from the first corner.
+        const float t1x = (v1.tex_coord.x - v0.tex_coord.x) * width;
+        const float t1y = (v1.tex_coord.y - v0.tex_coord.y) * height;
+        const float t2x = (v2.tex_coord.x - v0.tex_coord.x) * width;
+        const float t2y = (v2.tex_coord.y - v0.tex_coord.y) * height;
+        const float det = t1x * t2y - t2x * t1y;
+        if (std::fabs(det) < 1e-6f) return false;  // one texel smeared over the triangle
+        const float p1x = v1.position.x - v0.position.x, p1y = v1.position.y - v0.position.y;
+        const float p2x = v2.position.x - v0.position.x, p2y = v2.position.y - v0.position.y;
+        // p = M t: M = [p1 p2] [t1 t2]^-1.
+        const float a = (p1x * t2y - p2x * t1y) / det, b = (p2x * t1x - p1x * t2x) / det;
+        const float c = (p1y * t2y - p2y * t1y) / det, d = (p2y * t1x - p1y * t2x) / det;
+        const bool straight =
+            near(std::fabs(a), 1) && near(std::fabs(d), 1) && near(b, 0) && near(c, 0);
+        const bool quarterTurn =
+            near(a, 0) && near(d, 0) && near(std::fabs(b), 1) && near(std::fabs(c), 1);
+        if (!straight && !quarterTurn) return false;
+        // Texel corners land on pixel corners when the texture's origin sits on a whole pixel.
+        const float tx = v0.tex_coord.x * width, ty = v0.tex_coord.y * height;
+        if (!nearWhole(v0.position.x - (a * tx + b * ty)) ||
+            !nearWhole(v0.position.y - (c * tx + d * ty)))
+            return false;
+    }
+    return true;
+}
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
     if (_renderer) SDL_GetRendererOutputSize(_renderer, &_outputWidth, &_outputHeight);
@@ -49,12 +91,12 @@ void SdlRenderer::present() {
     if (_renderer) SDL_RenderPresent(_renderer);
 }
 
-SDL_Texture* SdlRenderer::textureFor(const Texture2D* texture) {
-    auto* uploaded = static_cast<UploadedTexture*>(texture->getBackendHandle().get());
+SdlRenderer::Uploaded* SdlRenderer::textureFor(const Texture2D* texture) {
+    auto* uploaded = static_cast<Uploaded*>(texture->getBackendHandle().get());
     if (uploaded && uploaded->renderer == _renderer && !uploaded->rendererAlive.expired())
-        return uploaded->texture;
+        return uploaded;
 
-    auto handle = std::make_shared<UploadedTexture>();
+    auto handle = std::make_shared<Uploaded>();
     handle->renderer = _renderer;
     handle->rendererAlive = _alive;
     handle->texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
@@ -73,7 +115,7 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D* texture) {
     if (Texture2D::pixelPolicy() == Texture2D::PixelPolicy::ReleaseAfterUpload)
         texture->releasePixels();
     SDL_SetTextureScaleMode(handle->texture, SDL_ScaleModeLinear);
-    SDL_Texture* result = handle->texture;
+    Uploaded* result = handle.get();
     texture->setBackendHandle(std::move(handle));
     return result;
 }
@@ -85,12 +127,13 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
     // SDL reads an empty clip rectangle as "no clipping"; an empty clip must draw nothing.
     if (!_clips.empty() && (_clips.back().w <= 0 || _clips.back().h <= 0)) return;
     if (_viewport.size.width <= 0 || _viewport.size.height <= 0) return;
-    SDL_Texture* sdlTexture = nullptr;
+    Uploaded* uploaded = nullptr;
     if (texture) {
         if (texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) return;
-        sdlTexture = textureFor(texture);
-        if (!sdlTexture) return;
+        uploaded = textureFor(texture);
+        if (!uploaded) return;
     }
+    SDL_Texture* sdlTexture = uploaded ? uploaded->texture : nullptr;
 
     const float scaleX = _outputWidth / _viewport.size.width;
     const float scaleY = _outputHeight / _viewport.size.height;
@@ -114,6 +157,22 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
         _indices.insert(_indices.end(), {indices[i], indices[i + 1], indices[i + 2]});
     }
     if (_indices.empty()) return;
+
+    if (uploaded) {
+        const SDL_ScaleMode scale =
+            mapsTexelsToPixels(_vertices.data(), _indices.data(), _indices.size(),
+                               texture->getPixelsWide(), texture->getPixelsHigh())
+                ? SDL_ScaleModeNearest
+                : SDL_ScaleModeLinear;
+        if (scale != uploaded->scaleMode) {
+            // SDL's GL renderers set the filter at once, on a texture they bind behind their
+            // queue of draws: the queue goes first, and this texture is drawn next, so SDL binds
+            // it again before drawing anything else.
+            SDL_RenderFlush(_renderer);
+            SDL_SetTextureScaleMode(sdlTexture, scale);
+            uploaded->scaleMode = scale;
+        }
+    }
 
     SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     if (sdlTexture) SDL_SetTextureBlendMode(sdlTexture, mode);

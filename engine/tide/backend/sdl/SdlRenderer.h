@@ -13,6 +13,10 @@ namespace tide {
 // Textures are uploaded from Texture2D's pixels the first time they are drawn and kept in the
 // texture's backend handle; they are freed with the Texture2D, or with this renderer if it goes
 // first. Only this class stores backend handles.
+// Textures drawn texel for pixel (unscaled, at whole-pixel offsets; mirrored or turned a quarter
+// turn is fine) are sampled unfiltered: filtering at texel centres gives the same picture, and a
+// software GL (Mesa's llvmpipe, which is what a machine without a graphics card runs) fills such
+// pixels much faster unfiltered.
 class SdlRenderer : public Renderer {
   public:
     // The SDL_Renderer stays its creator's; it must outlive this object.
@@ -33,8 +37,14 @@ class SdlRenderer : public Renderer {
     void pushClip(const Rect& rect) override;
     void popClip() override;
 
+    // Whether every triangle puts the texture's texel centres on pixel centres (vertices in
+    // output pixels, texture coordinates in 0..1, the texture width x height texels).
+    static bool mapsTexelsToPixels(const SDL_Vertex* vertices, const int* indices,
+                                   size_t indexCount, int width, int height);
+
   private:
-    SDL_Texture* textureFor(const Texture2D* texture);
+    struct Uploaded;
+    Uploaded* textureFor(const Texture2D* texture);
     void applyClip();
 
     SDL_Renderer* _renderer;
