@@ -215,6 +215,24 @@ class ScreenLayout : public GameTest {
         *panel = sceneBox(background);
     }
 
+    // A match (mode 1, bronze cup, on the right seat) or a duel (mode 2) from the hall, in play.
+    void enterContest(int mode) {
+        GameScene::cGameType = static_cast<int8_t>(mode);
+        HallBase::RoomType = mode == 1 ? 90 : 61;
+        HallBase::bs_moshi = mode;
+        HallBase::sceneLowPao = mode == 1 ? 1 : 6;
+        HallBase::sceneHighPao = mode == 1 ? 8 : 6;
+        HallBase::player_pos = mode == 1 ? 1 : 0;
+        director()->replaceScene(LoadRes1::createScene());
+        driver.step();  // the loading screen replaces the scene before
+        ASSERT_TRUE(driver.stepUntil(
+            [this] {
+                GameScene* scene = runningLayer<GameScene>(director());
+                return scene && scene->isPlaying();
+            },
+            900));
+    }
+
     void keepShot(const std::string& what) {
         const char* dir = std::getenv("DEEPSHOT_SHOT_DIR");
         if (!dir || !*dir) return;
@@ -401,19 +419,7 @@ TEST_P(FourShapes, MatchAndDuelRoomsKeepTheirControlsOnScreenAndApart) {
     ASSERT_NO_FATAL_FAILURE(openHall());
     for (int mode : {1, 2}) {
         const std::string where = mode == 1 ? "match" : "duel";
-        GameScene::cGameType = static_cast<int8_t>(mode);
-        HallBase::RoomType = mode == 1 ? 90 : 61;
-        HallBase::bs_moshi = mode;
-        HallBase::sceneLowPao = mode == 1 ? 1 : 6;
-        HallBase::sceneHighPao = mode == 1 ? 8 : 6;
-        HallBase::player_pos = mode == 1 ? 1 : 0;
-        director()->replaceScene(LoadRes1::createScene());
-        ASSERT_TRUE(driver.stepUntil(
-            [this] {
-                GameScene* scene = runningLayer<GameScene>(director());
-                return scene && scene->isPlaying();
-            },
-            900));
+        ASSERT_NO_FATAL_FAILURE(enterContest(mode));
         driver.step(60 * 6);
         keepShot(where);
         GameScene* scene = runningLayer<GameScene>(director());
@@ -428,6 +434,28 @@ TEST_P(FourShapes, MatchAndDuelRoomsKeepTheirControlsOnScreenAndApart) {
         keepShot(where + "-fan");
         expectButtonsOnScreen(where + " with its fan open", scene->getScoreboard());
         expectRoomControlsApart(where + " with its fan open", packed);
+    }
+}
+
+// The end of a match and of a duel on the shortest screen (21:9): the results panel keeps its
+// buttons on screen.
+TEST_F(ScreenLayout, TheResultsOfAMatchAndADuelFitAWideScreen) {
+    driver.setFrameSize(Size(2560, 1080));
+    shape = "2560x1080";
+    ASSERT_NO_FATAL_FAILURE(openHall());
+    for (int mode : {1, 2}) {
+        ASSERT_NO_FATAL_FAILURE(enterContest(mode));
+        CannonLayer* station = runningLayer<GameScene>(director())->getCannonLayer();
+        if (mode == 1)
+            station->ShowMatchOver();
+        else
+            station->ShowMatchOver1();
+        GameScene* scene = runningLayer<GameScene>(director());
+        ASSERT_TRUE(driver.stepUntil(
+            [&] { return scene->getChildByTag(CannonLayer::kResultsTag) != nullptr; }, 60 * 8));
+        driver.step(30);
+        keepShot(mode == 1 ? "match-results" : "duel-results");
+        expectButtonsOnScreen(mode == 1 ? "match results" : "duel results", scene->getScoreboard());
     }
 }
 
