@@ -17,10 +17,13 @@
 #include "app/LoadRes2.h"
 #include "app/LogoLayer.h"
 #include "data/PlayerPrefs.h"
+#include "data/StaticFunc.h"
 #include "fish/FishArchive.h"
 #include "game/BossMission.h"
 #include "game/CannonLayer.h"
 #include "game/GameScene.h"
+#include "game/MatchPlayer.h"
+#include "game/MatchRoom.h"
 #include "game/Mission.h"
 #include "hall/GameHallLayer1.h"
 #include "hall/HallBase.h"
@@ -37,6 +40,7 @@
 #include "tide/backend/ScreenshotCapture.h"
 #include "tide/core/Director.h"
 #include "tide/resources/FileUtils.h"
+#include "tide/resources/TextureCache.h"
 #include "tide/scene/Menu.h"
 #include "tide/scene/MenuItem.h"
 #include "tide/scene/Scene.h"
@@ -443,6 +447,21 @@ TEST_F(ScreenLayout, TheResultsOfAMatchAndADuelFitAWideScreen) {
     driver.setFrameSize(Size(2560, 1080));
     shape = "2560x1080";
     ASSERT_NO_FATAL_FAILURE(openHall());
+    // The match lobby on the way.
+    StaticFunc::getInstance()->setFileData("quzer.txt", 20000);
+    MatchPlayer::loadSource = [](const std::string& file, MatchPlayer::LoadDone done) {
+        done(tide::TextureCache::getInstance()->addImage(file));
+    };
+    runningLayer<HallBase>(director())->getMatchPage()->enterRoom(0);
+    ASSERT_TRUE(driver.stepUntil([this] { return runningLayer<MatchPlayer>(director()); }, 3));
+    driver.step(60);
+    MatchPlayer::loadSource = nullptr;
+    keepShot("match-lobby");
+    std::vector<MatchRoom*> seats;
+    collect(director()->getRunningScene(), &seats);
+    ASSERT_EQ(seats.size(), 4u);
+    for (MatchRoom* seat : seats)
+        EXPECT_TRUE(inside(panelBox(seat), visible())) << "lobby seat " << describe(panelBox(seat));
     for (int mode : {1, 2}) {
         ASSERT_NO_FATAL_FAILURE(enterContest(mode));
         CannonLayer* station = runningLayer<GameScene>(director())->getCannonLayer();
