@@ -416,6 +416,37 @@ TEST_P(FourShapes, TheRoomKeepsItsControlsOnScreenAndApart) {
     keepShot("levelup");
 }
 
+// The battle record: every figure and every name of a row or a column inside the panel, below
+// its title band, none over another.
+TEST_P(FourShapes, TheBattleRecordKeepsItsLabelsInsideItsPanel) {
+    driver.setFrameSize(GetParam().window);
+    ASSERT_NO_FATAL_FAILURE(openHall());
+    PlayerPrefs::setInt("bag_boss_12", 123);
+    PlayerPrefs::setInt("bag_bisai_4_3", 999);
+    PlayerPrefs::setInt("bag_duizhan_4_2", 9999);
+    Zhanji* record = Zhanji::create();
+    runningLayer<HallBase>(director())->addChild(record, HallBase::kPopupZ);
+    driver.step(30);  // popped in
+    keepShot("battle-record");
+    const Rect panel = sceneBox(record->background);
+    ASSERT_TRUE(inside(panel, visible())) << describe(panel);
+    const float scale = record->background->getScale();
+    const float rim = 12 * scale, titleBand = 70 * scale;
+    const Rect room(panel.getMinX() + rim, panel.getMinY() + rim, panel.size.width - 2 * rim,
+                    panel.size.height - rim - titleBand);
+    std::vector<Node*> labels;
+    for (Node* label : record->background->getChildren())
+        if (label->getContentSize().width > 0) labels.push_back(label);
+    EXPECT_GT(labels.size(), 32u) << "names beside the 32 figures";
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const Rect box = sceneBox(labels[i]);
+        EXPECT_TRUE(inside(box, room)) << describe(box) << " leaves " << describe(room);
+        for (size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE(overlap(box, sceneBox(labels[j])))
+                << describe(box) << " covers " << describe(sceneBox(labels[j]));
+    }
+}
+
 // A match (against three robots, its scoreboard out after five seconds) and a duel keep their
 // controls on screen and apart.
 TEST_P(FourShapes, MatchAndDuelRoomsKeepTheirControlsOnScreenAndApart) {
