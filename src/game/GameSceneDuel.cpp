@@ -75,7 +75,13 @@ void GameScene::init_duizhan() {
     Node* board = duelBoard;
     if (duelBoard) {
         duelBoard->setAnchorPoint(Vec2(0, 0.5f));
-        duelBoard->setPosition(0, h / 2);
+        // Between the skill buttons below it and the opponent's seat above; on a short screen
+        // (21:9) it shrinks to fit there.
+        constexpr float kOverSkills = 140, kUnderSeat = 80;
+        const float room = h - kOverSkills - kUnderSeat;
+        const float scale = std::min(1.0f, room / duelBoard->getContentSize().height);
+        duelBoard->setScale(scale);
+        duelBoard->setPosition(0, scale < 1 ? kOverSkills + room / 2 : h / 2);
         Menu* menu = Menu::create(duelBoard);
         menu->setPosition(0, 0);
         addChild(menu, 100);

@@ -17,8 +17,10 @@ class Image;
 // to exactly one of them, so meshes show neither gaps nor double-blended seams.
 //
 // Draw calls are collected and rasterised when the pixels are next needed (getPixels, getPixel,
-// createImage, clear, flush), in bands of rows shared among a few threads. Every pixel still sees
-// the draws in their order, so the picture does not depend on the number of threads.
+// createImage, flush), in bands of rows shared among a few threads; a clear waits too and is done
+// band by band with the draws after it. Every pixel still sees the draws in their order, so the
+// picture does not depend on the number of threads. The spans themselves are filled by SpanFill,
+// whose SIMD and portable versions give the same bytes.
 class SoftwareRenderer : public Renderer {
   public:
     enum class Filter : uint8_t { Bilinear, Nearest };
