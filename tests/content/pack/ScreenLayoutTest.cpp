@@ -41,8 +41,10 @@
 #include "tide/core/Director.h"
 #include "tide/resources/FileUtils.h"
 #include "tide/resources/TextureCache.h"
+#include "tide/scene/Label.h"
 #include "tide/scene/Menu.h"
 #include "tide/scene/MenuItem.h"
+#include "tide/scene/ParticleSystem.h"
 #include "tide/scene/Scene.h"
 #include "tide/scene/Sprite.h"
 #include "tide/ui/PageView.h"
@@ -584,6 +586,21 @@ TEST_F(ScreenLayout, TheHallsPopUpsKeepTheirButtonsOnAWideScreen) {
         driver.step(30);
         keepShot("popup-Gongxi" + std::to_string(kind));
         expectButtonsOnScreen("message pop-up " + std::to_string(kind));
+        // The congratulations' coin burst flies behind the panel, from above its message.
+        std::vector<tide::ParticleSystem*> coins;
+        collect(box, &coins);
+        ASSERT_EQ(coins.size(), kind == 1 ? 1u : 0u) << kind;
+        for (tide::ParticleSystem* burst : coins) {
+            Node* panel = box->getChildByTag(Gongxi::kBackgroundTag);
+            EXPECT_EQ(burst->getParent(), panel->getParent());
+            EXPECT_LT(burst->getLocalZOrder(), panel->getLocalZOrder()) << "coins over the text";
+            std::vector<tide::Label*> lines;
+            collect(panel, &lines);
+            ASSERT_FALSE(lines.empty());
+            for (tide::Label* line : lines)
+                EXPECT_GT(box->convertToWorldSpace(burst->getPosition()).y,
+                          sceneBox(line).getMaxY());
+        }
         box->removeFromParent();
     }
     hall->addChild(Zhanji::create(), HallBase::kPopupZ);
