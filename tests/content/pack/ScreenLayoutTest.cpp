@@ -466,6 +466,13 @@ TEST_P(FourShapes, MatchAndDuelRoomsKeepTheirControlsOnScreenAndApart) {
                                  [](tide::MenuItem* b) { return b->getName() == "menuFanWei"; });
         const Node* packed = mode == 1 && area != buttons.end() ? (*area)->getParent() : nullptr;
         expectRoomControlsApart(where, packed);
+        if (mode == 2)
+            for (const char* name : CannonLayer::kDuelAvatarName) {
+                Node* avatar = scene->getCannonLayer()->getChildByName(name);
+                ASSERT_NE(avatar, nullptr) << name;
+                EXPECT_TRUE(inside(sceneBox(avatar), visible()))
+                    << name << " " << describe(sceneBox(avatar));
+            }
         scene->GameSetox();
         driver.step(45);
         keepShot(where + "-fan");
