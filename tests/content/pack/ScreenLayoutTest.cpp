@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,12 @@ struct Shape {
     const char* name;
     Size window;
 };
+
+// Names the shape in the test's listing (the default prints the struct's bytes, a pointer among
+// them).
+void PrintTo(const Shape& shape, std::ostream* out) {
+    *out << shape.name;
+}
 
 const Shape kShapes[] = {
     {"1024x576", Size(1024, 576)},
@@ -239,6 +246,15 @@ class ScreenLayout : public GameTest {
             900));
     }
 
+    // A big catch (anyone's, robots' too) shakes the whole room by up to 7 points for half a
+    // second; the layout is measured where it stands still.
+    void waitForAStillRoom() {
+        GameScene* scene = runningLayer<GameScene>(director());
+        if (!scene) return;
+        ASSERT_TRUE(driver.stepUntil([scene] { return scene->getPosition() == Vec2(0, 0); }, 120))
+            << "the room kept shaking";
+    }
+
     void keepShot(const std::string& what) {
         const char* dir = std::getenv("DEEPSHOT_SHOT_DIR");
         if (!dir || !*dir) return;
@@ -249,6 +265,7 @@ class ScreenLayout : public GameTest {
     // Every shown button stands whole on screen, unless it is in a scrolling list or page view
     // and scrolled away (on another page), or it is the `drawer` (folded, only its tab shows).
     void expectButtonsOnScreen(const std::string& where, const Node* drawer = nullptr) {
+        waitForAStillRoom();
         const Rect screen(Vec2(0, 0), visible());
         for (tide::MenuItem* item : shownButtons(director())) {
             const Node* view = viewOf(item);
@@ -292,6 +309,7 @@ class ScreenLayout : public GameTest {
     // `packed`: a menu whose buttons are laid out overlapping on purpose (a match's skill cannons
     // stand 10 points into each other).
     void expectRoomControlsApart(const std::string& where, const Node* packed = nullptr) {
+        waitForAStillRoom();
         std::vector<std::pair<Node*, bool>> controls;
         for (tide::MenuItem* item : shownButtons(director())) controls.push_back({item, true});
         std::vector<Mission*> missions;
