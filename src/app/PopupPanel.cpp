@@ -78,8 +78,8 @@ float screenFit(float height, float overhang) {
     return std::min(1.0f, (visible / 2 - 4) / (height / 2 + overhang));
 }
 
-void popIn(Node* node, float peak, float rest) {
-    const float fit = screenFit(node->getContentSize().height * rest);
+void popIn(Node* node, float peak, float rest, float overhang) {
+    const float fit = screenFit(node->getContentSize().height * rest, overhang);
     node->setScale(0.1f);
     node->runAction(
         Sequence::create(ScaleTo::create(0.2f, peak * fit), ScaleTo::create(0.1f, rest * fit)));

@@ -45,8 +45,9 @@ tide::LayerColor* addDimmer(tide::Node* host, int opacity = 150, float scale = 1
 // height with its title and close button (`overhang` points beyond its top edge): 1 unless the
 // screen is too short for it (21:9).
 float screenFit(float height, float overhang = 34);
-// Scale 0.1, then to `peak` in 0.2 s and to `rest` in 0.1 s, both times screenFit.
-void popIn(tide::Node* node, float peak = 1.05f, float rest = 1.0f);
+// Scale 0.1, then to `peak` in 0.2 s and to `rest` in 0.1 s, both times screenFit (with
+// `overhang`).
+void popIn(tide::Node* node, float peak = 1.05f, float rest = 1.0f, float overhang = 34);
 // The picture, or an empty sprite where the pack lacks it (the name is logged).
 tide::Sprite* picture(const std::string& name);
 // `name` at the centre of the visible area on `host`, popping in.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/PopupPanel.h"
 #include "app/Random.h"
 #include "data/GameData.h"
 #include "data/MessageFormat.h"
@@ -87,8 +88,9 @@ Sprite* resultsPanel(Node* scene, bool happy) {
     const Size visible = Director::getInstance()->getVisibleSize();
     Sprite* panel = ShotKinds::pictureOrEmpty("common_bg_style_3.png");
     panel->setPosition(visible.width / 2, visible.height / 2);
-    panel->setScale(0.01f);
-    panel->runAction(Sequence::create(ScaleTo::create(0.2f, 1.15f), ScaleTo::create(0.1f, 1.1f)));
+    // Smaller where the screen is too short (21:9): its title stays under the match's rank line
+    // (at 0.89 of the height, drawn above the panel).
+    PopupPanel::popIn(panel, 1.15f, 1.1f, 54 + 0.11f * visible.height);
     scene->addChild(panel, 999, CannonLayer::kResultsTag);
     const Size ps = panel->getContentSize();
     Sprite* title = ShotKinds::pictureOrEmpty(happy ? "title_gongxi.png" : "title_yihan.png");

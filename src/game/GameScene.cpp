@@ -234,17 +234,19 @@ void GameScene::initMenu() {
                                     })) {
         paytable->setName(kPaytableName);
     }
-    // The gear and its fan stand fully inside the right edge, the open fan under the column
-    // above it (down to the online timer's figures) and clear of the skill buttons below. Its
-    // buttons reach 0.95 of the radius and half a button more above and below the gear; where
-    // that does not fit between a floor by the skill row and the column, the fan shrinks.
-    // (Single play. In a match or a duel the offers stand down the right edge, the VIP offer
-    // lowest at h - 190 (prepareContest): the gear keeps the middle of the edge below it.)
-    constexpr float kFanReach = 0.951f * kFanRadius + 33, kColumnFoot = 188, kFanFloor = 45;
-    if (cGameType == 0) _fanScale = std::min(1.0f, (h - kColumnFoot - kFanFloor) / (2 * kFanReach));
-    const Vec2 gearAt(w - kEdgeInset - 2,
-                      cGameType == 0 ? std::min(h / 2, h - kColumnFoot - kFanReach * _fanScale)
-                                     : std::min(h / 2, h - 262));
+    // The gear and its fan stand fully inside the right edge, between the skill buttons below
+    // and the column above: in single play the online timer's figures, in a match or a duel the
+    // VIP offer at h - 190 (prepareContest). The fan's arc reaches 0.95 of its radius and half a
+    // button more above and below the gear; where the edge is too short for it (21:9, and a
+    // contest's column below 4:3) the fan opens as a row to the left of the gear instead.
+    constexpr float kFanReach = 0.951f * kFanRadius + 33, kHalfButton = 36;
+    const float floor = cGameType == 0 ? 45 : 140;
+    const float ceiling = cGameType == 0 ? h - 188 : h - 225;
+    _fanInRow = ceiling - floor < 2 * kFanReach;
+    const float gearY =
+        _fanInRow ? std::max(floor + kHalfButton - 2, std::min(h / 2, ceiling - kHalfButton))
+                  : std::min(h / 2, ceiling - kFanReach);
+    const Vec2 gearAt(w - kEdgeInset - 2, gearY);
     _settingsButton =
         button("menu_item_0.png", "menu_item_0_d.png", gearAt, 210, [this] { GameSetox(); });
     _fan[0] = button("menu_item_4.png", "menu_item_4_d.png", gearAt, 209, [this] { GameQuit(); });
@@ -257,9 +259,7 @@ void GameScene::initMenu() {
     _fan[4] = button(effects.c_str(), SoundSwitches::pressedPicture(effects).c_str(), gearAt, 205,
                      [this] { GameSoundEffects(); });
     for (MenuItem* item : _fan) {
-        if (!item) continue;
-        item->setVisible(false);
-        item->setScale(_fanScale);
+        if (item) item->setVisible(false);
     }
     if (_settingsButton) _settingsButton->setName(kSettingsName);
     if (_fan[0]) _fan[0]->setName(kQuitName);
@@ -276,9 +276,9 @@ void GameScene::openPaytable() {
 Vec2 GameScene::fanOffset(int i) const {
     // Quit, help, music, gift, effects; the effects switch stands between music and gift.
     static const float angles[kFanItems] = {18, 54, 90, 162, 126};
+    if (_fanInRow) return Vec2(-72 * (1 + angles[i] / 36), 0);  // quit nearest, gift farthest
     const float a = (angles[i] + 180) * 3.14159265f / 180;
-    const float r = kFanRadius * _fanScale;
-    return Vec2(r * std::sin(a), r * std::cos(a));
+    return Vec2(kFanRadius * std::sin(a), kFanRadius * std::cos(a));
 }
 
 void GameScene::GameHelp() {

@@ -331,7 +331,7 @@ class GameScene : public tide::Layer {
     static constexpr int kFanItems = 5;
     tide::MenuItem* _fan[kFanItems] = {};  // quit, help, music, gift, effects
     bool _fanMoving = false;
-    float _fanScale = 1;  // below 1 where the screen is too short for the whole fan (21:9)
+    bool _fanInRow = false;  // the edge is too short for the fan's arc (21:9): a row instead
     tide::MenuItem* _onlineButton = nullptr;
     tide::Sprite* _rewardGlow = nullptr;
     tide::ParticleSystem* coinBurst = nullptr;

@@ -95,12 +95,23 @@ bool MatchPlayer::init() {
     }
     startLoads();
 
-    const Vec2 centre(v.width / 2, v.height / 2);
+    // A match's two rows of cards reach 194 points below the centre and 234 above it; on a short
+    // screen (21:9) the grid shrinks to stay between the tip line and the top edge.
+    Vec2 centre(v.width / 2, v.height / 2);
+    float scale = 1;
+    constexpr float kBelow = 194, kAbove = 234, kOverTip = 96, kSlack = 2;
+    if (!_rules.duel &&
+        (centre.y - kBelow < kOverTip - kSlack || centre.y + kAbove > v.height + kSlack)) {
+        const float top = v.height - 8;
+        scale = (top - kOverTip) / (kBelow + kAbove);
+        centre.y = (top + kOverTip) / 2 - scale * (kAbove - kBelow) / 2;
+    }
     for (int person = 0; person < _rules.seats; ++person) {
         MatchRoom* card =
             MatchRoom::create(person, _tick < _timing.joins[static_cast<size_t>(person)]);
         const int slot = std::min(_rules.seats - 1, std::max(0, card->getRoomPos()));
-        card->setPosition(centre + (_rules.duel ? kDuelSlots[slot] : kMatchSlots[slot]));
+        card->setScale(scale);
+        card->setPosition(centre + (_rules.duel ? kDuelSlots[slot] : kMatchSlots[slot]) * scale);
         addChild(card, card->getIsVip() ? 10 : 1);
         _cards.push_back(card);
     }

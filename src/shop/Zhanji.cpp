@@ -7,11 +7,14 @@
 #include "app/PopupPanel.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
+#include "hall/HallBase.h"
+#include "hall/HallNames.h"
 #include "tide/actions/ActionInstant.h"
 #include "tide/actions/ActionInterval.h"
 #include "tide/core/Director.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/core/EventListenerTouch.h"
+#include "tide/scene/Label.h"
 #include "tide/scene/LabelAtlas.h"
 #include "tide/scene/Sprite.h"
 
@@ -25,6 +28,44 @@ void addCounter(Node* background, int value, const Vec2& anchor, float scale, co
     label->setScale(scale);
     label->setPosition(at);
     background->addChild(label);
+}
+
+// What each figure counts, so none is a bare number: a heading over each of the three tables,
+// the places and the win/loss columns over theirs, and each row named by its room's own picture
+// from the hall (the title ribbon of a single room or a match, the card of a duel room), scaled to
+// the row. All in the coordinates of the panel, clear of its title band.
+void addHeading(Node* background, const std::string& line, float size, const Vec2& at) {
+    Label* label = Label::createWithSystemFont(line, HallBase::wordKind, size);
+    if (!label) return;
+    label->setColor(Color3B(255, 214, 90));
+    label->setPosition(at);
+    background->addChild(label);
+}
+
+void addRowName(Node* background, const std::string& picture, float height, const Vec2& at) {
+    Sprite* name = PopupPanel::picture(picture);
+    const float shown = name->getContentSize().height;
+    if (shown > 0) name->setScale(height / shown);
+    name->setPosition(at);
+    background->addChild(name);
+}
+
+void addLabels(Node* background, const float duelY[4]) {
+    addHeading(background, "BOSS TROPHIES", 18, Vec2(140, 412));
+    addHeading(background, "MATCH PODIUMS", 18, Vec2(369, 412));
+    addHeading(background, "DUELS", 18, Vec2(585, 412));
+    for (int p = 1; p <= 3; ++p)
+        addRowName(background, numberedName("bs_no%d.png", p), 20, Vec2(279 + 45 * p, 382));
+    addHeading(background, "WON", 15, Vec2(586, 382));
+    addHeading(background, "LOST", 15, Vec2(651, 382));
+    for (int i = 0; i < 12; ++i)
+        addRowName(background, numberedName("hall_title_%d.png", i + 1), 27,
+                   Vec2(122, 382 - 31.5f * i));
+    for (int r = 0; r < 4; ++r) {
+        addRowName(background, numberedName("bs_match_title%d.png", r + 1), 28,
+                   Vec2(369, 318 - 95.5f * r + 32));
+        addRowName(background, numberedName("dz_bg%d.png", r + 1), 44, Vec2(505, duelY[r]));
+    }
 }
 
 }  // namespace
@@ -54,6 +95,7 @@ bool Zhanji::init() {
     for (int i = 0; i < 12; ++i)
         addCounter(background, bossCounts[i], centre, 0.625f, Vec2(213, 382 - 31.5f * i));
     const float duelY[4] = {337, 235, 133, 46};
+    addLabels(background, duelY);
     for (int r = 0; r < 4; ++r) {
         for (int p = 1; p <= 3; ++p)
             addCounter(background, matchCounts[r * 3 + p - 1], centre, 0.625f,

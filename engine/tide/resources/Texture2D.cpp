@@ -18,8 +18,7 @@ const uint8_t* Texture2D::getPixels() const {
         image->release();
         if (image->initWithImageFile(_sourceFile) && image->getWidth() == _width &&
             image->getHeight() == _height) {
-            _pixels.assign(image->getData(),
-                           image->getData() + static_cast<size_t>(_width) * _height * 4);
+            _pixels = std::move(image->pixels());
         } else {
             log("texture: cannot read %s again", _sourceFile.c_str());
         }
@@ -50,11 +49,23 @@ bool Texture2D::initWithImage(Image* image) {
     return initWithRawData(image->getData(), image->getWidth(), image->getHeight());
 }
 
+bool Texture2D::initWithImageTakingPixels(Image* image) {
+    if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) return false;
+    if (image->pixels().size() != static_cast<size_t>(image->getWidth()) * image->getHeight() * 4)
+        return false;
+    _pixels = std::move(image->pixels());
+    return init(image->getWidth(), image->getHeight());
+}
+
 bool Texture2D::initWithRawData(const uint8_t* rgba, int width, int height) {
     if (!rgba || width <= 0 || height <= 0) return false;
+    _pixels.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
+    return init(width, height);
+}
+
+bool Texture2D::init(int width, int height) {
     _width = width;
     _height = height;
-    _pixels.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
     _id = nextTextureId++;
     _backendHandle.reset();
     return true;

@@ -52,17 +52,22 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
         MissingAssets::record(MissingAssets::Kind::File, filename);
         return nullptr;
     }
-    Texture2D* texture = addImage(image.get(), key);
+    Texture2D* texture = add(image.get(), key, &Texture2D::initWithImageTakingPixels);
     if (texture) keepSource(texture, key);
     return texture;
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
+    return add(image, key, &Texture2D::initWithImage);
+}
+
+Texture2D* TextureCache::add(Image* image, const std::string& key,
+                             bool (Texture2D::*init)(Image*)) {
     if (!image || key.empty()) return nullptr;
     auto it = _textures.find(key);
     if (it != _textures.end()) return it->second.get();
     auto* texture = new Texture2D();
-    if (!texture->initWithImage(image)) {
+    if (!(texture->*init)(image)) {
         texture->release();
         return nullptr;
     }
@@ -114,7 +119,7 @@ void TextureCache::loaderLoop() {
 void TextureCache::finishAsync(const std::string& path, Image* image) {
     Texture2D* texture = getTextureForKey(path);  // a synchronous load may have won the race
     if (!texture && image) {
-        texture = addImage(image, path);
+        texture = add(image, path, &Texture2D::initWithImageTakingPixels);
         if (texture) keepSource(texture, path);
     }
     if (!texture) {

@@ -50,6 +50,9 @@ class TextureCache {
   private:
     TextureCache();
     std::string keyFor(const std::string& name) const;
+    // Caches a texture made by init from the image (copying its pixels, or taking those of an
+    // image decoded only for it).
+    Texture2D* add(Image* image, const std::string& key, bool (Texture2D::*init)(Image*));
     // Remembers where a texture came from and applies the pixel policy to it.
     static void keepSource(Texture2D* texture, const std::string& path);
     void loaderLoop();

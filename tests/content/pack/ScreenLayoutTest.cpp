@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,13 @@
 #include "app/LoadRes2.h"
 #include "app/LogoLayer.h"
 #include "data/PlayerPrefs.h"
+#include "data/StaticFunc.h"
 #include "fish/FishArchive.h"
 #include "game/BossMission.h"
 #include "game/CannonLayer.h"
 #include "game/GameScene.h"
+#include "game/MatchPlayer.h"
+#include "game/MatchRoom.h"
 #include "game/Mission.h"
 #include "hall/GameHallLayer1.h"
 #include "hall/HallBase.h"
@@ -37,8 +41,11 @@
 #include "tide/backend/ScreenshotCapture.h"
 #include "tide/core/Director.h"
 #include "tide/resources/FileUtils.h"
+#include "tide/resources/TextureCache.h"
+#include "tide/scene/Label.h"
 #include "tide/scene/Menu.h"
 #include "tide/scene/MenuItem.h"
+#include "tide/scene/ParticleSystem.h"
 #include "tide/scene/Scene.h"
 #include "tide/scene/Sprite.h"
 #include "tide/ui/PageView.h"
@@ -57,6 +64,12 @@ struct Shape {
     const char* name;
     Size window;
 };
+
+// Names the shape in the test's listing (the default prints the struct's bytes, a pointer among
+// them).
+void PrintTo(const Shape& shape, std::ostream* out) {
+    *out << shape.name;
+}
 
 const Shape kShapes[] = {
     {"1024x576", Size(1024, 576)},
@@ -215,6 +228,33 @@ class ScreenLayout : public GameTest {
         *panel = sceneBox(background);
     }
 
+    // A match (mode 1, bronze cup, on the right seat) or a duel (mode 2) from the hall, in play.
+    void enterContest(int mode) {
+        GameScene::cGameType = static_cast<int8_t>(mode);
+        HallBase::RoomType = mode == 1 ? 90 : 61;
+        HallBase::bs_moshi = mode;
+        HallBase::sceneLowPao = mode == 1 ? 1 : 6;
+        HallBase::sceneHighPao = mode == 1 ? 8 : 6;
+        HallBase::player_pos = mode == 1 ? 1 : 0;
+        director()->replaceScene(LoadRes1::createScene());
+        driver.step();  // the loading screen replaces the scene before
+        ASSERT_TRUE(driver.stepUntil(
+            [this] {
+                GameScene* scene = runningLayer<GameScene>(director());
+                return scene && scene->isPlaying();
+            },
+            900));
+    }
+
+    // A big catch (anyone's, robots' too) shakes the whole room by up to 7 points for half a
+    // second; the layout is measured where it stands still.
+    void waitForAStillRoom() {
+        GameScene* scene = runningLayer<GameScene>(director());
+        if (!scene) return;
+        ASSERT_TRUE(driver.stepUntil([scene] { return scene->getPosition() == Vec2(0, 0); }, 120))
+            << "the room kept shaking";
+    }
+
     void keepShot(const std::string& what) {
         const char* dir = std::getenv("DEEPSHOT_SHOT_DIR");
         if (!dir || !*dir) return;
@@ -225,6 +265,7 @@ class ScreenLayout : public GameTest {
     // Every shown button stands whole on screen, unless it is in a scrolling list or page view
     // and scrolled away (on another page), or it is the `drawer` (folded, only its tab shows).
     void expectButtonsOnScreen(const std::string& where, const Node* drawer = nullptr) {
+        waitForAStillRoom();
         const Rect screen(Vec2(0, 0), visible());
         for (tide::MenuItem* item : shownButtons(director())) {
             const Node* view = viewOf(item);
@@ -268,6 +309,7 @@ class ScreenLayout : public GameTest {
     // `packed`: a menu whose buttons are laid out overlapping on purpose (a match's skill cannons
     // stand 10 points into each other).
     void expectRoomControlsApart(const std::string& where, const Node* packed = nullptr) {
+        waitForAStillRoom();
         std::vector<std::pair<Node*, bool>> controls;
         for (tide::MenuItem* item : shownButtons(director())) controls.push_back({item, true});
         std::vector<Mission*> missions;
@@ -394,6 +436,37 @@ TEST_P(FourShapes, TheRoomKeepsItsControlsOnScreenAndApart) {
     keepShot("levelup");
 }
 
+// The battle record: every figure and every name of a row or a column inside the panel, below
+// its title band, none over another.
+TEST_P(FourShapes, TheBattleRecordKeepsItsLabelsInsideItsPanel) {
+    driver.setFrameSize(GetParam().window);
+    ASSERT_NO_FATAL_FAILURE(openHall());
+    PlayerPrefs::setInt("bag_boss_12", 123);
+    PlayerPrefs::setInt("bag_bisai_4_3", 999);
+    PlayerPrefs::setInt("bag_duizhan_4_2", 9999);
+    Zhanji* record = Zhanji::create();
+    runningLayer<HallBase>(director())->addChild(record, HallBase::kPopupZ);
+    driver.step(30);  // popped in
+    keepShot("battle-record");
+    const Rect panel = sceneBox(record->background);
+    ASSERT_TRUE(inside(panel, visible())) << describe(panel);
+    const float scale = record->background->getScale();
+    const float rim = 12 * scale, titleBand = 70 * scale;
+    const Rect room(panel.getMinX() + rim, panel.getMinY() + rim, panel.size.width - 2 * rim,
+                    panel.size.height - rim - titleBand);
+    std::vector<Node*> labels;
+    for (Node* label : record->background->getChildren())
+        if (label->getContentSize().width > 0) labels.push_back(label);
+    EXPECT_GT(labels.size(), 32u) << "names beside the 32 figures";
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const Rect box = sceneBox(labels[i]);
+        EXPECT_TRUE(inside(box, room)) << describe(box) << " leaves " << describe(room);
+        for (size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE(overlap(box, sceneBox(labels[j])))
+                << describe(box) << " covers " << describe(sceneBox(labels[j]));
+    }
+}
+
 // A match (against three robots, its scoreboard out after five seconds) and a duel keep their
 // controls on screen and apart.
 TEST_P(FourShapes, MatchAndDuelRoomsKeepTheirControlsOnScreenAndApart) {
@@ -401,19 +474,7 @@ TEST_P(FourShapes, MatchAndDuelRoomsKeepTheirControlsOnScreenAndApart) {
     ASSERT_NO_FATAL_FAILURE(openHall());
     for (int mode : {1, 2}) {
         const std::string where = mode == 1 ? "match" : "duel";
-        GameScene::cGameType = static_cast<int8_t>(mode);
-        HallBase::RoomType = mode == 1 ? 90 : 61;
-        HallBase::bs_moshi = mode;
-        HallBase::sceneLowPao = mode == 1 ? 1 : 6;
-        HallBase::sceneHighPao = mode == 1 ? 8 : 6;
-        HallBase::player_pos = mode == 1 ? 1 : 0;
-        director()->replaceScene(LoadRes1::createScene());
-        ASSERT_TRUE(driver.stepUntil(
-            [this] {
-                GameScene* scene = runningLayer<GameScene>(director());
-                return scene && scene->isPlaying();
-            },
-            900));
+        ASSERT_NO_FATAL_FAILURE(enterContest(mode));
         driver.step(60 * 6);
         keepShot(where);
         GameScene* scene = runningLayer<GameScene>(director());
@@ -421,8 +482,57 @@ TEST_P(FourShapes, MatchAndDuelRoomsKeepTheirControlsOnScreenAndApart) {
         std::vector<tide::MenuItem*> buttons = shownButtons(director());
         auto area = std::find_if(buttons.begin(), buttons.end(),
                                  [](tide::MenuItem* b) { return b->getName() == "menuFanWei"; });
-        expectRoomControlsApart(
-            where, mode == 1 && area != buttons.end() ? (*area)->getParent() : nullptr);
+        const Node* packed = mode == 1 && area != buttons.end() ? (*area)->getParent() : nullptr;
+        expectRoomControlsApart(where, packed);
+        if (mode == 2)
+            for (const char* name : CannonLayer::kDuelAvatarName) {
+                Node* avatar = scene->getCannonLayer()->getChildByName(name);
+                ASSERT_NE(avatar, nullptr) << name;
+                EXPECT_TRUE(inside(sceneBox(avatar), visible()))
+                    << name << " " << describe(sceneBox(avatar));
+            }
+        scene->GameSetox();
+        driver.step(45);
+        keepShot(where + "-fan");
+        expectButtonsOnScreen(where + " with its fan open", scene->getScoreboard());
+        expectRoomControlsApart(where + " with its fan open", packed);
+    }
+}
+
+// The end of a match and of a duel on the shortest screen (21:9): the results panel keeps its
+// buttons on screen.
+TEST_F(ScreenLayout, TheResultsOfAMatchAndADuelFitAWideScreen) {
+    driver.setFrameSize(Size(2560, 1080));
+    shape = "2560x1080";
+    ASSERT_NO_FATAL_FAILURE(openHall());
+    // The match lobby on the way.
+    StaticFunc::getInstance()->setFileData("quzer.txt", 20000);
+    MatchPlayer::loadSource = [](const std::string& file, MatchPlayer::LoadDone done) {
+        done(tide::TextureCache::getInstance()->addImage(file));
+    };
+    runningLayer<HallBase>(director())->getMatchPage()->enterRoom(0);
+    ASSERT_TRUE(driver.stepUntil([this] { return runningLayer<MatchPlayer>(director()); }, 3));
+    driver.step(60);
+    MatchPlayer::loadSource = nullptr;
+    keepShot("match-lobby");
+    std::vector<MatchRoom*> seats;
+    collect(director()->getRunningScene(), &seats);
+    ASSERT_EQ(seats.size(), 4u);
+    for (MatchRoom* seat : seats)
+        EXPECT_TRUE(inside(panelBox(seat), visible())) << "lobby seat " << describe(panelBox(seat));
+    for (int mode : {1, 2}) {
+        ASSERT_NO_FATAL_FAILURE(enterContest(mode));
+        CannonLayer* station = runningLayer<GameScene>(director())->getCannonLayer();
+        if (mode == 1)
+            station->ShowMatchOver();
+        else
+            station->ShowMatchOver1();
+        GameScene* scene = runningLayer<GameScene>(director());
+        ASSERT_TRUE(driver.stepUntil(
+            [&] { return scene->getChildByTag(CannonLayer::kResultsTag) != nullptr; }, 60 * 8));
+        driver.step(30);
+        keepShot(mode == 1 ? "match-results" : "duel-results");
+        expectButtonsOnScreen(mode == 1 ? "match results" : "duel results", scene->getScoreboard());
     }
 }
 
@@ -501,6 +611,21 @@ TEST_F(ScreenLayout, TheHallsPopUpsKeepTheirButtonsOnAWideScreen) {
         driver.step(30);
         keepShot("popup-Gongxi" + std::to_string(kind));
         expectButtonsOnScreen("message pop-up " + std::to_string(kind));
+        // The congratulations' coin burst flies behind the panel, from above its message.
+        std::vector<tide::ParticleSystem*> coins;
+        collect(box, &coins);
+        ASSERT_EQ(coins.size(), kind == 1 ? 1u : 0u) << kind;
+        for (tide::ParticleSystem* burst : coins) {
+            Node* panel = box->getChildByTag(Gongxi::kBackgroundTag);
+            EXPECT_EQ(burst->getParent(), panel->getParent());
+            EXPECT_LT(burst->getLocalZOrder(), panel->getLocalZOrder()) << "coins over the text";
+            std::vector<tide::Label*> lines;
+            collect(panel, &lines);
+            ASSERT_FALSE(lines.empty());
+            for (tide::Label* line : lines)
+                EXPECT_GT(box->convertToWorldSpace(burst->getPosition()).y,
+                          sceneBox(line).getMaxY());
+        }
         box->removeFromParent();
     }
     hall->addChild(Zhanji::create(), HallBase::kPopupZ);

@@ -5,8 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "support/TempDataDir.h"
 #include "tide/backend/SoftwareRenderer.h"
 #include "tide/backend/sdl/SdlRenderer.h"
+#include "tide/base/AutoreleasePool.h"
+#include "tide/resources/Image.h"
 #include "tide/resources/Texture2D.h"
 
 using namespace tide;
@@ -165,4 +168,70 @@ TEST(SdlRendererTest, OnlyTexelForPixelDrawsCountAsUnfilteredSafe) {
     one[1].position = SDL_FPoint{10, 0};
     one[2].position = SDL_FPoint{0, 10};
     EXPECT_FALSE(SdlRenderer::mapsTexelsToPixels(one, indices, 3, 16, 8));
+}
+
+TEST(SdlRendererTest, AWindowHoldsAPictureFilesPixelsOnlyOnItsDrawingSide) {
+    deepshot::test::TempDataDir tmp;
+    tide::AutoreleasePool pool;
+    const std::string file = tmp.file("blue.png");
+    std::vector<uint8_t> blue;
+    for (int i = 0; i < 8 * 8; ++i) blue.insert(blue.end(), {0, 0, 255, 255});
+    Image* image = Image::create();
+    ASSERT_TRUE(image->initWithRawData(blue.data(), 8, 8));
+    ASSERT_TRUE(image->saveToPNG(file));
+    ASSERT_TRUE(image->initWithImageFile(file));
+
+    Texture2D::setPixelPolicy(Texture2D::PixelPolicy::ReleaseAtOnce);
+    RefPtr<Texture2D> texture(new Texture2D());
+    texture->release();
+    ASSERT_TRUE(texture->initWithImageTakingPixels(image));
+    texture->setSourceFile(file);
+    texture->releasePixels();
+    {
+        SurfaceRenderer target(8, 8);
+        ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+        SdlRenderer sdl(target.renderer);
+        sdl.beginFrame(Color4B::BLACK);
+        Vertex q[4] = {{0, 0, 0, 1, Color4B::WHITE},
+                       {8, 0, 1, 1, Color4B::WHITE},
+                       {8, 8, 1, 0, Color4B::WHITE},
+                       {0, 8, 0, 0, Color4B::WHITE}};
+        sdl.drawQuad(texture.get(), q, BlendMode::Normal);
+        // Read from the file for the upload, and let go again once uploaded.
+        EXPECT_EQ(target.pixel(4, 4), Color4B(0, 0, 255, 255));
+        EXPECT_FALSE(texture->hasPixels());
+        texture->setBackendHandle(nullptr);
+    }
+    Texture2D::setPixelPolicy(Texture2D::PixelPolicy::Keep);
+    EXPECT_EQ(texture->getPixels()[2], 255);  // a screenshot still finds them
+}
+
+TEST(SdlRendererTest, ANewSceneLetsGoOfTheUploadsItDoesNotDraw) {
+    SurfaceRenderer target(8, 8);
+    ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+    auto kept = checkerTexture(), left = checkerTexture();
+    Vertex q[4] = {{0, 0, 0, 1, Color4B::WHITE},
+                   {8, 0, 1, 1, Color4B::WHITE},
+                   {8, 8, 1, 0, Color4B::WHITE},
+                   {0, 8, 0, 0, Color4B::WHITE}};
+    SdlRenderer sdl(target.renderer);
+    sdl.beginFrame(Color4B::BLACK);
+    sdl.drawQuad(kept.get(), q, BlendMode::Normal);
+    sdl.drawQuad(left.get(), q, BlendMode::Normal);
+    EXPECT_EQ(sdl.getUploadedCount(), 2u);
+
+    sdl.startScene();
+    for (uint64_t frame = 0; frame < SdlRenderer::kSceneSettleFrames; ++frame) {
+        sdl.beginFrame(Color4B::BLACK);
+        sdl.drawQuad(kept.get(), q, BlendMode::Normal);
+    }
+    EXPECT_EQ(sdl.getUploadedCount(), 2u) << "the new scene has not settled yet";
+    sdl.beginFrame(Color4B::BLACK);
+    EXPECT_EQ(sdl.getUploadedCount(), 1u);
+
+    // Drawn again, the texture is uploaded again and looks as it did.
+    sdl.beginFrame(Color4B::BLACK);
+    sdl.drawQuad(left.get(), q, BlendMode::Normal);
+    EXPECT_EQ(sdl.getUploadedCount(), 2u);
+    EXPECT_EQ(target.pixel(1, 1), Color4B(255, 0, 0, 255));
 }

@@ -13,6 +13,7 @@ struct SdlRenderer::Uploaded {
     SDL_Texture* texture = nullptr;
     std::weak_ptr<int> rendererAlive;
     SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+    uint64_t lastDrawnFrame = 0;
 
     ~Uploaded() {
         // SDL frees a renderer's textures with it; freeing one again would be a double free.
@@ -79,6 +80,11 @@ void SdlRenderer::setDesignViewport(const Rect& designArea) {
 
 void SdlRenderer::beginFrame(const Color4B& clearColor) {
     if (!_renderer) return;
+    ++_frame;
+    if (!_sceneSettled && _frame - _sceneStart >= kSceneSettleFrames) {
+        dropTexturesNotDrawnSince(_sceneStart);
+        _sceneSettled = true;
+    }
     SDL_GetRendererOutputSize(_renderer, &_outputWidth, &_outputHeight);
     _clips.clear();
     SDL_RenderSetClipRect(_renderer, nullptr);
@@ -93,31 +99,72 @@ void SdlRenderer::present() {
 
 SdlRenderer::Uploaded* SdlRenderer::textureFor(const Texture2D* texture) {
     auto* uploaded = static_cast<Uploaded*>(texture->getBackendHandle().get());
-    if (uploaded && uploaded->renderer == _renderer && !uploaded->rendererAlive.expired())
-        return uploaded;
+    if (!uploaded || uploaded->renderer != _renderer || uploaded->rendererAlive.expired()) {
+        auto handle = std::make_shared<Uploaded>();
+        handle->renderer = _renderer;
+        handle->rendererAlive = _alive;
+        uploaded = handle.get();
+        rememberUpload(handle);
+        texture->setBackendHandle(std::move(handle));
+    }
+    if (!uploaded->texture && !upload(texture, *uploaded)) return nullptr;
+    uploaded->lastDrawnFrame = _frame;
+    return uploaded;
+}
 
-    auto handle = std::make_shared<Uploaded>();
-    handle->renderer = _renderer;
-    handle->rendererAlive = _alive;
-    handle->texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                        texture->getPixelsWide(), texture->getPixelsHigh());
-    if (!handle->texture) {
+bool SdlRenderer::upload(const Texture2D* texture, Uploaded& uploaded) {
+    uploaded.texture =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                          texture->getPixelsWide(), texture->getPixelsHigh());
+    if (!uploaded.texture) {
         log("SdlRenderer: cannot make a %dx%d texture: %s", texture->getPixelsWide(),
             texture->getPixelsHigh(), SDL_GetError());
-        return nullptr;
+        return false;
     }
     const uint8_t* pixels = texture->getPixels();
     if (!pixels) {
-        SDL_DestroyTexture(handle->texture);
-        return nullptr;
+        SDL_DestroyTexture(uploaded.texture);
+        uploaded.texture = nullptr;
+        return false;
     }
-    SDL_UpdateTexture(handle->texture, nullptr, pixels, texture->getPixelsWide() * 4);
-    if (Texture2D::pixelPolicy() == Texture2D::PixelPolicy::ReleaseAfterUpload)
-        texture->releasePixels();
-    SDL_SetTextureScaleMode(handle->texture, SDL_ScaleModeLinear);
-    Uploaded* result = handle.get();
-    texture->setBackendHandle(std::move(handle));
-    return result;
+    SDL_UpdateTexture(uploaded.texture, nullptr, pixels, texture->getPixelsWide() * 4);
+    if (Texture2D::pixelPolicy() != Texture2D::PixelPolicy::Keep) texture->releasePixels();
+    SDL_SetTextureScaleMode(uploaded.texture, SDL_ScaleModeLinear);
+    uploaded.scaleMode = SDL_ScaleModeLinear;
+    return true;
+}
+
+void SdlRenderer::rememberUpload(const std::shared_ptr<Uploaded>& uploaded) {
+    // Labels make a texture per text; the ones gone are forgotten now and then.
+    if (_uploads.size() >= _forgetGoneAt) {
+        _uploads.erase(std::remove_if(_uploads.begin(), _uploads.end(),
+                                      [](const auto& u) { return u.expired(); }),
+                       _uploads.end());
+        _forgetGoneAt = std::max<size_t>(64, _uploads.size() * 2);
+    }
+    _uploads.push_back(uploaded);
+}
+
+void SdlRenderer::startScene() {
+    _sceneStart = _frame + 1;
+    _sceneSettled = false;
+}
+
+void SdlRenderer::dropTexturesNotDrawnSince(uint64_t frame) {
+    for (const auto& weak : _uploads) {
+        std::shared_ptr<Uploaded> uploaded = weak.lock();
+        if (!uploaded || !uploaded->texture || uploaded->lastDrawnFrame >= frame) continue;
+        if (uploaded->rendererAlive.expired()) continue;
+        SDL_DestroyTexture(uploaded->texture);
+        uploaded->texture = nullptr;
+    }
+}
+
+size_t SdlRenderer::getUploadedCount() const {
+    return static_cast<size_t>(std::count_if(_uploads.begin(), _uploads.end(), [](const auto& u) {
+        auto uploaded = u.lock();
+        return uploaded && uploaded->texture;
+    }));
 }
 
 void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices,

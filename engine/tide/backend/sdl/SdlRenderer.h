@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -12,7 +13,10 @@ namespace tide {
 // Draws through an SDL_Renderer with SDL_RenderGeometry, which carries any affine transform.
 // Textures are uploaded from Texture2D's pixels the first time they are drawn and kept in the
 // texture's backend handle; they are freed with the Texture2D, or with this renderer if it goes
-// first. Only this class stores backend handles.
+// first. Only this class stores backend handles. A new scene keeps the uploads it draws in its
+// first frames: the ones it has not drawn by then are let go (a software GL holds them in the
+// process's memory; the hall's sheets are not needed in a room) and uploaded again if drawn
+// again.
 // Textures drawn texel for pixel (unscaled, at whole-pixel offsets; mirrored or turned a quarter
 // turn is fine) are sampled unfiltered: filtering at texel centres gives the same picture, and a
 // software GL (Mesa's llvmpipe, which is what a machine without a graphics card runs) fills such
@@ -32,6 +36,13 @@ class SdlRenderer : public Renderer {
     void beginFrame(const Color4B& clearColor);
     void present();
 
+    // A new scene runs from the next frame on. Uploads it has not drawn in its first
+    // kSceneSettleFrames frames are released before the frame after those.
+    void startScene();
+    static constexpr uint64_t kSceneSettleFrames = 60;
+    // Textures uploaded and held now.
+    size_t getUploadedCount() const;
+
     void drawTriangles(const Texture2D* texture, const Vertex* vertices, size_t vertexCount,
                        const uint16_t* indices, size_t indexCount, BlendMode blend) override;
     void pushClip(const Rect& rect) override;
@@ -45,6 +56,9 @@ class SdlRenderer : public Renderer {
   private:
     struct Uploaded;
     Uploaded* textureFor(const Texture2D* texture);
+    bool upload(const Texture2D* texture, Uploaded& uploaded);
+    void rememberUpload(const std::shared_ptr<Uploaded>& uploaded);
+    void dropTexturesNotDrawnSince(uint64_t frame);
     void applyClip();
 
     SDL_Renderer* _renderer;
@@ -55,6 +69,11 @@ class SdlRenderer : public Renderer {
     std::vector<SDL_Rect> _clips;
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
+    std::vector<std::weak_ptr<Uploaded>> _uploads;
+    size_t _forgetGoneAt = 64;
+    uint64_t _frame = 0;
+    uint64_t _sceneStart = 0;
+    bool _sceneSettled = true;
 };
 
 }  // namespace tide

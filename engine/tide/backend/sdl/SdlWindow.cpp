@@ -12,6 +12,7 @@
 #include "tide/base/Log.h"
 #include "tide/core/Director.h"
 #include "tide/resources/Texture2D.h"
+#include "tide/scene/Scene.h"
 #include "tide/services/Settings.h"
 #include "tide/ui/EditBox.h"
 
@@ -111,7 +112,7 @@ int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
         director->setFrameSize(size.width, size.height);
         SdlRenderer renderer(sdlRenderer);
         // The window holds its pictures on the drawing side; their CPU copies can go.
-        Texture2D::setPixelPolicy(Texture2D::PixelPolicy::ReleaseAfterUpload);
+        Texture2D::setPixelPolicy(Texture2D::PixelPolicy::ReleaseAtOnce);
         director->setRenderer(&renderer);
         FrameLoop loop(app, config);
         if (loop.launch()) {
@@ -126,6 +127,7 @@ int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
             });
             FramePacer pacer(director->getAnimationInterval());
             SdlWindowEvents events(loop, input, size, window, config.pauseOnFocusLoss);
+            const Scene* shownScene = nullptr;
             while (loop.shouldContinue()) {
                 SDL_Event event;
                 // Hidden, the game waits for the window to come back instead of spinning.
@@ -141,6 +143,10 @@ int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
                 loop.step(
                     dt, [&renderer] { renderer.beginFrame(Color4B(0, 0, 0, 255)); },
                     [&renderer] { renderer.present(); });
+                if (director->getRunningScene() != shownScene) {
+                    shownScene = director->getRunningScene();
+                    renderer.startScene();
+                }
                 pacer.waitForNextFrame();
             }
             status = loop.finish();
