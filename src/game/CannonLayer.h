@@ -32,6 +32,7 @@ class CannonLayer : public tide::Layer {
     // The level-up pop-up stands in the scene above its effects (their z is 1000).
     static constexpr int kLevelUpZ = 1010;
     static constexpr const char* kPlusName = "plus";
+    static constexpr const char* kDuelAvatarName[2] = {"duelAvatar", "duelOpponentAvatar"};
 
     static CannonLayer* create();
     bool init() override;

@@ -301,8 +301,11 @@ void CannonLayer::initRobotDZ(int which) {
         opponent ? GameScene::bRobotVip[0] != 0 : PlayerPrefs::getInt("player_vip") == 1;
     Sprite* avatar = ShotKinds::pictureOrEmpty(
         avatarFrame(opponent ? HallBase::robot1[1] : PlayerPrefs::getInt("player_touxiang"), vip));
-    avatar->setPosition(80, opponent ? visible.height - 18 : 80);
     avatar->setScale(0.6f);
+    // The opponent's seat hangs from the top edge: the whole picture stays on screen.
+    const float fromTop = std::max(18.0f, avatar->getBoundingBox().size.height / 2);
+    avatar->setPosition(80, opponent ? visible.height - fromTop : 80);
+    avatar->setName(kDuelAvatarName[which]);
     addChild(avatar, 100);
     auto box = [this, y](float x, const char* icon, int value) {
         Sprite* frame = ShotKinds::pictureOrEmpty("scene_dikuang.png");

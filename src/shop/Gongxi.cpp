@@ -67,7 +67,7 @@ bool Gongxi::init(int kind_, const std::string& text) {
     Sprite* background = Sprite::create("common_bg_style_3.png");
     if (!background) background = Sprite::create();
     background->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    addChild(background, 10, kBackgroundTag);
+    addChild(background, kPanelZ, kBackgroundTag);
     const Size bg = background->getContentSize();
     _fit = PopupPanel::screenFit(bg.height, 60);  // the congratulation ribbon stands high
     setScale(0.1f);
@@ -99,10 +99,13 @@ bool Gongxi::init(int kind_, const std::string& text) {
             addTitle(background, "title_gongxi.png", true);
             StaticFunc::playSound("common_shop_suc");
             if (kind == 1) {
+                // Thrown up from behind the panel's top edge, under the ribbon: the coins fly
+                // round the ribbon and fall back behind the panel, never over the message.
                 if (ParticleSystem* coins = ParticleSystem::create("jinbi.plist")) {
-                    coins->setPosition(visibleSize.width / 2, visibleSize.height * 0.45f);
+                    coins->setPosition(visibleSize.width / 2,
+                                       (visibleSize.height + bg.height) / 2 - 20);
                     coins->setAutoRemoveOnFinish(true);
-                    addChild(coins, 1000);
+                    addChild(coins, kCoinsZ);
                 }
             }
             break;

@@ -21,6 +21,9 @@ class Event;
 class Gongxi : public tide::Layer {
   public:
     static constexpr int kBackgroundTag = 1;
+    // The panel (with its message and ribbon) stands above the coin burst of kind 1.
+    static constexpr int kPanelZ = 10;
+    static constexpr int kCoinsZ = 5;
 
     static Gongxi* create(int kind, const std::string& text);
     bool init(int kind, const std::string& text);

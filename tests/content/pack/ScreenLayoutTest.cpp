@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,10 @@
 #include "tide/core/Director.h"
 #include "tide/resources/FileUtils.h"
 #include "tide/resources/TextureCache.h"
+#include "tide/scene/Label.h"
 #include "tide/scene/Menu.h"
 #include "tide/scene/MenuItem.h"
+#include "tide/scene/ParticleSystem.h"
 #include "tide/scene/Scene.h"
 #include "tide/scene/Sprite.h"
 #include "tide/ui/PageView.h"
@@ -61,6 +64,12 @@ struct Shape {
     const char* name;
     Size window;
 };
+
+// Names the shape in the test's listing (the default prints the struct's bytes, a pointer among
+// them).
+void PrintTo(const Shape& shape, std::ostream* out) {
+    *out << shape.name;
+}
 
 const Shape kShapes[] = {
     {"1024x576", Size(1024, 576)},
@@ -237,6 +246,15 @@ class ScreenLayout : public GameTest {
             900));
     }
 
+    // A big catch (anyone's, robots' too) shakes the whole room by up to 7 points for half a
+    // second; the layout is measured where it stands still.
+    void waitForAStillRoom() {
+        GameScene* scene = runningLayer<GameScene>(director());
+        if (!scene) return;
+        ASSERT_TRUE(driver.stepUntil([scene] { return scene->getPosition() == Vec2(0, 0); }, 120))
+            << "the room kept shaking";
+    }
+
     void keepShot(const std::string& what) {
         const char* dir = std::getenv("DEEPSHOT_SHOT_DIR");
         if (!dir || !*dir) return;
@@ -247,6 +265,7 @@ class ScreenLayout : public GameTest {
     // Every shown button stands whole on screen, unless it is in a scrolling list or page view
     // and scrolled away (on another page), or it is the `drawer` (folded, only its tab shows).
     void expectButtonsOnScreen(const std::string& where, const Node* drawer = nullptr) {
+        waitForAStillRoom();
         const Rect screen(Vec2(0, 0), visible());
         for (tide::MenuItem* item : shownButtons(director())) {
             const Node* view = viewOf(item);
@@ -290,6 +309,7 @@ class ScreenLayout : public GameTest {
     // `packed`: a menu whose buttons are laid out overlapping on purpose (a match's skill cannons
     // stand 10 points into each other).
     void expectRoomControlsApart(const std::string& where, const Node* packed = nullptr) {
+        waitForAStillRoom();
         std::vector<std::pair<Node*, bool>> controls;
         for (tide::MenuItem* item : shownButtons(director())) controls.push_back({item, true});
         std::vector<Mission*> missions;
@@ -464,6 +484,13 @@ TEST_P(FourShapes, MatchAndDuelRoomsKeepTheirControlsOnScreenAndApart) {
                                  [](tide::MenuItem* b) { return b->getName() == "menuFanWei"; });
         const Node* packed = mode == 1 && area != buttons.end() ? (*area)->getParent() : nullptr;
         expectRoomControlsApart(where, packed);
+        if (mode == 2)
+            for (const char* name : CannonLayer::kDuelAvatarName) {
+                Node* avatar = scene->getCannonLayer()->getChildByName(name);
+                ASSERT_NE(avatar, nullptr) << name;
+                EXPECT_TRUE(inside(sceneBox(avatar), visible()))
+                    << name << " " << describe(sceneBox(avatar));
+            }
         scene->GameSetox();
         driver.step(45);
         keepShot(where + "-fan");
@@ -584,6 +611,21 @@ TEST_F(ScreenLayout, TheHallsPopUpsKeepTheirButtonsOnAWideScreen) {
         driver.step(30);
         keepShot("popup-Gongxi" + std::to_string(kind));
         expectButtonsOnScreen("message pop-up " + std::to_string(kind));
+        // The congratulations' coin burst flies behind the panel, from above its message.
+        std::vector<tide::ParticleSystem*> coins;
+        collect(box, &coins);
+        ASSERT_EQ(coins.size(), kind == 1 ? 1u : 0u) << kind;
+        for (tide::ParticleSystem* burst : coins) {
+            Node* panel = box->getChildByTag(Gongxi::kBackgroundTag);
+            EXPECT_EQ(burst->getParent(), panel->getParent());
+            EXPECT_LT(burst->getLocalZOrder(), panel->getLocalZOrder()) << "coins over the text";
+            std::vector<tide::Label*> lines;
+            collect(panel, &lines);
+            ASSERT_FALSE(lines.empty());
+            for (tide::Label* line : lines)
+                EXPECT_GT(box->convertToWorldSpace(burst->getPosition()).y,
+                          sceneBox(line).getMaxY());
+        }
         box->removeFromParent();
     }
     hall->addChild(Zhanji::create(), HallBase::kPopupZ);
