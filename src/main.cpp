@@ -101,6 +101,9 @@ int main(int argc, char** argv) {
     if (!options.headless) {
         config.rememberWindow = true;
         config.pauseOnFocusLoss = settings->getBool(tide::Settings::kPauseOnFocusLoss, true);
+        const std::string drawing = settings->getString(tide::Settings::kWindowDrawing);
+        if (drawing == "gpu") config.windowDrawing = tide::RunConfig::WindowDrawing::Gpu;
+        if (drawing == "software") config.windowDrawing = tide::RunConfig::WindowDrawing::Software;
         const int w = settings->getInt(tide::Settings::kWindowWidth, 0);
         const int h = settings->getInt(tide::Settings::kWindowHeight, 0);
         if (!options.windowGiven && w > 0 && h > 0 && w <= 16384 && h <= 16384) {

@@ -21,6 +21,10 @@ struct RunConfig {
     bool rememberWindow = false;
     // A window that loses the keyboard focus pauses the game like a hidden one.
     bool pauseOnFocusLoss = true;
+    // What draws a window: SDL's renderer (a graphics card's OpenGL), the engine's software
+    // renderer, or (automatic) the software renderer where the machine shows no graphics card.
+    enum class WindowDrawing { Automatic, Gpu, Software };
+    WindowDrawing windowDrawing = WindowDrawing::Automatic;
     // Print how many frames ran and how long they took when the run stops.
     bool stats = false;
     std::string windowTitle = "Deepshot";

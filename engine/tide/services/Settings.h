@@ -31,6 +31,9 @@ class Settings {
     static constexpr const char* kWindowY = "window_y";
     // Whether a window without the keyboard focus pauses the game (default on).
     static constexpr const char* kPauseOnFocusLoss = "pause_on_focus_loss";
+    // What draws the window: "gpu", "software", or (anything else) software only where the
+    // machine shows no graphics card.
+    static constexpr const char* kWindowDrawing = "window_drawing";
 
     static Settings* getInstance();
 

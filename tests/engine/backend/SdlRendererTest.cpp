@@ -8,6 +8,7 @@
 #include "support/TempDataDir.h"
 #include "tide/backend/SoftwareRenderer.h"
 #include "tide/backend/sdl/SdlRenderer.h"
+#include "tide/backend/sdl/SdlSoftwareScreen.h"
 #include "tide/base/AutoreleasePool.h"
 #include "tide/resources/Image.h"
 #include "tide/resources/Texture2D.h"
@@ -117,6 +118,37 @@ TEST(SdlRendererTest, DrawsWhatTheSoftwareRendererDraws) {
         EXPECT_NEAR(a.g, b.g, 12);
         EXPECT_NEAR(a.b, b.b, 12);
     }
+}
+
+// A window drawn by our software renderer shows, byte for byte, what a screenshot holds: the
+// frame replaces what the window held, even where the frame is not opaque.
+TEST(SdlSoftwareScreenTest, ShowsExactlyTheSoftwareRenderersFrame) {
+    SurfaceRenderer target(64, 40);
+    ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+    auto texture = checkerTexture();
+    SdlSoftwareScreen screen(target.renderer);
+    ASSERT_EQ(screen.getWidth(), 64);
+    ASSERT_EQ(screen.getHeight(), 40);
+    SoftwareRenderer capture(64, 40, 1);
+    for (int frame = 0; frame < 2; ++frame) {  // the second frame reuses the window's texture
+        std::memset(target.surface->pixels, 0x7f, target.surface->pitch * target.surface->h);
+        screen.setDesignViewport(Rect(0, 0, 32, 20));
+        screen.beginFrame(Color4B(10, 10, 10, 128));
+        drawFrame(screen, texture.get());
+        screen.present();
+
+        capture.setDesignViewport(Rect(0, 0, 32, 20));
+        capture.clear(Color4B(10, 10, 10, 128));
+        drawFrame(capture, texture.get());
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const Color4B shown = target.pixel(x, y), drawn = capture.getPixel(x, y);
+                ASSERT_TRUE(shown.r == drawn.r && shown.g == drawn.g && shown.b == drawn.b &&
+                            shown.a == drawn.a)
+                    << "pixel " << x << "," << y << " frame " << frame;
+            }
+    }
+    EXPECT_EQ(texture->getBackendHandle(), nullptr) << "no upload: the texels are drawn by us";
 }
 
 TEST(SdlRendererTest, TexturesOutlivingTheirRendererAreDroppedSafely) {

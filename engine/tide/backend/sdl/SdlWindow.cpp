@@ -8,6 +8,7 @@
 #include "tide/backend/FrameLoop.h"
 #include "tide/backend/sdl/SdlInput.h"
 #include "tide/backend/sdl/SdlRenderer.h"
+#include "tide/backend/sdl/SdlSoftwareScreen.h"
 #include "tide/backend/sdl/SdlWindowEvents.h"
 #include "tide/base/Log.h"
 #include "tide/core/Director.h"
@@ -77,6 +78,60 @@ void rememberPlace(SDL_Window* window) {
                                        {Settings::kWindowY, std::to_string(y)}});
 }
 
+// Runs the game in the window, drawn on `screen` (an SdlRenderer or an SdlSoftwareScreen).
+template <class Screen>
+int play(ApplicationDelegate& app, const RunConfig& config, SDL_Window* window, Screen& screen) {
+    int status = 1;
+    Director* director = Director::getInstance();
+    Size size = windowSize(window);
+    director->setFrameSize(size.width, size.height);
+    // The window holds its pictures on the drawing side, or reads them again when drawn; their
+    // CPU copies can go until then.
+    Texture2D::setPixelPolicy(Texture2D::PixelPolicy::ReleaseAtOnce);
+    director->setRenderer(&screen);
+    FrameLoop loop(app, config);
+    if (loop.launch()) {
+        SdlInput input;
+        // Text input (and an input method, where there is one) only while a box is focused.
+        SDL_StopTextInput();
+        ui::EditBox::setFocusObserver([](ui::EditBox* box) {
+            if (box)
+                SDL_StartTextInput();
+            else
+                SDL_StopTextInput();
+        });
+        FramePacer pacer(director->getAnimationInterval());
+        SdlWindowEvents events(loop, input, size, window, config.pauseOnFocusLoss);
+        const Scene* shownScene = nullptr;
+        while (loop.shouldContinue()) {
+            SDL_Event event;
+            // Hidden, the game waits for the window to come back instead of spinning.
+            int got =
+                loop.isInBackground() ? SDL_WaitEventTimeout(&event, 100) : SDL_PollEvent(&event);
+            for (; got; got = SDL_PollEvent(&event)) events.handle(event);
+            if (events.takeResumed()) pacer.restart();
+            if (!loop.shouldContinue() || loop.isInBackground()) continue;
+
+            float dt = static_cast<float>(pacer.beginFrame());
+            screen.setDesignViewport(Rect(director->getVisibleOrigin(), director->getLayoutSize()));
+            loop.step(
+                dt, [&screen] { screen.beginFrame(Color4B(0, 0, 0, 255)); },
+                [&screen] { screen.present(); });
+            if (director->getRunningScene() != shownScene) {
+                shownScene = director->getRunningScene();
+                screen.startScene();
+            }
+            pacer.waitForNextFrame();
+        }
+        status = loop.finish();
+        ui::EditBox::setFocusObserver(nullptr);
+        if (config.rememberWindow) rememberPlace(window);
+    }
+    director->setRenderer(nullptr);
+    Texture2D::setPixelPolicy(Texture2D::PixelPolicy::Keep);
+    return status;
+}
+
 }  // namespace
 
 int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
@@ -95,8 +150,18 @@ int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 1;
     }
+    // Without a graphics card OpenGL would run in software, at a higher cost than our own
+    // software renderer (and with a compiler and a second copy of every picture in memory).
+    const bool software = config.windowDrawing == RunConfig::WindowDrawing::Software ||
+                          (config.windowDrawing == RunConfig::WindowDrawing::Automatic &&
+                           SdlSoftwareScreen::machineHasNoGpu());
     SDL_Renderer* sdlRenderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        software
+            ? nullptr
+            : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    const bool drawnByUs = !sdlRenderer;
+    // SDL would otherwise show a software renderer's frames through OpenGL.
+    if (drawnByUs) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdlRenderer) {
         logError("cannot draw in the window: %s", SDL_GetError());
@@ -104,57 +169,15 @@ int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 1;
     }
+    log("window: drawn by %s", drawnByUs ? "the software renderer" : "SDL's renderer");
 
     int status = 1;
-    {
-        Director* director = Director::getInstance();
-        Size size = windowSize(window);
-        director->setFrameSize(size.width, size.height);
-        SdlRenderer renderer(sdlRenderer);
-        // The window holds its pictures on the drawing side; their CPU copies can go.
-        Texture2D::setPixelPolicy(Texture2D::PixelPolicy::ReleaseAtOnce);
-        director->setRenderer(&renderer);
-        FrameLoop loop(app, config);
-        if (loop.launch()) {
-            SdlInput input;
-            // Text input (and an input method, where there is one) only while a box is focused.
-            SDL_StopTextInput();
-            ui::EditBox::setFocusObserver([](ui::EditBox* box) {
-                if (box)
-                    SDL_StartTextInput();
-                else
-                    SDL_StopTextInput();
-            });
-            FramePacer pacer(director->getAnimationInterval());
-            SdlWindowEvents events(loop, input, size, window, config.pauseOnFocusLoss);
-            const Scene* shownScene = nullptr;
-            while (loop.shouldContinue()) {
-                SDL_Event event;
-                // Hidden, the game waits for the window to come back instead of spinning.
-                int got = loop.isInBackground() ? SDL_WaitEventTimeout(&event, 100)
-                                                : SDL_PollEvent(&event);
-                for (; got; got = SDL_PollEvent(&event)) events.handle(event);
-                if (events.takeResumed()) pacer.restart();
-                if (!loop.shouldContinue() || loop.isInBackground()) continue;
-
-                float dt = static_cast<float>(pacer.beginFrame());
-                renderer.setDesignViewport(
-                    Rect(director->getVisibleOrigin(), director->getLayoutSize()));
-                loop.step(
-                    dt, [&renderer] { renderer.beginFrame(Color4B(0, 0, 0, 255)); },
-                    [&renderer] { renderer.present(); });
-                if (director->getRunningScene() != shownScene) {
-                    shownScene = director->getRunningScene();
-                    renderer.startScene();
-                }
-                pacer.waitForNextFrame();
-            }
-            status = loop.finish();
-            ui::EditBox::setFocusObserver(nullptr);
-            if (config.rememberWindow) rememberPlace(window);
-        }
-        director->setRenderer(nullptr);
-        Texture2D::setPixelPolicy(Texture2D::PixelPolicy::Keep);
+    if (drawnByUs) {
+        SdlSoftwareScreen screen(sdlRenderer);
+        status = play(app, config, window, screen);
+    } else {
+        SdlRenderer screen(sdlRenderer);
+        status = play(app, config, window, screen);
     }
     SDL_DestroyRenderer(sdlRenderer);
     SDL_DestroyWindow(window);
