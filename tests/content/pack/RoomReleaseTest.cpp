@@ -47,8 +47,8 @@ TEST_F(RoomRelease, LeavingARoomDropsItsFishSheetAndTheSoundsItLoaded) {
     const std::set<std::string> hallSounds = audio()->preloadedEffects();
 
     tide::TextureCache* cache = tide::TextureCache::getInstance();
-    for (auto [room, sheetFile] : {std::pair{0, "scenefish/scenefish1.quz"},
-                                   std::pair{11, "scenefish/scenefish4.quz"}}) {
+    for (auto [room, sheetFile] :
+         {std::pair{0, "scenefish/scenefish1.quz"}, std::pair{11, "scenefish/scenefish4.quz"}}) {
         SCOPED_TRACE(sheetFile);
         HallBase::RoomType = room;
         director()->replaceScene(LoadRes1::createScene());

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "tide/backend/FrameLoop.h"
@@ -135,6 +136,12 @@ int play(ApplicationDelegate& app, const RunConfig& config, SDL_Window* window, 
 }  // namespace
 
 int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
+    // Without a graphics card, Mesa's llvmpipe fills the window on one thread per core; past four
+    // its threads cost more CPU than they save time (on 15 cores the autoplay minute took a third
+    // less CPU on four threads than on fifteen, at the same frame rate and p99; on one or two it
+    // missed frames). Other drivers ignore this, and a value the user set stands.
+    const std::string fillThreads = std::to_string(std::clamp(SDL_GetCPUCount(), 1, 4));
+    setenv("LP_NUM_THREADS", fillThreads.c_str(), 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         logError("cannot open a window: %s (try --headless)", SDL_GetError());
         return 1;
