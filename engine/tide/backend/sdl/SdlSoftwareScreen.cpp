@@ -1,34 +1,32 @@
 #include "tide/backend/sdl/SdlSoftwareScreen.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace tide {
 
 namespace {
 
-int outputWidth(SDL_Renderer* renderer) {
+// The renderer's output in pixels, at least 1 x 1.
+std::pair<int, int> outputSize(SDL_Renderer* renderer) {
     int w = 1, h = 1;
     if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
-    return w > 0 ? w : 1;
-}
-
-int outputHeight(SDL_Renderer* renderer) {
-    int w = 1, h = 1;
-    if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
-    return h > 0 ? h : 1;
+    return {std::max(w, 1), std::max(h, 1)};
 }
 
 }  // namespace
 
 SdlSoftwareScreen::SdlSoftwareScreen(SDL_Renderer* renderer)
-    : SoftwareRenderer(outputWidth(renderer), outputHeight(renderer)), _renderer(renderer) {}
+    : SoftwareRenderer(outputSize(renderer).first, outputSize(renderer).second),
+      _renderer(renderer) {}
 
 SdlSoftwareScreen::~SdlSoftwareScreen() {
     if (_frame) SDL_DestroyTexture(_frame);
 }
 
 void SdlSoftwareScreen::beginFrame(const Color4B& clearColor) {
-    const int w = outputWidth(_renderer), h = outputHeight(_renderer);
+    const auto [w, h] = outputSize(_renderer);
     if (w != getWidth() || h != getHeight()) {
         const Rect viewport = getDesignViewport();
         resize(w, h);
