@@ -5,10 +5,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "PackGameTest.h"
+
 #include "account/GameBegin.h"
 #include "app/LoadRes1.h"
 #include "app/LogoLayer.h"
-#include "fish/FishArchive.h"
 #include "game/CannonLayer.h"
 #include "game/GameScene.h"
 #include "game/Paytable.h"
@@ -22,16 +23,7 @@ using deepshot::test::runningLayer;
 
 namespace {
 
-class PaytableShot : public GameTest {
-  protected:
-    PaytableShot() {
-        tide::FileUtils::getInstance()->setSearchPaths(
-            {DEEPSHOT_ASSETS_DIR, deepshot::test::testAssetsDir()});
-        FishArchive::SetExitHandler([](int) {});
-        tide::MissingAssets::clear();
-    }
-    ~PaytableShot() override { FishArchive::SetExitHandler(nullptr); }
-};
+class PaytableShot : public PackGameTest {};
 
 TEST_F(PaytableShot, RoomThreeAtMultiplierTen) {
     director()->runWithScene(LogoLayer::createScene());

@@ -5,16 +5,16 @@
 #include <set>
 #include <string>
 
+#include "PackGameTest.h"
+
 #include "account/GameBegin.h"
 #include "app/LoadRes1.h"
 #include "app/LoadRes2.h"
 #include "app/LogoLayer.h"
-#include "fish/FishArchive.h"
 #include "game/GameScene.h"
 #include "hall/HallBase.h"
 #include "support/GameFixture.h"
 #include "tide/core/Director.h"
-#include "tide/resources/FileUtils.h"
 #include "tide/resources/Texture2D.h"
 #include "tide/resources/TextureCache.h"
 #include "tide/services/RecordingAudioBackend.h"
@@ -23,20 +23,7 @@ using deepshot::test::runningLayer;
 
 namespace {
 
-class RoomRelease : public GameTest {
-  protected:
-    RoomRelease() {
-        tide::FileUtils::getInstance()->setSearchPaths(
-            {DEEPSHOT_ASSETS_DIR, deepshot::test::testAssetsDir()});
-        FishArchive::SetExitHandler([](int) {});
-    }
-    ~RoomRelease() override { FishArchive::SetExitHandler(nullptr); }
-
-    template <typename T>
-    bool runUntil(int frames) {
-        return driver.stepUntil([this] { return runningLayer<T>(director()) != nullptr; }, frames);
-    }
-};
+class RoomRelease : public PackGameTest {};
 
 TEST_F(RoomRelease, LeavingARoomDropsItsFishSheetAndTheSoundsItLoaded) {
     director()->runWithScene(LogoLayer::createScene());

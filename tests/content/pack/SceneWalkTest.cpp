@@ -10,6 +10,7 @@
 #include <string>
 
 #include "PackFixture.h"
+#include "PackGameTest.h"
 
 #include "account/GameBegin.h"
 #include "account/Gonggao.h"
@@ -26,7 +27,6 @@
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
 #include "fish/Fish.h"
-#include "fish/FishArchive.h"
 #include "fish/FishLayer.h"
 #include "game/AllRobot.h"
 #include "game/CannonLayer.h"
@@ -43,7 +43,6 @@
 #include "support/GameFixture.h"
 #include "tide/backend/ScreenshotCapture.h"
 #include "tide/core/Director.h"
-#include "tide/resources/FileUtils.h"
 #include "tide/resources/MissingAssets.h"
 #include "tide/resources/TextureCache.h"
 #include "tide/scene/MenuItem.h"
@@ -80,25 +79,7 @@ void expectNothingMissing(const std::string& where) {
     tide::MissingAssets::clear();  // each stage reports its own misses
 }
 
-class SceneWalk : public GameTest {
-  protected:
-    SceneWalk() {
-        // The pack first, as the game has it; the test's own folder after it.
-        tide::FileUtils::getInstance()->setSearchPaths(
-            {DEEPSHOT_ASSETS_DIR, deepshot::test::testAssetsDir()});
-        FishArchive::SetExitHandler([](int) {});
-        tide::MissingAssets::clear();
-    }
-    ~SceneWalk() override {
-        FishArchive::SetExitHandler(nullptr);
-        tide::MissingAssets::clear();
-    }
-
-    template <typename T>
-    bool runUntil(int frames) {
-        return driver.stepUntil([this] { return runningLayer<T>(director()) != nullptr; }, frames);
-    }
-};
+class SceneWalk : public PackGameTest {};
 
 }  // namespace
 

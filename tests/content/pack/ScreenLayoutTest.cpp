@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "PackGameTest.h"
+
 #include "account/GameBegin.h"
 #include "app/GameClock.h"
 #include "app/GameEvents.h"
@@ -19,7 +21,6 @@
 #include "app/LogoLayer.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
-#include "fish/FishArchive.h"
 #include "game/BossMission.h"
 #include "game/CannonLayer.h"
 #include "game/GameScene.h"
@@ -40,7 +41,6 @@
 #include "support/GameFixture.h"
 #include "tide/backend/ScreenshotCapture.h"
 #include "tide/core/Director.h"
-#include "tide/resources/FileUtils.h"
 #include "tide/resources/TextureCache.h"
 #include "tide/scene/Label.h"
 #include "tide/scene/Menu.h"
@@ -177,15 +177,8 @@ std::vector<Node*> counterParts(Node* hall, std::initializer_list<int> tags = {1
     return parts;
 }
 
-class ScreenLayout : public GameTest {
+class ScreenLayout : public PackGameTest {
   protected:
-    ScreenLayout() {
-        tide::FileUtils::getInstance()->setSearchPaths(
-            {DEEPSHOT_ASSETS_DIR, deepshot::test::testAssetsDir()});
-        FishArchive::SetExitHandler([](int) {});
-    }
-    ~ScreenLayout() override { FishArchive::SetExitHandler(nullptr); }
-
     Size visible() const { return director()->getLayoutSize(); }
 
     std::string shape = "1024x576";  // the window's shape the pictures are named after

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PackFixture.h"
+#include "PackGameTest.h"
 
 #include "account/GameBegin.h"
 #include "app/GameClock.h"
@@ -13,7 +14,6 @@
 #include "app/SandboxStore.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
-#include "fish/FishArchive.h"
 #include "hall/HallBase.h"
 #include "shop/Bag.h"
 #include "shop/ChooseLayer.h"
@@ -44,22 +44,19 @@ std::string missingPictures() {
     return all;
 }
 
-class ShopPanelsWalk : public GameTest {
+class ShopPanelsWalk : public PackGameTest {
   protected:
+    // The start-up loads its sheets, then the hall.
     ShopPanelsWalk() {
-        // The pack first, as the game has it; the start-up loads its sheets, then the hall.
-        tide::FileUtils::getInstance()->setSearchPaths(
-            {DEEPSHOT_ASSETS_DIR, deepshot::test::testAssetsDir()});
-        FishArchive::SetExitHandler([](int) {});
         tide::FileUtils::getInstance()->createDirectory("panel-captures");
         PlayerPrefs::setInt("firstdjuese", 1);
         PlayerPrefs::setInt("LoginDays", 1);
         PlayerPrefs::setInt("prevTime", GameClock::nextMidnightUtc8(GameClock::now()));
         director()->runWithScene(LogoLayer::createScene());
         driver.step();
-        driver.stepUntil([this] { return runningLayer<GameBegin>(director()) != nullptr; }, 30);
+        runUntil<GameBegin>(30);
         if (GameBegin* begin = runningLayer<GameBegin>(director())) begin->goXiuxian();
-        driver.stepUntil([this] { return runningLayer<HallBase>(director()) != nullptr; }, 30);
+        runUntil<HallBase>(30);
         host = runningLayer<HallBase>(director());
         // What the first visit opens by itself (the new player's profile) goes first.
         if (host) {
@@ -68,10 +65,6 @@ class ShopPanelsWalk : public GameTest {
                 if (child->getLocalZOrder() >= 1000) popups.push_back(child);
             for (tide::Node* popup : popups) popup->removeFromParent();
         }
-        tide::MissingAssets::clear();
-    }
-    ~ShopPanelsWalk() override {
-        FishArchive::SetExitHandler(nullptr);
         tide::MissingAssets::clear();
     }
 

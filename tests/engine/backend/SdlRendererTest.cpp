@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -52,6 +53,14 @@ RefPtr<Texture2D> checkerTexture() {
     t->release();
     t->initWithRawData(rgba.data(), 16, 16);
     return t;
+}
+
+// The whole texture over the whole of a side x side target.
+std::array<Vertex, 4> wholeTarget(float side) {
+    return {{{0, 0, 0, 1, Color4B::WHITE},
+             {side, 0, 1, 1, Color4B::WHITE},
+             {side, side, 1, 0, Color4B::WHITE},
+             {0, side, 0, 0, Color4B::WHITE}}};
 }
 
 // A small frame through both renderers: a textured quad at half scale in design space, an
@@ -158,12 +167,9 @@ TEST(SdlRendererTest, TexturesOutlivingTheirRendererAreDroppedSafely) {
         ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
         SdlRenderer sdl(target.renderer);
         sdl.beginFrame(Color4B::BLACK);
-        Vertex q[4] = {{0, 0, 0, 1, Color4B::WHITE},
-                       {8, 0, 1, 1, Color4B::WHITE},
-                       {8, 8, 1, 0, Color4B::WHITE},
-                       {0, 8, 0, 0, Color4B::WHITE}};
+        const auto q = wholeTarget(8);
         // The second round meets a handle from a renderer already destroyed: it uploads anew.
-        sdl.drawQuad(texture.get(), q, BlendMode::Normal);
+        sdl.drawQuad(texture.get(), q.data(), BlendMode::Normal);
         EXPECT_EQ(target.pixel(1, 1).r, 255);
     }
 }
@@ -224,11 +230,8 @@ TEST(SdlRendererTest, AWindowHoldsAPictureFilesPixelsOnlyOnItsDrawingSide) {
         ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
         SdlRenderer sdl(target.renderer);
         sdl.beginFrame(Color4B::BLACK);
-        Vertex q[4] = {{0, 0, 0, 1, Color4B::WHITE},
-                       {8, 0, 1, 1, Color4B::WHITE},
-                       {8, 8, 1, 0, Color4B::WHITE},
-                       {0, 8, 0, 0, Color4B::WHITE}};
-        sdl.drawQuad(texture.get(), q, BlendMode::Normal);
+        const auto q = wholeTarget(8);
+        sdl.drawQuad(texture.get(), q.data(), BlendMode::Normal);
         // Read from the file for the upload, and let go again once uploaded.
         EXPECT_EQ(target.pixel(4, 4), Color4B(0, 0, 255, 255));
         EXPECT_FALSE(texture->hasPixels());
@@ -242,20 +245,17 @@ TEST(SdlRendererTest, ANewSceneLetsGoOfTheUploadsItDoesNotDraw) {
     SurfaceRenderer target(8, 8);
     ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
     auto kept = checkerTexture(), left = checkerTexture();
-    Vertex q[4] = {{0, 0, 0, 1, Color4B::WHITE},
-                   {8, 0, 1, 1, Color4B::WHITE},
-                   {8, 8, 1, 0, Color4B::WHITE},
-                   {0, 8, 0, 0, Color4B::WHITE}};
+    const auto q = wholeTarget(8);
     SdlRenderer sdl(target.renderer);
     sdl.beginFrame(Color4B::BLACK);
-    sdl.drawQuad(kept.get(), q, BlendMode::Normal);
-    sdl.drawQuad(left.get(), q, BlendMode::Normal);
+    sdl.drawQuad(kept.get(), q.data(), BlendMode::Normal);
+    sdl.drawQuad(left.get(), q.data(), BlendMode::Normal);
     EXPECT_EQ(sdl.getUploadedCount(), 2u);
 
     sdl.startScene();
     for (uint64_t frame = 0; frame < SdlRenderer::kSceneSettleFrames; ++frame) {
         sdl.beginFrame(Color4B::BLACK);
-        sdl.drawQuad(kept.get(), q, BlendMode::Normal);
+        sdl.drawQuad(kept.get(), q.data(), BlendMode::Normal);
     }
     EXPECT_EQ(sdl.getUploadedCount(), 2u) << "the new scene has not settled yet";
     sdl.beginFrame(Color4B::BLACK);
@@ -263,7 +263,7 @@ TEST(SdlRendererTest, ANewSceneLetsGoOfTheUploadsItDoesNotDraw) {
 
     // Drawn again, the texture is uploaded again and looks as it did.
     sdl.beginFrame(Color4B::BLACK);
-    sdl.drawQuad(left.get(), q, BlendMode::Normal);
+    sdl.drawQuad(left.get(), q.data(), BlendMode::Normal);
     EXPECT_EQ(sdl.getUploadedCount(), 2u);
     EXPECT_EQ(target.pixel(1, 1), Color4B(255, 0, 0, 255));
 }

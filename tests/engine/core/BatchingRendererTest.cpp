@@ -55,16 +55,21 @@ std::vector<uint8_t> pixels(const SoftwareRenderer& r) {
     return std::vector<uint8_t>(p, p + r.getWidth() * r.getHeight() * 4);
 }
 
+// The scene drawn one call per sprite, the picture a batched draw must match.
+std::vector<uint8_t> drawnDirectly(Scene* scene) {
+    SoftwareRenderer direct(200, 140, 1);
+    direct.clear(Color4B(0, 0, 0, 255));
+    scene->visit(direct, AffineTransform::IDENTITY);
+    return pixels(direct);
+}
+
 TEST_F(BatchingRendererTest, InterleavedTexturesDrawTheSamePictureInFewerCalls) {
     Texture2D* a = solid(Color4B(255, 60, 20, 255));
     Texture2D* b = solid(Color4B(20, 90, 255, 255));
     Scene* scene = interleavedScene(a, b);
 
-    SoftwareRenderer direct(200, 140, 1);
-    direct.clear(Color4B(0, 0, 0, 255));
     RecordingRenderer unbatched;
     scene->visit(unbatched, AffineTransform::IDENTITY);
-    scene->visit(direct, AffineTransform::IDENTITY);
 
     SoftwareRenderer merged(200, 140, 1);
     merged.clear(Color4B(0, 0, 0, 255));
@@ -76,7 +81,7 @@ TEST_F(BatchingRendererTest, InterleavedTexturesDrawTheSamePictureInFewerCalls) 
     // a a | b | a | b b | a (additive) | a
     EXPECT_EQ(batched.takeDrawCalls(), 6);
     EXPECT_EQ(batched.takeDrawCalls(), 0);
-    EXPECT_EQ(pixels(merged), pixels(direct));
+    EXPECT_EQ(pixels(merged), drawnDirectly(scene));
 }
 
 TEST_F(BatchingRendererTest, AClipChangeSendsWhatGatheredAndTrianglesKeepTheirOrder) {
@@ -130,9 +135,6 @@ TEST_F(BatchingRendererTest, AFullyTransparentDrawIsDroppedAndDoesNotSplitABatch
     edge->setBlendMode(BlendMode::Additive);
     scene->addChild(edge);
 
-    SoftwareRenderer direct(200, 140, 1);
-    direct.clear(Color4B(0, 0, 0, 255));
-    scene->visit(direct, AffineTransform::IDENTITY);
     SoftwareRenderer merged(200, 140, 1);
     merged.clear(Color4B(0, 0, 0, 255));
     BatchingRenderer batched(&merged);
@@ -140,7 +142,7 @@ TEST_F(BatchingRendererTest, AFullyTransparentDrawIsDroppedAndDoesNotSplitABatch
     batched.flush();
     // a a a | b b | a (additive) | a
     EXPECT_EQ(batched.takeDrawCalls(), 4);
-    EXPECT_EQ(pixels(merged), pixels(direct));
+    EXPECT_EQ(pixels(merged), drawnDirectly(scene));
 
     RecordingRenderer target;
     BatchingRenderer corners(&target);
