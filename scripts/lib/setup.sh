@@ -53,6 +53,13 @@ deepshot_jobs() {
 deepshot_build() {
   local dir=$1 type=$2
   shift 2
+  # A sanitizer build of the suite takes about 2 GiB; say so up front rather than fail half-way
+  # through with "No space left on device".
+  local free_kib
+  free_kib=$(df -Pk "$(dirname "$dir")" 2>/dev/null | awk 'NR == 2 { print $4 }')
+  if [ -n "$free_kib" ] && [ "$free_kib" -lt $((2 * 1024 * 1024)) ]; then
+    echo "warning: only $((free_kib / 1024)) MiB free beside $dir; the build may need 2 GiB" >&2
+  fi
   cmake -S "$DEEPSHOT_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
   cmake --build "$dir" -j "$(deepshot_jobs)"
 }
