@@ -162,7 +162,9 @@ TEST_F(SceneWalk, TheMatchPageLobbyMatchAndResultsFindAllTheirPictures) {
 TEST_F(SceneWalk, TheDuelPageLobbyDuelAndResultsFindAllTheirPictures) {
     auto keepShot = [](const std::string& name) {
         const char* dir = std::getenv("DEEPSHOT_SHOT_DIR");
-        if (dir && *dir) EXPECT_TRUE(tide::ScreenshotCapture::saveRunningScene(dir + ("/" + name)));
+        if (dir && *dir) {
+            EXPECT_TRUE(tide::ScreenshotCapture::saveRunningScene(dir + ("/" + name)));
+        }
     };
     StaticFunc::getInstance()->setFileData("quzer.txt", 60000);
     director()->runWithScene(LogoLayer::createScene());

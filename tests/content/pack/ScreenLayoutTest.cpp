@@ -361,11 +361,13 @@ TEST_P(FourShapes, TheHallKeepsItsControlsOnScreenAndTheCarouselClearOfItsBars) 
     keepShot("hall-settings");
     expectButtonsOnScreen("hall with its settings open");
     for (int i = 0; i < 5; ++i)
-        for (tide::MenuItem* other : shownButtons(director()))
-            if (other->getParent() != hall->dropDownItem(i)->getParent())
+        for (tide::MenuItem* other : shownButtons(director())) {
+            if (other->getParent() != hall->dropDownItem(i)->getParent()) {
                 EXPECT_FALSE(overlap(sceneBox(hall->dropDownItem(i)), sceneBox(other)))
                     << "drop-down item " << i << " " << describe(sceneBox(hall->dropDownItem(i)))
                     << " covers " << nameOf(other) << " " << describe(sceneBox(other));
+            }
+        }
     hall->shezhi();
     driver.step(60);
 

@@ -276,7 +276,7 @@ TEST_F(HttpClientTest, GetFollowsRedirectsUpToTheLimitAndAFinalRedirectFails) {
         ASSERT_TRUE(out.called);
         EXPECT_EQ(out.succeed, c.succeed) << out.error;
         EXPECT_EQ(out.code, c.code);
-        if (c.succeed) EXPECT_EQ(out.body, "arrived");
+        if (c.succeed) { EXPECT_EQ(out.body, "arrived"); }
         EXPECT_NE(out.error.find(c.errorPart), std::string::npos) << out.error;
     }
 }

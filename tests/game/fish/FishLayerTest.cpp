@@ -224,7 +224,7 @@ TEST_F(FishLayerTest, ACounterSavedPastTheTideRestartsTheCycle) {
     for (const Case c : {Case{440, 0}, Case{672, 0}, Case{1137, 0}, Case{-3, 0}, Case{0, 0},
                          Case{200, 200}, Case{435, 435}}) {
         PlayerPrefs::setInt("time_fish_block", c.saved);
-        FishLayer* layer = quietLayer();
+        quietLayer();
         EXPECT_EQ(FishLayer::m_fUpdateFishYuZheng, c.start) << c.saved;
     }
     PlayerPrefs::setInt("time_fish_block", 672);

@@ -86,7 +86,7 @@ TEST_F(DoubleTimeTest, TheGoldenFishStartsDoubleTimeWhichCountsDownAndSettlesThe
             ++frames;
         }
         ASSERT_EQ(scene->doubleCount, expected);
-        if (expected < 4) EXPECT_NEAR(frames, 114, 1);
+        if (expected < 4) { EXPECT_NEAR(frames, 114, 1); }
     }
     GameEvents::dispatchNumber(GameEvents::CALDOUBLEGOLD, 250);
     GameEvents::dispatchNumber(GameEvents::CALDOUBLEGOLD, 40);
@@ -232,7 +232,7 @@ TEST_F(DoubleTimeTest, TheOnlineTimerCountsToThreeEightAndTwentyMinutesADay) {
         PlayerPrefs::setInt("preTime", c.preTime);
         freshScene();
         EXPECT_EQ(scene->jishiLabel->isVisible(), std::string(c.text) != "");
-        if (scene->jishiLabel->isVisible()) EXPECT_EQ(scene->jishiLabel->getString(), c.text);
+        if (scene->jishiLabel->isVisible()) { EXPECT_EQ(scene->jishiLabel->getString(), c.text); }
         EXPECT_EQ(scene->rewardReady, c.ready ? 1 : 0);
         ASSERT_NE(onlineButton(), nullptr);
         EXPECT_EQ(onlineButton()->isVisible(), c.button);

@@ -50,7 +50,7 @@ TEST(AllRobotTest, WindowTicksFollowEachMarkAndNeverTheFirstTick) {
             const int m = field.windowMarks()[i];
             if (first > m - 5 && first <= m + 4) anyOther = true;
         }
-        if (!anyOther) EXPECT_FALSE(field.isWindowTick(first)) << seed;
+        if (!anyOther) { EXPECT_FALSE(field.isWindowTick(first)) << seed; }
     }
 }
 
@@ -140,7 +140,7 @@ TEST_F(RobotSeatsTest, WalletsAndCannonsAreDealtByRoom) {
                           s % 2 == 0 ? CannonLayer::robotPos1 : CannonLayer::robotPos2);
             }
             EXPECT_EQ(layer->robotSeat(1).cannon, nullptr);
-            if (c.playerIndex >= 0) EXPECT_EQ(CannonLayer::_type, c.playerIndex);
+            if (c.playerIndex >= 0) { EXPECT_EQ(CannonLayer::_type, c.playerIndex); }
             layer->removeFromParent();
         }
     }

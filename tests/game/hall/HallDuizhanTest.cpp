@@ -71,7 +71,7 @@ TEST_F(HallDuizhanTest, QuickChoiceByCoinsAndItsRefusal) {
         driver.step(2);
         EXPECT_EQ(inLobby(), c.enters) << c.coins;
         EXPECT_EQ(HallBase::RoomType, 60 + c.room);
-        if (!c.enters) EXPECT_EQ(refusal(), "You need 10000 coins");
+        if (!c.enters) { EXPECT_EQ(refusal(), "You need 10000 coins"); }
     }
 }
 

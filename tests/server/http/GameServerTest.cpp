@@ -297,7 +297,7 @@ TEST_F(GameServerTest, BadRequestsGetClearRepliesAndTheServerGoesOn) {
         ASSERT_TRUE(r) << t.what;
         EXPECT_EQ(r->status, t.status) << t.what;
         EXPECT_NE(r->body.find(t.says), std::string::npos) << t.what << ": " << r->body;
-        if (t.status == 405) EXPECT_TRUE(r->has_header("Allow")) << t.what;
+        if (t.status == 405) { EXPECT_TRUE(r->has_header("Allow")) << t.what; }
     }
     EXPECT_EQ(server->get(kGameData + "/time.php"), std::to_string(server->now()));
 }

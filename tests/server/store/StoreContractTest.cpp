@@ -112,8 +112,9 @@ TEST_P(StoreContractTest, RedeemTakesOneUsePerAccountUntilTheCodeIsSpentOrExpire
     for (const Case& c : cases) {
         RedeemOutcome outcome = s.redeem(c.code, c.account, c.now);
         EXPECT_EQ(outcome.status, c.status) << c.what;
-        if (c.status == RedeemStatus::Redeemed)
+        if (c.status == RedeemStatus::Redeemed) {
             EXPECT_EQ(outcome.result, std::string(c.code) == "TWICE" ? 12345 : 0) << c.what;
+        }
     }
     EXPECT_EQ(s.codes()[1].usesLeft, 0) << "TWICE sorts after ITEM0";
 
