@@ -4,7 +4,10 @@
 // the test's own folder after it. A fish archive that fails to read does not end the test
 // process, and each test starts and ends with no missing asset on record.
 
+#include "account/GameBegin.h"
+#include "app/LogoLayer.h"
 #include "fish/FishArchive.h"
+#include "hall/HallBase.h"
 #include "support/GameFixture.h"
 #include "tide/resources/FileUtils.h"
 #include "tide/resources/MissingAssets.h"
@@ -27,5 +30,14 @@ class PackGameTest : public GameTest {
     bool runUntil(int frames) {
         return driver.stepUntil(
             [this] { return deepshot::test::runningLayer<T>(director()) != nullptr; }, frames);
+    }
+
+    // Starts the game from its logo and plays as a guest: true once the hall runs.
+    bool enterHallAsGuest() {
+        director()->runWithScene(LogoLayer::createScene());
+        driver.step();
+        if (!runUntil<GameBegin>(30)) return false;
+        deepshot::test::runningLayer<GameBegin>(director())->goXiuxian();
+        return runUntil<HallBase>(30);
     }
 };

@@ -7,10 +7,8 @@
 
 #include "PackGameTest.h"
 
-#include "account/GameBegin.h"
 #include "app/LoadRes1.h"
 #include "app/LoadRes2.h"
-#include "app/LogoLayer.h"
 #include "game/GameScene.h"
 #include "hall/HallBase.h"
 #include "support/GameFixture.h"
@@ -26,11 +24,7 @@ namespace {
 class RoomRelease : public PackGameTest {};
 
 TEST_F(RoomRelease, LeavingARoomDropsItsFishSheetAndTheSoundsItLoaded) {
-    director()->runWithScene(LogoLayer::createScene());
-    driver.step();
-    ASSERT_TRUE(runUntil<GameBegin>(30));
-    runningLayer<GameBegin>(director())->goXiuxian();
-    ASSERT_TRUE(runUntil<HallBase>(30));
+    ASSERT_TRUE(enterHallAsGuest());
     const std::set<std::string> hallSounds = audio()->preloadedEffects();
 
     tide::TextureCache* cache = tide::TextureCache::getInstance();

@@ -122,11 +122,7 @@ TEST_F(SceneWalk, StartUpHallAndEveryRoomFindAllTheirPictures) {
 // the wheel offer.
 TEST_F(SceneWalk, TheMatchPageLobbyMatchAndResultsFindAllTheirPictures) {
     StaticFunc::getInstance()->setFileData("quzer.txt", 20000);
-    director()->runWithScene(LogoLayer::createScene());
-    driver.step();
-    ASSERT_TRUE(runUntil<GameBegin>(30));
-    runningLayer<GameBegin>(director())->goXiuxian();
-    ASSERT_TRUE(runUntil<HallBase>(30));
+    ASSERT_TRUE(enterHallAsGuest());
     tide::MissingAssets::clear();
     GameEvents::dispatchNumber(GameEvents::HALLSCENE, 3);
     driver.step(40);
@@ -167,11 +163,7 @@ TEST_F(SceneWalk, TheDuelPageLobbyDuelAndResultsFindAllTheirPictures) {
         }
     };
     StaticFunc::getInstance()->setFileData("quzer.txt", 60000);
-    director()->runWithScene(LogoLayer::createScene());
-    driver.step();
-    ASSERT_TRUE(runUntil<GameBegin>(30));
-    runningLayer<GameBegin>(director())->goXiuxian();
-    ASSERT_TRUE(runUntil<HallBase>(30));
+    ASSERT_TRUE(enterHallAsGuest());
     tide::MissingAssets::clear();
     Random::seed(5);  // the start-up seeds from the clock
     GameEvents::dispatchNumber(GameEvents::HALLSCENE, 4);
@@ -262,11 +254,7 @@ TEST_F(SceneWalk, ThePopUpsOverTheHallFindAllTheirPictures) {
 }
 
 TEST_F(SceneWalk, TheUnlockingScreensAndARoomWithEverySkillFindAllTheirPictures) {
-    director()->runWithScene(LogoLayer::createScene());
-    driver.step();
-    ASSERT_TRUE(runUntil<GameBegin>(30));
-    runningLayer<GameBegin>(director())->goXiuxian();
-    ASSERT_TRUE(runUntil<HallBase>(30));
+    ASSERT_TRUE(enterHallAsGuest());
     tide::MissingAssets::clear();
     runningLayer<HallBase>(director())->unlock();
     driver.step(30);
