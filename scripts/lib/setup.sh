@@ -43,9 +43,10 @@ deepshot_install_packages() {
   fi
 }
 
+# DEEPSHOT_JOBS caps the build's and the suite's parallel jobs (default: every core).
 deepshot_jobs() {
   local n
-  n=$(nproc 2>/dev/null || echo 2)
+  n=${DEEPSHOT_JOBS:-$(nproc 2>/dev/null || echo 2)}
   echo "$n"
 }
 
