@@ -141,7 +141,7 @@ bool BalanceReport::write(const std::string& dir, std::string* error) const {
     }
     page += "</dl>\n";
 
-    page += "<h2>Summary of every band</h2>\n<table><tr><th>room</th><th>mode</th><th>period</th>"
+    page += "<h2 id=\"bands\">Summary of every band</h2>\n<table><tr><th>room</th><th>mode</th><th>period</th>"
             "<th>rule</th><th>target</th><th>exact</th><th>range</th><th>simulated</th>"
             "<th>&plusmn; 95 %</th><th>sample</th><th>note</th></tr>\n";
     for (const Band& b : all) {
@@ -156,14 +156,14 @@ bool BalanceReport::write(const std::string& dir, std::string* error) const {
     }
     page += "</table>\n";
 
-    page += "<h2>Return per hit and per room</h2>\n"
+    page += "<h2 id=\"plots\">Return per hit and per room</h2>\n"
             "<img src=\"returns.png\" alt=\"return by fish kind and by room\" width=\"1400\" "
             "height=\"960\">\n";
-    page += "<h2>Return against session length</h2>\n<p>The return of a session cut short "
+    page += "<h2 id=\"sessions\">Return against session length</h2>\n<p>The return of a session cut short "
             "after each batch, over every session of the room's players, with its 95 % "
             "interval.</p>\n<img src=\"sessions.png\" alt=\"return against session length\" "
             "width=\"1400\" height=\"560\">\n";
-    page += "<h2>Tables</h2>\n<p>Every figure as CSV: <a href=\"bands.csv\">bands.csv</a> (the "
+    page += "<h2 id=\"tables\">Tables</h2>\n<p>Every figure as CSV: <a href=\"bands.csv\">bands.csv</a> (the "
             "summary above), <a href=\"rtp.csv\">rtp.csv</a> (every per-hit row and room). The "
             "lab's text output:</p>\n<pre>" +
             escape(text()) + "</pre>\n";

@@ -250,7 +250,14 @@ bool BalanceReport::plotSessions(const std::string& path, std::string* error) co
     }
     auto x = [&](double hours) { return f.left + f.width * hours / longest; };
     cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-    const double step = longest <= 1.5 ? 0.25 : longest <= 4 ? 0.5 : longest <= 12 ? 1 : 2;
+    // A tick every step of 1, 2 or 5 times a power of ten, ten ticks at most.
+    double step = std::pow(10.0, std::floor(std::log10(longest / 10)));
+    for (double factor : {1.0, 2.0, 5.0, 10.0}) {
+        if (longest / (step * factor) <= 10) {
+            step *= factor;
+            break;
+        }
+    }
     for (double h = 0; h <= longest + 1e-9; h += step) {
         char text[16];
         std::snprintf(text, sizeof text, "%g h", h);
