@@ -406,6 +406,40 @@ TEST_F(DuelSceneTest, AWonDuelPaysTwiceTheStakeALostOneNothingBothCounted) {
     EXPECT_EQ(PlayStats::current().duelCoins, 80000);
 }
 
+// From the end on the skills do nothing, by key or by button, while the coins fly and over the
+// results.
+TEST_F(DuelSceneTest, AfterTheEndNoSkillKeyOrButtonDoesAnything) {
+    setFile("quzopl.txt", 100);
+    start();
+    driver.step(150);
+    ticks(GameScene::kDuelSeconds);
+    ASSERT_TRUE(scene->isGameOver());
+    CannonLayer* station = scene->getCannonLayer();
+    for (const char* stage : {"the coin flight", "the results"}) {
+        SCOPED_TRACE(stage);
+        if (std::string(stage) == "the results") {
+            ASSERT_TRUE(driver.stepUntil(
+                [this] { return item(CannonLayer::kResultsConfirmName) != nullptr; }, 60 * 5));
+        }
+        using K = tide::EventKeyboard::KeyCode;
+        for (K key : {K::KEY_1, K::KEY_2, K::KEY_3, K::KEY_4, K::KEY_5, K::KEY_6, K::KEY_L}) {
+            driver.pressKey(key);
+            driver.step();
+        }
+        for (const char* name : CannonLayer::kSkillNames) {
+            if (tide::MenuItem* button = item(name)) button->activate();
+        }
+        EXPECT_EQ(file("quzopl.txt"), 100);
+        EXPECT_EQ(PlayStats::current().skills, 0);
+        EXPECT_EQ(station->freezeAllowance(), CannonLayer::kDuelFreezes);
+        for (int s = 0; s < CannonLayer::kSkills; ++s) {
+            EXPECT_TRUE(station->skillButton(static_cast<CannonLayer::Skill>(s))->isEnabled())
+                << CannonLayer::kSkillNames[s] << " started";
+        }
+        EXPECT_FALSE(station->anySkillCannonUp());
+    }
+}
+
 TEST_F(DuelSceneTest, QuittingMidDuelRecordsNothing) {
     start();
     driver.step(150);
