@@ -173,13 +173,7 @@ void GameScene::updateDuiZhanTime(float) {
     initJishiLabel(2);
     if (onlineSeconds == kWarningSeconds) showOneMinuteWarning();
     if (onlineSeconds > 0) return;
-    touchReady = false;
-    holdFire = lockFiring = false;
-    _gameOver = true;
-    musicLock = false;
-    StaticFunc::stopMusic();
-    unscheduleAllCallbacks();
-    StaticFunc::playSound("matchoverwf0", false);
+    stopContest();
     for (Sprite* chip : stakeChips) {
         if (chip) chip->setVisible(false);
     }

@@ -260,6 +260,11 @@ void GameScene::showOneMinuteWarning() {
 }
 
 void GameScene::endMatch() {
+    stopContest();
+    if (cannonLayer) cannonLayer->ShowMatchOver();
+}
+
+void GameScene::stopContest() {
     touchReady = false;
     holdFire = lockFiring = false;
     _gameOver = true;
@@ -267,7 +272,9 @@ void GameScene::endMatch() {
     StaticFunc::stopMusic();
     unscheduleAllCallbacks();
     StaticFunc::playSound("matchoverwf0", false);
-    if (cannonLayer) cannonLayer->ShowMatchOver();
+    // A leave box opened before the end would leave over the results without paying them.
+    if (Node* box = getChildByTag(kLeaveBoxTag)) box->removeFromParent();
+    HallBase::exitIsCun = false;
 }
 
 void GameScene::bs_jiafen(int row, int amount) {

@@ -440,6 +440,32 @@ TEST_F(DuelSceneTest, AfterTheEndNoSkillKeyOrButtonDoesAnything) {
     }
 }
 
+// A leave box opened before the end closes at the end: a tap where its confirm button stood,
+// while the coins fly, leaves nothing, and the victory is paid and recorded.
+TEST_F(DuelSceneTest, ALeaveBoxOpenedBeforeTheEndClosesThereAndTheVictoryIsPaid) {
+    start();
+    driver.step(150);  // past the stakes
+    scene->GameQuit();
+    driver.step(30);
+    tide::MenuItem* confirm = item(GameScene::kConfirmName);
+    ASSERT_NE(confirm, nullptr);
+    const Vec2 at = confirm->getParent()->convertToWorldSpace(confirm->getPosition());
+    const int coins = file("quzer.txt");
+    GameScene::dz_jiafen(0, 500);
+    ticks(GameScene::kDuelSeconds);
+    ASSERT_TRUE(scene->isGameOver());
+    EXPECT_EQ(scene->getChildByTag(GameScene::kLeaveBoxTag), nullptr);
+    EXPECT_FALSE(HallBase::exitIsCun);
+    driver.step(10);
+    driver.tap(at);
+    driver.step(2);
+    ASSERT_EQ(deepshot::test::runningLayer<GameScene>(director()), scene) << "left unpaid";
+    ASSERT_TRUE(driver.stepUntil(
+        [this] { return item(CannonLayer::kResultsConfirmName) != nullptr; }, 60 * 5));
+    EXPECT_EQ(file("quzer.txt"), coins + 40000);
+    EXPECT_EQ(PlayerPrefs::getInt("bag_duizhan_2_1"), 1);
+}
+
 TEST_F(DuelSceneTest, QuittingMidDuelRecordsNothing) {
     start();
     driver.step(150);

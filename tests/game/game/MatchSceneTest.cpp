@@ -247,6 +247,33 @@ TEST_F(MatchSceneTest, AfterTheEndNoSkillKeyOrButtonDoesAnything) {
     EXPECT_EQ(file("quzopl.txt"), 100 + CannonLayer::matchReward(1, AllRobot::myrank).diamonds);
 }
 
+// A leave box opened before the end closes at the end: a tap where its confirm button stood,
+// during the closing banner, leaves nothing, and the rank reward is paid and recorded.
+TEST_F(MatchSceneTest, ALeaveBoxOpenedBeforeTheEndClosesThereAndTheRewardIsPaid) {
+    start();
+    scene->GameQuit();
+    driver.step(30);  // the box has grown to its size
+    tide::MenuItem* confirm = item(GameScene::kConfirmName);
+    ASSERT_NE(confirm, nullptr);
+    const Vec2 at = confirm->getParent()->convertToWorldSpace(confirm->getPosition());
+    const int coins = file("quzer.txt");
+    const int diamonds = file("quzopl.txt");
+    GameScene::bs_jiafen(3, 2000000000);  // first place
+    ticks(GameScene::kMatchSeconds);
+    ASSERT_EQ(AllRobot::myrank, 1);
+    EXPECT_EQ(scene->getChildByTag(GameScene::kLeaveBoxTag), nullptr);
+    EXPECT_FALSE(HallBase::exitIsCun);
+    driver.step(10);
+    driver.tap(at);
+    driver.step(2);
+    ASSERT_EQ(deepshot::test::runningLayer<GameScene>(director()), scene) << "left unpaid";
+    ASSERT_TRUE(driver.stepUntil(
+        [this] { return item(CannonLayer::kResultsConfirmName) != nullptr; }, 60 * 8));
+    EXPECT_EQ(file("quzer.txt"), coins + 30000);
+    EXPECT_EQ(file("quzopl.txt"), diamonds + 250);
+    EXPECT_EQ(PlayerPrefs::getInt("bag_bisai_1_1"), 1);
+}
+
 TEST_F(MatchSceneTest, TheFirstMatchPaysTwoThousandCoinsOnce) {
     PlayerPrefs::setInt("ishadmatch", 0);
     const int coins = file("quzer.txt");
