@@ -107,15 +107,22 @@ TEST_F(DuelSceneTest, BothSidesPayTheStakeOneSecondIn) {
     start();
     scene->getCannonLayer()->robotSeat(0).waitingTopUp = true;  // it holds its fire meanwhile
     const int opponent = CannonLayer::RobotMoney[0];
-    driver.step(50);
+    driver.step(57);
     EXPECT_EQ(file("quzer.txt"), 100000);
     EXPECT_EQ(CannonLayer::RobotMoney[0], opponent);
-    driver.step(60 + 10);  // the coins jump for a second after the first
+    EXPECT_FALSE(scene->areStakesPaid());
+    driver.step(4);  // one second in
     EXPECT_EQ(file("quzer.txt"), 80000);
     EXPECT_EQ(CannonLayer::RobotMoney[0], opponent - 20000);
     EXPECT_EQ(PlayStats::current().duelStakes, 20000);
     EXPECT_EQ(PlayStats::current().spent, 0);
     EXPECT_TRUE(scene->areStakesPaid());
+    // The coins then jump to the chips for a second, which grow when they land.
+    EXPECT_FLOAT_EQ(scene->getStakeChip(0)->getScale(), 0.01f);
+    driver.step(60 + 20);
+    EXPECT_FLOAT_EQ(scene->getStakeChip(0)->getScale(), 1);
+    EXPECT_FLOAT_EQ(scene->getStakeChip(1)->getScale(), 1);
+    EXPECT_EQ(file("quzer.txt"), 80000) << "paid once";
     // One cannon each, no minus and plus: the opponent's at the top.
     ASSERT_NE(scene->getCannonLayer()->robotSeat(0).cannon, nullptr);
     EXPECT_TRUE(scene->getCannonLayer()->robotSeat(0).cannon->isTopCannon());
@@ -474,16 +481,29 @@ TEST_F(DuelSceneTest, QuittingMidDuelRecordsNothing) {
     EXPECT_EQ(PlayerPrefs::getInt("bag_duizhan_2_1") + PlayerPrefs::getInt("bag_duizhan_2_2"), 0);
     EXPECT_EQ(PlayStats::current().duels, 0);
     EXPECT_EQ(file("quzer.txt"), 80000) << "the stake is lost";
-    // Leaving before the stakes are paid costs nothing.
-    start();
-    const int opponent = CannonLayer::RobotMoney[0];
-    driver.step(30);
-    scene->queding();
-    driver.step(120);
-    EXPECT_EQ(file("quzer.txt"), 80000);
-    EXPECT_EQ(CannonLayer::RobotMoney[0], opponent);
+    // Leaving before the first second costs nothing; from it on, while the coins still fly,
+    // the stake is gone.
+    struct Leave {
+        int frames;
+        bool staked;
+    };
+    int stakes = 20000;
+    for (const Leave& leave : {Leave{30, false}, Leave{57, false}, Leave{62, true},
+                               Leave{90, true}, Leave{118, true}}) {
+        SCOPED_TRACE(leave.frames);
+        setFile("quzer.txt", 100000);
+        start();
+        scene->getCannonLayer()->robotSeat(0).waitingTopUp = true;  // it holds its fire
+        const int opponent = CannonLayer::RobotMoney[0];
+        driver.step(leave.frames);
+        scene->queding();
+        driver.step(120);
+        EXPECT_EQ(file("quzer.txt"), leave.staked ? 80000 : 100000);
+        EXPECT_EQ(CannonLayer::RobotMoney[0], opponent - (leave.staked ? 20000 : 0));
+        stakes += leave.staked ? 20000 : 0;
+        EXPECT_EQ(PlayStats::current().duelStakes, stakes);
+    }
     EXPECT_EQ(PlayStats::current().duels, 0);
-    EXPECT_EQ(PlayStats::current().duelStakes, 20000) << "only the first duel's";
 }
 
 }  // namespace
