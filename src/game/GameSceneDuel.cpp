@@ -224,7 +224,12 @@ void GameScene::dz_jifenban_hs() {
 
 void GameScene::jisuanPao(int seat) {
     const int r = static_cast<int>(rnd() * 100);
-    if (r >= 50 || !fishLayer || fishLayer->fishLiveNums() <= 20 || !cannonLayer) return;
+    if (r >= 50 || !fishLayer || fishLayer->fishLiveNums() <= 20 || !cannonLayer) {
+        // With no cannon's end ahead (after a "none ready" round) nothing would bring the steps
+        // back to this chance: the cycle starts again.
+        if (robotSkillEnd[seat] < robotSkillTimer[seat]) robotSkillTimer[seat] = 0;
+        return;
+    }
     const CannonLayer::RobotSeat& s = cannonLayer->robotSeat(seat);
     const CannonLayer::SkillLevels& t = cannonLayer->skillLevels();
     const int area = std::min(4, std::max(0, s.areaLevel));

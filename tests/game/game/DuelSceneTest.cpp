@@ -211,6 +211,56 @@ TEST_F(DuelSceneTest, SkillCannonsComeByReadinessWithEnoughFish) {
     EXPECT_EQ(scene->robotSkillTimer[0], 0);
 }
 
+// A chance that takes no cannon while no cannon's end lies ahead (a "none ready" round leaves
+// the end at -1) starts the cycle again; with an end ahead the steps count on to it.
+TEST_F(DuelSceneTest, AChanceThatTakesNothingRestartsTheCycleUnlessAnEndLiesAhead) {
+    struct Case {
+        const char* label;
+        int end;
+        int r;
+        int fish;
+        int timerAfter;
+        int endAfter;
+    };
+    const Case cases[] = {
+        {"a missed draw after none ready", -1, 50, 21, 0, -1},
+        {"too few fish after none ready", -1, 0, 20, 0, -1},
+        {"a missed draw with the first end ahead", 500, 50, 21, 60, 500},
+        {"a missed draw at the first end itself", 60, 50, 21, 60, 60},
+        {"a taken draw after none ready", -1, 49, 21, 60, 60 + 60 * 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        start();
+        for (int i = 0; i < c.fish; ++i) addFish(3, Vec2(100 + 20 * i, 300));
+        scene->robotSkillTimer[0] = 60;
+        scene->robotSkillEnd[0] = c.end;
+        const long held = static_cast<long>((c.r + 0.5) / 100.0 * 2147483648.0);
+        Random::setRawSource([held] { return held; });
+        scene->jisuanPao(0);
+        Random::setRawSource(nullptr);
+        EXPECT_EQ(scene->robotSkillTimer[0], c.timerAfter);
+        EXPECT_EQ(scene->robotSkillEnd[0], c.endAfter);
+        EXPECT_EQ(scene->getCannonLayer()->robotSeat(0).laserUp, c.endAfter == 60 + 60 * 4);
+    }
+    // Played out: after a "none ready" round and a missed chance the next chance, sixty
+    // driver steps (two frames each) later, still comes.
+    start();
+    ASSERT_TRUE(driver.stepUntil([this] { return scene->isPlaying(); }, 60));
+    for (int i = 0; i < 25; ++i) addFish(3, Vec2(100 + 20 * i, 300));
+    scene->speedCooldown = scene->freezeCooldown = 1e9f;
+    scene->robotSkillTimer[0] = 0;
+    scene->robotSkillEnd[0] = -1;
+    const long miss = static_cast<long>(0.505 * 2147483648.0);
+    Random::setRawSource([miss] { return miss; });
+    driver.step(2 * 60 + 4);
+    EXPECT_FALSE(scene->getCannonLayer()->robotSeat(0).laserUp);
+    Random::setRawSource([] { return 0L; });
+    EXPECT_TRUE(driver.stepUntil(
+        [this] { return scene->getCannonLayer()->robotSeat(0).laserUp; }, 2 * 60 + 4));
+    Random::setRawSource(nullptr);
+}
+
 TEST_F(DuelSceneTest, SpeedAndFreezeCostTenDiamondsAndTheFreezeComesTwiceAtMost) {
     start();
     int speeds = 0, freezes = 0;
