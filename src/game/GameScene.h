@@ -303,6 +303,8 @@ class GameScene : public tide::Layer {
     void showTopThree();
     void showOneMinuteWarning();
     void endMatch();
+    // The end of a match or duel: input, clocks and music stop, and any leave box closes.
+    void stopContest();
     void driveDuelRobot();
 
     // A double time has begun and its settlement against the prize pool is still to come.
