@@ -183,6 +183,7 @@ class CannonLayer : public tide::Layer {
     tide::Vec2 cannonPos;
     float cannonAngle = 0;
     int lockTarget = -1;
+    // Set when a match or duel ends: from then on neither shots nor skills do anything.
     bool stopShooting = false;
 
     static int cBeiShu[20];

@@ -298,6 +298,8 @@ class GameScene : public tide::Layer {
     void showTopThree();
     void showOneMinuteWarning();
     void endMatch();
+    // The end of a match or duel: input, clocks and music stop, and any leave box closes.
+    void stopContest();
     void driveDuelRobot();
 
     // Match state.

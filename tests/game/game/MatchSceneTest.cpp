@@ -212,6 +212,68 @@ TEST_F(MatchSceneTest, TheClockCountsDownWarnsAtOneMinuteAndEndsAtZero) {
     EXPECT_FALSE(HallBase::exitIsCun);
 }
 
+// From the end on the skills do nothing, by key or by button, at the closing banner and over the
+// results: no diamonds, no effect (a VIP player, who may use them during the match).
+TEST_F(MatchSceneTest, AfterTheEndNoSkillKeyOrButtonDoesAnything) {
+    PlayerPrefs::setInt("player_vip", 1);
+    setFile("quzopl.txt", 100);
+    start();
+    ticks(GameScene::kMatchSeconds);
+    ASSERT_TRUE(scene->isGameOver());
+    CannonLayer* station = scene->getCannonLayer();
+    for (const char* stage : {"the closing banner", "the results"}) {
+        SCOPED_TRACE(stage);
+        if (std::string(stage) == "the results") {
+            ASSERT_TRUE(driver.stepUntil(
+                [this] { return item(CannonLayer::kResultsConfirmName) != nullptr; }, 60 * 8));
+        }
+        using K = tide::EventKeyboard::KeyCode;
+        for (K key : {K::KEY_1, K::KEY_2, K::KEY_3, K::KEY_4, K::KEY_5, K::KEY_6, K::KEY_L}) {
+            driver.pressKey(key);
+            driver.step();
+        }
+        for (const char* name : CannonLayer::kSkillNames) {
+            if (tide::MenuItem* button = item(name)) button->activate();
+        }
+        EXPECT_EQ(PlayStats::current().diamondsSpent, 0);
+        EXPECT_EQ(PlayStats::current().skills, 0);
+        for (int s = 0; s < CannonLayer::kSkills; ++s) {
+            EXPECT_TRUE(station->skillButton(static_cast<CannonLayer::Skill>(s))->isEnabled())
+                << CannonLayer::kSkillNames[s] << " started";
+        }
+        EXPECT_FALSE(station->anySkillCannonUp());
+        EXPECT_EQ(station->getChildByTag(CannonLayer::kNoticeTag), nullptr);
+    }
+    EXPECT_EQ(file("quzopl.txt"), 100 + CannonLayer::matchReward(1, AllRobot::myrank).diamonds);
+}
+
+// A leave box opened before the end closes at the end: a tap where its confirm button stood,
+// during the closing banner, leaves nothing, and the rank reward is paid and recorded.
+TEST_F(MatchSceneTest, ALeaveBoxOpenedBeforeTheEndClosesThereAndTheRewardIsPaid) {
+    start();
+    scene->GameQuit();
+    driver.step(30);  // the box has grown to its size
+    tide::MenuItem* confirm = item(GameScene::kConfirmName);
+    ASSERT_NE(confirm, nullptr);
+    const Vec2 at = confirm->getParent()->convertToWorldSpace(confirm->getPosition());
+    const int coins = file("quzer.txt");
+    const int diamonds = file("quzopl.txt");
+    GameScene::bs_jiafen(3, 2000000000);  // first place
+    ticks(GameScene::kMatchSeconds);
+    ASSERT_EQ(AllRobot::myrank, 1);
+    EXPECT_EQ(scene->getChildByTag(GameScene::kLeaveBoxTag), nullptr);
+    EXPECT_FALSE(HallBase::exitIsCun);
+    driver.step(10);
+    driver.tap(at);
+    driver.step(2);
+    ASSERT_EQ(deepshot::test::runningLayer<GameScene>(director()), scene) << "left unpaid";
+    ASSERT_TRUE(driver.stepUntil(
+        [this] { return item(CannonLayer::kResultsConfirmName) != nullptr; }, 60 * 8));
+    EXPECT_EQ(file("quzer.txt"), coins + 30000);
+    EXPECT_EQ(file("quzopl.txt"), diamonds + 250);
+    EXPECT_EQ(PlayerPrefs::getInt("bag_bisai_1_1"), 1);
+}
+
 TEST_F(MatchSceneTest, TheFirstMatchPaysTwoThousandCoinsOnce) {
     PlayerPrefs::setInt("ishadmatch", 0);
     const int coins = file("quzer.txt");
