@@ -64,6 +64,52 @@ const char* kStyle =
 
 }  // namespace
 
+std::string BalanceReport::roomTable() const {
+    const std::vector<Band> all = bands();
+    auto find = [&](const std::string& room, const std::string& rule,
+                    const std::string& target) -> const Band* {
+        for (const Band& b : all)
+            if (b.room == room && b.rule.rfind(rule, 0) == 0 && b.target == target) return &b;
+        return nullptr;
+    };
+    auto interval = [](const Band* b, bool simulated) {
+        if (!b) return std::string("-");
+        const double v = simulated ? b->simulated : b->exact;
+        if (std::isnan(v)) return std::string("-");
+        std::string text = percent(v, 1);
+        if (simulated && !std::isnan(b->halfWidth)) {
+            char more[32];
+            std::snprintf(more, sizeof more, " +- %.1f", b->halfWidth * 100);
+            text += more;
+        }
+        return text;
+    };
+    std::string out =
+        "| room | cannon | per hit, ordinary fish | in play | all in | sessions | above "
+        "80,000,000 coins | skill nets |\n|---|---|---|---|---|---|---|---|\n";
+    for (const PlayLab::Room& room : rooms) {
+        const std::string name = PlayLab::roomName(room);
+        const Band* perHit = find(name, "plain", "ordinary fish 0-23");
+        const Band* inPlay = find(name, "in play", "every shot, chains included");
+        const Band* allIn = find(name, "in play", "all in: stakes and prizes");
+        const Band* rich = find(name, "wealthy", "ordinary fish 0-23");
+        const Band* skill = find(name, "skill cannons", "area net or laser beam, ordinary fish");
+        int cannon = 0, sessions = 0;
+        for (const PlayLab::RoomReturn& r : play) {
+            if (!(r.room == room)) continue;
+            cannon = r.cannonValue;
+            sessions = r.players * r.model.days;
+        }
+        out += "| " + name + " | " + (cannon ? std::to_string(cannon) : "-") + " | " +
+               interval(perHit, false) + " | " + interval(inPlay, true) + " | " +
+               (room.mode == 0 ? std::string("-") : interval(allIn, true)) + " | " +
+               (sessions ? std::to_string(sessions) : "-") + " | " +
+               (rich ? percent(rich->exact, 1) : "-") + " | " +
+               (skill ? percent(skill->low, 1) + " to " + percent(skill->high, 1) : "-") + " |\n";
+    }
+    return out;
+}
+
 bool BalanceReport::write(const std::string& dir, std::string* error) const {
     mkdir(dir.c_str(), 0755);
     const std::string base = dir.back() == '/' ? dir : dir + "/";
@@ -92,7 +138,9 @@ bool BalanceReport::write(const std::string& dir, std::string* error) const {
                     (b.sample > 0 ? std::to_string(b.sample) : "") + "," + b.sampleUnit + "," +
                     quoted(b.note) + "\n";
     }
-    if (!writeFile(base + "bands.csv", bandsCsv, error)) return false;
+    if (!writeFile(base + "bands.csv", bandsCsv, error) ||
+        !writeFile(base + "readme-table.md", roomTable(), error))
+        return false;
 
     std::string page = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">";
     page += "<title>Deepshot return to player</title><style>";

@@ -32,9 +32,11 @@ struct BalanceReport {
     bool plot(const std::string& path, std::string* error) const;
     // A PNG: the return of a session cut short at each length, per room played.
     bool plotSessions(const std::string& path, std::string* error) const;
-    // The report in `dir` (made if missing): index.html, returns.png, sessions.png, rtp.csv and
-    // bands.csv.
+    // The report in `dir` (made if missing): index.html, returns.png, sessions.png, rtp.csv,
+    // bands.csv and readme-table.md.
     bool write(const std::string& dir, std::string* error) const;
+    // A Markdown table, one line a room: its per-hit, in-play, rich-player and skill-net figures.
+    std::string roomTable() const;
 
     // One return band: where (room, mode, period, rule), for what (the target class), and its
     // figures as fractions (1.0 = the cost back); NaN where a figure does not apply.

@@ -322,14 +322,16 @@ void startDay(int day) {
 }
 
 // In the hall: the daily reward the hall offers on a new day, claimed as a player claims it.
-void claimDailyReward(HeadlessDriver& driver) {
+// Whether there was one.
+bool claimDailyReward(HeadlessDriver& driver) {
     for (int frame = 0; frame < 120; ++frame) {
         if (tapNamed(rootLayer(), "claim")) {
             driver.step(30);
-            return;
+            return true;
         }
         driver.step();
     }
+    return false;
 }
 
 // Leaves the room by its quit button and the leave box's confirmation, back to the hall.
@@ -361,7 +363,7 @@ JobResult playSingleRoom(const JobPlan& plan, HeadlessDriver& driver) {
             director()->replaceScene(HallBase::createScene(1));
             if (!stepUntilLayer<HallBase>(driver, 60 * 60))
                 return failed(plan, "the hall never came on day " + std::to_string(day + 1));
-            claimDailyReward(driver);
+            result.rewardsClaimed += claimDailyReward(driver) ? 1 : 0;
         }
         // Entering the room through its loading screen; on the first day with a wallet of a
         // hundred shots of the room's highest cannon.
@@ -449,7 +451,7 @@ JobResult playContests(const JobPlan& plan, HeadlessDriver& driver) {
             if (!stepUntilLayer<HallBase>(driver, 60 * 60))
                 return failed(plan, "the hall never came (now " + sceneName() + ")");
             auto* hall = dynamic_cast<HallBase*>(rootLayer());
-            if (index == 0) claimDailyReward(driver);
+            if (index == 0) result.rewardsClaimed += claimDailyReward(driver) ? 1 : 0;
             driver.step(30);
             values->setFileData("quzer.txt", wallet);
             PlayStats::reset();
@@ -596,7 +598,7 @@ std::string encode(const JobResult& r) {
     out << "job " << roomName(r.plan.room) << ' ' << r.plan.seed << ' ' << r.plan.sessionSeconds
         << ' ' << r.plan.days << ' ' << r.plan.batchSeconds << ' ' << (r.ok ? 1 : 0) << ' '
         << r.bonus << ' ' << r.topUps << ' ' << r.doubleTimes << ' ' << r.cannonValue << ' '
-        << r.skillUses << ' ' << r.batches.size();
+        << r.skillUses << ' ' << r.rewardsClaimed << ' ' << r.batches.size();
     for (const Batch& b : r.batches)
         out << ' ' << b.spent << ' ' << b.won << ' ' << b.shots << ' ' << b.catches << ' '
             << b.touches << ' ' << b.expected << ' ' << b.prizes << ' ' << b.stakes << ' '
@@ -614,7 +616,8 @@ bool decode(const std::string& line, JobResult* r) {
     if (!(in >> tag) || tag != "job") return false;
     if (!(in >> room) || !parseRoom(room, &r->plan.room)) return false;
     if (!(in >> r->plan.seed >> r->plan.sessionSeconds >> r->plan.days >> r->plan.batchSeconds >>
-          ok >> r->bonus >> r->topUps >> r->doubleTimes >> r->cannonValue >> r->skillUses >> count))
+          ok >> r->bonus >> r->topUps >> r->doubleTimes >> r->cannonValue >> r->skillUses >>
+          r->rewardsClaimed >> count))
         return false;
     if (count > 1000000) return false;
     r->batches.assign(count, Batch{});

@@ -86,6 +86,7 @@ struct JobResult {
     long long doubleTimes = 0;  // double times started
     int cannonValue = 0;        // the multiplier fired
     long long skillUses = 0;    // area and laser cannons taken
+    int rewardsClaimed = 0;     // daily rewards claimed in the hall on the later days
 };
 
 // Runs one job in this process with the asset pack at `assetsDir`. The process's engine and game

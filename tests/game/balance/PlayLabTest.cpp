@@ -36,6 +36,48 @@ TEST(PlayLabTest, AJobPlaysTheRoomAndCountsWhatTheWalletCharged) {
     EXPECT_GT(won, 0);
 }
 
+// A player of two days: a session a day, the second after the hall's daily reward, on the same
+// wallet; the batches say which day and which part of the session they are.
+TEST(PlayLabTest, APlayerComesBackOnTheNextDay) {
+    PlayLab::JobPlan plan;
+    plan.room = {0, 1};
+    plan.seed = 5;
+    plan.sessionSeconds = 20;
+    plan.days = 2;
+    plan.batchSeconds = 10;
+    const PlayLab::JobResult r = PlayLab::runJob(plan, DEEPSHOT_ASSETS_DIR);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.rewardsClaimed, 1) << "the second day's reward";
+    ASSERT_EQ(r.batches.size(), 4u);
+    const int days[] = {0, 0, 1, 1}, indexes[] = {0, 1, 0, 1};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(r.batches[i].day, days[i]) << i;
+        EXPECT_EQ(r.batches[i].index, indexes[i]) << i;
+        EXPECT_GT(r.batches[i].shots, 10) << i;
+        EXPECT_EQ(r.batches[i].spent, r.batches[i].shots * r.cannonValue) << i;
+    }
+}
+
+// Every job runs in a process of its own on its own stream: how many run at a time changes no
+// figure.
+TEST(PlayLabTest, TheFiguresDoNotDependOnHowManyJobsRunAtATime) {
+    const std::vector<PlayLab::JobPlan> plans =
+        PlayLab::planJobs({{0, 3}, {2, 1}}, 0.02, {0.01, 1}, 7, 12);
+    ASSERT_EQ(plans.size(), 4u);
+    const std::vector<std::string> command{DEEPSHOT_GAME_BINARY, "--balance", "--assets",
+                                           DEEPSHOT_ASSETS_DIR};
+    std::vector<std::string> runs[2];
+    for (int parallel : {1, 4}) {
+        for (const PlayLab::JobResult& r :
+             PlayLab::runParallel(plans, parallel, command, [](const std::string&) {})) {
+            ASSERT_TRUE(r.ok) << r.error;
+            runs[parallel == 4].push_back(PlayLab::encode(r));
+        }
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_NE(runs[0][0], runs[0][1]) << "two players of a room play apart";
+}
+
 TEST(PlayLabTest, WithSkillsTheShooterTakesTheAreaCannon) {
     PlayLab::JobPlan plan;
     plan.room = {0, 3};
@@ -123,6 +165,7 @@ TEST(PlayLabTest, ResultsTravelAsOneLine) {
     r.doubleTimes = 2;
     r.cannonValue = 5000;
     r.skillUses = 7;
+    r.rewardsClaimed = 1;
     r.batches = {{100, 90, 1, 2},
                  {5000000, 6000000, 1000, 120, 900, 4.5e6, 100000, 50000, true, 1, 7}};
     PlayLab::JobResult back;
@@ -135,6 +178,7 @@ TEST(PlayLabTest, ResultsTravelAsOneLine) {
     EXPECT_EQ(back.topUps, 500000);
     EXPECT_EQ(back.doubleTimes, 2);
     EXPECT_EQ(back.skillUses, 7);
+    EXPECT_EQ(back.rewardsClaimed, 1);
     ASSERT_EQ(back.batches.size(), 2u);
     EXPECT_EQ(back.batches[1].won, 6000000);
     EXPECT_EQ(back.batches[1].catches, 120);
@@ -153,8 +197,8 @@ TEST(PlayLabTest, ResultsTravelAsOneLine) {
     EXPECT_EQ(back.error, "the room never opened");
 
     for (const char* garbage :
-         {"", "job", "job 1 2 3", "job 1 2 3 1 4 1 0 0 0 0 5 1 2",
-          "job 1 2 3 1 4 1 0 0 0 0 5 1 2 3 4 5 6 7 8 9 0 0", "job duel9 2 3 1 4 1 0 0 0 0 5 0"})
+         {"", "job", "job 1 2 3", "job 1 2 3 1 4 1 0 0 0 0 5 0 1 2",
+          "job 1 2 3 1 4 1 0 0 0 0 5 0 1 2 3 4 5 6 7 8 9 0 0", "job duel9 2 3 1 4 1 0 0 0 0 5 0 0"})
         EXPECT_FALSE(PlayLab::decode(garbage, &back)) << garbage;
 }
 
