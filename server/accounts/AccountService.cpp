@@ -28,8 +28,7 @@ AccountService::AccountService(Store& store, const ServerOptions& options)
     : _store(store),
       _options(options),
       _hasher(options.hashLimits, options.hashSlots, options.hashQueue),
-      _accountRequests(options.accountRequests, options.addressWindowSeconds,
-                       options.maxAddresses),
+      _accountRequests(options.accountRequests, options.addressWindowSeconds, options.maxAddresses),
       _failedRedeems(options.failedRedeems, options.addressWindowSeconds, options.maxAddresses) {}
 
 bool AccountService::isValidCredential(const std::string& text) {
@@ -78,8 +77,9 @@ AccountService::Login AccountService::authenticate(const std::string& userId,
         }
         return Login::WrongPassword;
     }
-    _store.updateLoginGuard(userId,
-                            [](LoginGuard g) { return LoginGuard{0, g.windowStart, g.lockedUntil}; });
+    _store.updateLoginGuard(userId, [](LoginGuard g) {
+        return LoginGuard{0, g.windowStart, g.lockedUntil};
+    });
     if (_hasher.needsRehash(found->passwordHash)) {
         std::string fresh = _hasher.hash(turn, password);
         if (!fresh.empty() && _store.setPasswordHash(userId, fresh)) found->passwordHash = fresh;
@@ -97,8 +97,7 @@ AccountService::Login AccountService::login(const std::string& address, const st
 AccountService::Registration AccountService::registerAccount(const std::string& address,
                                                              const std::string& userId,
                                                              const std::string& password) {
-    if (!_accountRequests.take(addressKey(address), _options.clock()))
-        return Registration::Refused;
+    if (!_accountRequests.take(addressKey(address), _options.clock())) return Registration::Refused;
     if (!isValidNewUserId(userId) || !isValidCredential(password)) return Registration::Refused;
     if (_store.account(userId)) return Registration::Taken;  // no hash spent on a taken id
     PasswordHasher::Turn turn(_hasher);

@@ -10,8 +10,8 @@ RateLimiter::RateLimiter(int allowance, int64_t windowSeconds, size_t maxKeys)
     : _allowance(allowance), _window(windowSeconds), _maxKeys(std::max<size_t>(1, maxKeys)) {}
 
 void RateLimiter::forgetOld(std::vector<int64_t>& events, int64_t now) const {
-    auto firstLive = std::find_if(events.begin(), events.end(),
-                                  [&](int64_t at) { return at > now - _window; });
+    auto firstLive =
+        std::find_if(events.begin(), events.end(), [&](int64_t at) { return at > now - _window; });
     events.erase(events.begin(), firstLive);
 }
 

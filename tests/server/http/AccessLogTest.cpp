@@ -22,10 +22,15 @@ TEST(AccessLogTest, TheClientsTextCannotForgeALineOrReachATerminal) {
     const std::pair<std::string, std::string> cases[] = {
         {"/time.php", "/time.php"},
         {"/a b", "/a\\x20b"},
-        {"/a\r\n2027-01-01T00:00:00Z 1.2.3.4 GET / 200", "/a\\x0d\\x0a2027-01-01T00:00:00Z\\x201.2.3.4\\x20GET\\x20/\\x20200"},
+        {"/a\r\n2027-01-01T00:00:00Z 1.2.3.4 GET / 200",
+         "/a\\x0d\\x0a2027-01-01T00:00:00Z\\x201.2.3.4\\x20GET\\x20/\\x20200"},
         {"/\x1b[31mred", "/\\x1b[31mred"},
-        {"/\x9b" "31m", "/\\x9b31m"},
-        {"/\xE2\x80\xAE" "gpj.exe", "/\\xe2\\x80\\xaegpj.exe"},
+        {"/\x9b"
+         "31m",
+         "/\\x9b31m"},
+        {"/\xE2\x80\xAE"
+         "gpj.exe",
+         "/\\xe2\\x80\\xaegpj.exe"},
         {"/\x7f\\x41", "/\\x7f\\x5cx41"},
         {"/\xE6\xB5\xB7", "/\\xe6\\xb5\\xb7"},
     };

@@ -37,8 +37,7 @@ class WatchedStore : public SqliteStore {
     std::atomic<int> redeems{0};
     std::atomic<bool> guardFails{false};
 
-    RedeemOutcome redeem(const std::string& code, const std::string& userId,
-                         int64_t now) override {
+    RedeemOutcome redeem(const std::string& code, const std::string& userId, int64_t now) override {
         ++redeems;
         return SqliteStore::redeem(code, userId, now);
     }
@@ -122,7 +121,8 @@ TEST_F(AccountLimitsTest, ParallelWrongGuessesNeverRunPastTheLock) {
 TEST_F(AccountLimitsTest, ParallelFailedRedeemsNeverRunPastTheAddressLimit) {
     start();
     const std::string hash = PasswordHasher(PasswordHasher::minimum()).hash("secret12");
-    for (int i = 0; i < 50; ++i) ASSERT_TRUE(store.createAccount("player" + std::to_string(i), hash, 0));
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(store.createAccount("player" + std::to_string(i), hash, 0));
     std::atomic<int> next{0};
     auto replies = inParallel(50, [&] {
         const std::string id = "player" + std::to_string(next++);
@@ -140,7 +140,8 @@ TEST_F(AccountLimitsTest, SuccessfulRedeemsDoNotCountTowardTheFailedRedeemLimit)
     auto redeem = [&](const std::string& code) {
         return server->post(kRedeem, "code=" + code + "&" + form("player1", "secret12"));
     };
-    for (int i = 0; i < 10; ++i) ASSERT_EQ(redeem("GIFT" + std::to_string(i)), std::to_string(100 + i));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(redeem("GIFT" + std::to_string(i)), std::to_string(100 + i));
     for (int i = 0; i < 9; ++i) ASSERT_EQ(redeem("NOPE"), "error");
     EXPECT_EQ(redeem("GIFT10"), "110") << "nine failures: still allowed";
     EXPECT_EQ(redeem("NOPE"), "error") << "the tenth failure";
@@ -182,7 +183,8 @@ TEST_F(AccountLimitsTest, ALoginWhoseFailureCannotBeRecordedIsRefused) {
     {
         std::lock_guard<std::mutex> lock(errorsMutex);
         ASSERT_EQ(errors.size(), 10u);
-        EXPECT_EQ(errors[0], "a login attempt cannot be recorded: sqlite: database or disk is full");
+        EXPECT_EQ(errors[0],
+                  "a login attempt cannot be recorded: sqlite: database or disk is full");
     }
     store.guardFails = false;
     EXPECT_EQ(server->post(kLogin, form("player1", "secret12")), "{\"username\":\"player1\"}");

@@ -194,7 +194,8 @@ TEST_F(ServeCommandTest, TlsOffersForwardSecrecyWithAeadCiphersInTheServersOrder
             std::string chosen;
         };
         const Case cases[] = {
-            {"static RSA key exchange", "AES128-GCM-SHA256:AES256-GCM-SHA384:AES128-SHA", TLS1_2_VERSION, ""},
+            {"static RSA key exchange", "AES128-GCM-SHA256:AES256-GCM-SHA384:AES128-SHA",
+             TLS1_2_VERSION, ""},
             {"CBC with ECDHE",
              "ECDHE-RSA-AES128-SHA:ECDHE-ECDSA-AES128-SHA:ECDHE-RSA-AES256-SHA384:"
              "ECDHE-ECDSA-AES256-SHA384",
@@ -204,8 +205,7 @@ TEST_F(ServeCommandTest, TlsOffersForwardSecrecyWithAeadCiphersInTheServersOrder
              "ECDHE-RSA-AES256-GCM-SHA384:ECDHE-ECDSA-AES256-GCM-SHA384:"
              "ECDHE-RSA-CHACHA20-POLY1305:ECDHE-ECDSA-CHACHA20-POLY1305:"
              "ECDHE-RSA-AES128-GCM-SHA256:ECDHE-ECDSA-AES128-GCM-SHA256",
-             TLS1_2_VERSION,
-             std::string("ECDHE-") + name + "-AES128-GCM-SHA256"},
+             TLS1_2_VERSION, std::string("ECDHE-") + name + "-AES128-GCM-SHA256"},
             {"TLS 1.3", "ALL", TLS1_3_VERSION, "TLS_AES_256_GCM_SHA384"},
         };
         for (const Case& c : cases)
