@@ -16,7 +16,7 @@ class ScreenshotCapture {
     static Image* renderRunningScene();
     // Renders the running scene and writes it as a PNG with the given permissions; false (and a
     // log line) on failure.
-    static bool saveRunningScene(const std::string& path, mode_t mode);
+    static bool saveRunningScene(const std::string& path, mode_t mode = 0644);
 };
 
 }  // namespace tide
