@@ -11,7 +11,7 @@
 namespace StartupChecks {
 
 bool holdsAssetPack(const std::string& folder) {
-    return tide::FileUtils::getInstance()->isFileExist(folder + "/gameinfo.plist");
+    return tide::FileUtils::getInstance()->isDirectoryExist(folder);
 }
 
 std::string findAssetPack(const std::vector<std::string>& places) {
@@ -26,8 +26,7 @@ std::string noAssetPackMessage(const std::vector<std::string>& places) {
         if (i > 0) searched += i + 1 == places.size() ? " or " : ", ";
         searched += places[i];
     }
-    return "no asset pack in " + searched +
-           "; give the folder that holds gameinfo.plist with --assets DIR";
+    return "no asset pack in " + searched + "; give the pack's folder with --assets DIR";
 }
 
 std::string dataDirectoryProblem(const std::string& directory) {
@@ -37,8 +36,8 @@ std::string dataDirectoryProblem(const std::string& directory) {
     tide::FileUtils* files = tide::FileUtils::getInstance();
     if (!files->createDirectory(directory)) return problem(errno ? errno : ENOTDIR);
     // A folder that exists may still refuse files (read-only, another owner's).
-    const std::string probe =
-        directory + (directory.back() == '/' ? "" : "/") + ".write-test." + std::to_string(::getpid());
+    const std::string probe = directory + (directory.back() == '/' ? "" : "/") + ".write-test." +
+                              std::to_string(::getpid());
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return problem(errno);
     const bool written = ::write(fd, "x", 1) == 1;

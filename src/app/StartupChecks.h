@@ -7,7 +7,8 @@
 // once instead of showing an empty sea: each gives one sentence for the player.
 namespace StartupChecks {
 
-// A folder holds an asset pack when its message table is there.
+// A folder is taken for the pack when it exists: a pack that lacks some pictures or sounds still
+// plays (each missing one is logged where it is asked for).
 bool holdsAssetPack(const std::string& folder);
 // The first of `places` that holds an asset pack; empty when none does.
 std::string findAssetPack(const std::vector<std::string>& places);

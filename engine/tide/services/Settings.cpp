@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -49,7 +49,7 @@ bool parseInt(const std::string& text, int& out) {
 struct KnownKey {
     const char* name;
     enum Kind { Text, Address, Number, Switch, Choice } kind;
-    int min = 0, max = 0;                 // Number
+    int min = 0, max = 0;                // Number
     std::vector<std::string> choices{};  // Choice
 };
 
@@ -287,8 +287,8 @@ Settings::Problems Settings::check() const {
             }
             const std::string wanted = valueProblem(*known, value);
             if (!wanted.empty())
-                problems.badValues.push_back(where + ": the setting " + key + " must be " +
-                                             wanted + ", not \"" + printable(value) + "\"");
+                problems.badValues.push_back(where + ": the setting " + key + " must be " + wanted +
+                                             ", not \"" + printable(value) + "\"");
         }
     };
     examine(_fileValues, _path.empty() ? "settings.json" : _path);

@@ -27,11 +27,9 @@ struct GameRun {
 GameRun runGame(const std::string& root, const std::vector<std::string>& arguments,
                 const std::vector<std::string>& environment = {},
                 const std::string& program = DEEPSHOT_GAME_BINARY) {
-    std::vector<std::string> argv = {"/usr/bin/env",
-                                     "HOME=" + root + "home",
-                                     "XDG_CONFIG_HOME=" + root + "config",
-                                     "XDG_STATE_HOME=" + root + "state",
-                                     "XDG_DATA_HOME=" + root + "share"};
+    std::vector<std::string> argv = {
+        "/usr/bin/env", "HOME=" + root + "home", "XDG_CONFIG_HOME=" + root + "config",
+        "XDG_STATE_HOME=" + root + "state", "XDG_DATA_HOME=" + root + "share"};
     argv.insert(argv.end(), environment.begin(), environment.end());
     argv.push_back(program);
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -53,42 +51,60 @@ struct LoudFailure {
 TEST(LoudFailuresTest, EachStopsWithItsStatusAndOneLine) {
     const std::string assets = std::string("--assets=") + DEEPSHOT_ASSETS_DIR;
     const std::vector<LoudFailure> cases = {
-        {"window without a display", {assets, "--data-dir", "@data"}, {"SDL_VIDEODRIVER=offscreen"},
+        {"window without a display",
+         {assets, "--data-dir", "@data"},
+         {"SDL_VIDEODRIVER=offscreen"},
          1,
          "there is no display to open a window on (SDL's offscreen video driver shows nothing); "
          "run with --headless to play without a window"},
-        {"window on the dummy driver", {assets, "--data-dir", "@data"}, {"SDL_VIDEODRIVER=dummy"},
+        {"window on the dummy driver",
+         {assets, "--data-dir", "@data"},
+         {"SDL_VIDEODRIVER=dummy"},
          1,
          "there is no display to open a window on (SDL's dummy video driver shows nothing); "
          "run with --headless to play without a window"},
-        {"data directory in /proc", {"--headless", assets, "--data-dir", "/proc/x"}, {}, 1,
+        {"data directory in /proc",
+         {"--headless", assets, "--data-dir", "/proc/x"},
+         {},
+         1,
          "cannot keep the player's data in /proc/x: No such file or directory"},
         // A home that is a file stands in for a read-only one (the suite may run as root).
-        {"home that cannot hold folders", {"--headless", assets}, {"HOME=@file", "XDG_DATA_HOME="},
-         1, "cannot keep the player's data in @file/.local/share/deepshot/: Not a directory"},
-        {"no pack where --assets points", {"--headless", "--assets", "@nothing", "--data-dir", "@data"},
-         {}, 1, "no asset pack in @nothing; give the folder that holds gameinfo.plist with --assets DIR"},
-        {"value of the wrong type", {"--headless", assets, "--data-dir", "@data", "--set",
-                                     "http_timeout_seconds=ten"},
-         {}, 2,
-         "--set: the setting http_timeout_seconds must be a whole number from 1 to 3600, not \"ten\""},
-        {"switch that is not one", {"--headless", assets, "--data-dir", "@data", "--set",
-                                    "pause_on_focus_loss=maybe"},
-         {}, 2, "--set: the setting pause_on_focus_loss must be true or false, not \"maybe\""},
-        {"store that does not exist", {"--headless", assets, "--data-dir", "@data", "--set",
-                                       "store=sandbx"},
-         {}, 2, "--set: the setting store must be one of empty, \"sandbox\", not \"sandbx\""},
+        {"home that cannot hold folders",
+         {"--headless", assets},
+         {"HOME=@file", "XDG_DATA_HOME="},
+         1,
+         "cannot keep the player's data in @file/.local/share/deepshot/: Not a directory"},
+        {"no pack where --assets points",
+         {"--headless", "--assets", "@nothing", "--data-dir", "@data"},
+         {},
+         1,
+         "no asset pack in @nothing; give the pack's folder with --assets DIR"},
+        {"value of the wrong type",
+         {"--headless", assets, "--data-dir", "@data", "--set", "http_timeout_seconds=ten"},
+         {},
+         2,
+         "--set: the setting http_timeout_seconds must be a whole number from 1 to 3600, not "
+         "\"ten\""},
+        {"switch that is not one",
+         {"--headless", assets, "--data-dir", "@data", "--set", "pause_on_focus_loss=maybe"},
+         {},
+         2,
+         "--set: the setting pause_on_focus_loss must be true or false, not \"maybe\""},
+        {"store that does not exist",
+         {"--headless", assets, "--data-dir", "@data", "--set", "store=sandbx"},
+         {},
+         2,
+         "--set: the setting store must be one of empty, \"sandbox\", not \"sandbx\""},
     };
     for (const LoudFailure& c : cases) {
         SCOPED_TRACE(c.name);
         deepshot::test::TempDataDir dir;
         const auto here = [&](std::string text) {
-            for (size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, dir.path());
+            for (size_t at; (at = text.find('@')) != std::string::npos;)
+                text.replace(at, 1, dir.path());
             return text;
         };
-        {
-            std::ofstream(dir.file("file")) << "not a folder\n";
-        }
+        { std::ofstream(dir.file("file")) << "not a folder\n"; }
         std::vector<std::string> arguments, environment;
         for (const std::string& a : c.arguments) arguments.push_back(here(a));
         for (const std::string& e : c.environment) environment.push_back(here(e));
@@ -105,9 +121,9 @@ TEST(LoudFailuresTest, AnUnknownSettingIsNamedOnceWithTheNearestKeyAndTheRunGoes
     deepshot::test::TempDataDir dir;
     fs::create_directories(dir.file("config/deepshot"));
     std::ofstream(dir.file("config/deepshot/settings.json")) << "{\"acount_server\": \"\"}\n";
-    const GameRun run = runGame(dir.path(), {"--headless", "--frames", "3", "--assets",
-                                         DEEPSHOT_ASSETS_DIR, "--data-dir", dir.file("data"),
-                                         "--set", "windw_drawing=gpu"});
+    const GameRun run =
+        runGame(dir.path(), {"--headless", "--frames", "3", "--assets", DEEPSHOT_ASSETS_DIR,
+                             "--data-dir", dir.file("data"), "--set", "windw_drawing=gpu"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "deepshot: " + dir.file("config/deepshot/settings.json") +
                               ": unknown setting \"acount_server\" (did you mean "
@@ -125,16 +141,16 @@ TEST(LoudFailuresTest, TheInstalledPackIsSearchedBesideTheProgramAndWhereItIsIns
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, "deepshot: no asset pack in " + dir.file("prefix/bin/assets") + " or " +
                               dir.file("prefix/share/deepshot/assets") +
-                              "; give the folder that holds gameinfo.plist with --assets DIR\n");
+                              "; give the pack's folder with --assets DIR\n");
     EXPECT_FALSE(fs::exists(dir.file("data"))) << "nothing made for a run that cannot start";
 }
 
 TEST(LoudFailuresTest, AScreenshotKeepsTheUsersOwnPermissions) {
     deepshot::test::TempDataDir dir;
     const mode_t previous = ::umask(022);
-    const GameRun run = runGame(dir.path(), {"--headless", "--frames", "2", "--assets",
-                                         DEEPSHOT_ASSETS_DIR, "--data-dir", dir.file("data"),
-                                         "--screenshot", dir.file("shot.png")});
+    const GameRun run =
+        runGame(dir.path(), {"--headless", "--frames", "2", "--assets", DEEPSHOT_ASSETS_DIR,
+                             "--data-dir", dir.file("data"), "--screenshot", dir.file("shot.png")});
     ::umask(previous);
     ASSERT_EQ(run.status, 0) << run.output;
     struct stat st {};
