@@ -212,6 +212,68 @@ TEST_F(MatchSceneTest, TheClockCountsDownWarnsAtOneMinuteAndEndsAtZero) {
     EXPECT_FALSE(HallBase::exitIsCun);
 }
 
+// From the end on the skills do nothing, by key or by button, at the closing banner and over the
+// results: no diamonds, no effect (a VIP player, who may use them during the match).
+TEST_F(MatchSceneTest, AfterTheEndNoSkillKeyOrButtonDoesAnything) {
+    PlayerPrefs::setInt("player_vip", 1);
+    setFile("quzopl.txt", 100);
+    start();
+    ticks(GameScene::kMatchSeconds);
+    ASSERT_TRUE(scene->isGameOver());
+    CannonLayer* station = scene->getCannonLayer();
+    for (const char* stage : {"the closing banner", "the results"}) {
+        SCOPED_TRACE(stage);
+        if (std::string(stage) == "the results") {
+            ASSERT_TRUE(driver.stepUntil(
+                [this] { return item(CannonLayer::kResultsConfirmName) != nullptr; }, 60 * 8));
+        }
+        using K = tide::EventKeyboard::KeyCode;
+        for (K key : {K::KEY_1, K::KEY_2, K::KEY_3, K::KEY_4, K::KEY_5, K::KEY_6, K::KEY_L}) {
+            driver.pressKey(key);
+            driver.step();
+        }
+        for (const char* name : CannonLayer::kSkillNames) {
+            if (tide::MenuItem* button = item(name)) button->activate();
+        }
+        EXPECT_EQ(PlayStats::current().diamondsSpent, 0);
+        EXPECT_EQ(PlayStats::current().skills, 0);
+        for (int s = 0; s < CannonLayer::kSkills; ++s) {
+            EXPECT_TRUE(station->skillButton(static_cast<CannonLayer::Skill>(s))->isEnabled())
+                << CannonLayer::kSkillNames[s] << " started";
+        }
+        EXPECT_FALSE(station->anySkillCannonUp());
+        EXPECT_EQ(station->getChildByTag(CannonLayer::kNoticeTag), nullptr);
+    }
+    EXPECT_EQ(file("quzopl.txt"), 100 + CannonLayer::matchReward(1, AllRobot::myrank).diamonds);
+}
+
+// A leave box opened before the end closes at the end: a tap where its confirm button stood,
+// during the closing banner, leaves nothing, and the rank reward is paid and recorded.
+TEST_F(MatchSceneTest, ALeaveBoxOpenedBeforeTheEndClosesThereAndTheRewardIsPaid) {
+    start();
+    scene->GameQuit();
+    driver.step(30);  // the box has grown to its size
+    tide::MenuItem* confirm = item(GameScene::kConfirmName);
+    ASSERT_NE(confirm, nullptr);
+    const Vec2 at = confirm->getParent()->convertToWorldSpace(confirm->getPosition());
+    const int coins = file("quzer.txt");
+    const int diamonds = file("quzopl.txt");
+    GameScene::bs_jiafen(3, 2000000000);  // first place
+    ticks(GameScene::kMatchSeconds);
+    ASSERT_EQ(AllRobot::myrank, 1);
+    EXPECT_EQ(scene->getChildByTag(GameScene::kLeaveBoxTag), nullptr);
+    EXPECT_FALSE(HallBase::exitIsCun);
+    driver.step(10);
+    driver.tap(at);
+    driver.step(2);
+    ASSERT_EQ(deepshot::test::runningLayer<GameScene>(director()), scene) << "left unpaid";
+    ASSERT_TRUE(driver.stepUntil(
+        [this] { return item(CannonLayer::kResultsConfirmName) != nullptr; }, 60 * 8));
+    EXPECT_EQ(file("quzer.txt"), coins + 30000);
+    EXPECT_EQ(file("quzopl.txt"), diamonds + 250);
+    EXPECT_EQ(PlayerPrefs::getInt("bag_bisai_1_1"), 1);
+}
+
 TEST_F(MatchSceneTest, TheFirstMatchPaysTwoThousandCoinsOnce) {
     PlayerPrefs::setInt("ishadmatch", 0);
     const int coins = file("quzer.txt");
@@ -292,14 +354,23 @@ TEST(MatchRewardTest, RankRewardsByKindAndBucket) {
 }
 
 TEST(MatchRewardTest, WheelSharesAtEachEdgeAndPrizeLimits) {
-    const std::pair<int, float> edges[] = {{0, 0.10f},  {10, 0.10f}, {11, 0.15f}, {30, 0.15f},
-                                           {31, 0.20f}, {40, 0.20f}, {41, 0.25f}, {45, 0.25f},
-                                           {46, 0.30f}, {55, 0.30f}, {56, 0.35f}, {80, 0.35f},
-                                           {81, 0.40f}, {95, 0.40f}, {96, 0.50f}, {99, 0.50f}};
-    for (const auto& [r, share] : edges) EXPECT_FLOAT_EQ(CannonLayer::wheelShare(r), share) << r;
-    EXPECT_EQ(CannonLayer::wheelPrize(10000, 0.1f), 1000);
-    EXPECT_EQ(CannonLayer::wheelPrize(-5000, 0.5f), 0);
-    EXPECT_EQ(CannonLayer::wheelPrize(6000000000LL, 0.5f), 2147483647);
+    const std::pair<int, int> edges[] = {{0, 10},  {10, 10}, {11, 15}, {30, 15}, {31, 20}, {40, 20},
+                                         {41, 25}, {45, 25}, {46, 30}, {55, 30}, {56, 35}, {80, 35},
+                                         {81, 40}, {95, 40}, {96, 50}, {99, 50}};
+    for (const auto& [r, percent] : edges) EXPECT_EQ(CannonLayer::wheelPercent(r), percent) << r;
+    // Whole products pay in full, the rest rounds down to the coin.
+    const struct {
+        long long loss;
+        int percent;
+        int prize;
+    } prizes[] = {
+        {10000, 10, 1000}, {14100, 35, 4935}, {10020, 35, 3507},  {10001, 35, 3500},
+        {12345, 15, 1851}, {99999, 50, 49999}, {20000, 20, 4000}, {10010, 30, 3003},
+        {-5000, 50, 0},    {0, 50, 0},         {6000000000LL, 50, 2147483647},
+    };
+    for (const auto& p : prizes) {
+        EXPECT_EQ(CannonLayer::wheelPrize(p.loss, p.percent), p.prize) << p.loss << " " << p.percent;
+    }
 }
 
 TEST_F(MatchSceneTest, ResultsPayTheRankRewardCountAPodiumAndLeaveOnConfirm) {
