@@ -274,6 +274,23 @@ TEST_F(MatchSceneTest, ALeaveBoxOpenedBeforeTheEndClosesThereAndTheRewardIsPaid)
     EXPECT_EQ(PlayerPrefs::getInt("bag_bisai_1_1"), 1);
 }
 
+// The match clock counts one second of game time a tick, from the scene's start.
+TEST_F(MatchSceneTest, TheMatchClockTicksOnceASecond) {
+    start();
+    ASSERT_TRUE(driver.stepUntil([this] { return scene->getMatchSeconds() == 298; }, 62));
+    // One second of frame times: 60 frames, or 61 where their float sum falls just short.
+    for (int left = 297; left >= 294; --left) {
+        int frames = 0;
+        while (scene->getMatchSeconds() != left && frames < 70) {
+            driver.step();
+            ++frames;
+        }
+        EXPECT_GE(frames, 60) << left;
+        EXPECT_LE(frames, 61) << left;
+    }
+    EXPECT_EQ(scene->getClockLabel()->getString(), "04:54");
+}
+
 TEST_F(MatchSceneTest, TheFirstMatchPaysTwoThousandCoinsOnce) {
     PlayerPrefs::setInt("ishadmatch", 0);
     const int coins = file("quzer.txt");
