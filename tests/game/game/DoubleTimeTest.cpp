@@ -131,6 +131,36 @@ TEST(PrizePoolTest, SettlementTakesLessBelowTwoHundredMultipliers) {
     }
 }
 
+// Leaving a room in the middle of a double time settles it as its end would have: leaving early
+// every time must not keep the pool, and with it the golden fish's chance, high.
+TEST_F(DoubleTimeTest, LeavingTheRoomSettlesADoubleTimeThatHasBegunOnce) {
+    const struct {
+        const char* label;
+        bool begun;
+        int framesBeforeLeaving;
+        int pool;  // after leaving; the top multiplier is 100 and the pool starts at 19999
+    } cases[] = {
+        {"no double time", false, 60, 19999},
+        {"during the banner", true, 60, 16499},
+        {"during the countdown", true, 60 * 8, 16499},
+        {"after it ended by itself", true, 60 * 17, 16499},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        HallBase::sceneHighPao = 16;
+        setFile("double_chi.txt", 19999);
+        freshScene();
+        driver.step(30);
+        if (c.begun) GameEvents::dispatchNumber(GameEvents::BEGINDOUBLETIME, 0);
+        driver.step(c.framesBeforeLeaving);
+        EXPECT_EQ(StaticFunc::isDoubleTime, c.begun && c.framesBeforeLeaving < 60 * 15);
+        scene->queding();
+        driver.step(2);
+        EXPECT_EQ(file("double_chi.txt"), c.pool);
+        EXPECT_FALSE(StaticFunc::isDoubleTime);
+    }
+}
+
 TEST_F(DoubleTimeTest, ThePlateStandsOverTheShootersSeatAndShowsPayoutTimesGroup) {
     const tide::Size v(1024, 576);
     const struct {

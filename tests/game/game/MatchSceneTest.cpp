@@ -382,14 +382,23 @@ TEST(MatchRewardTest, RankRewardsByKindAndBucket) {
 }
 
 TEST(MatchRewardTest, WheelSharesAtEachEdgeAndPrizeLimits) {
-    const std::pair<int, float> edges[] = {{0, 0.10f},  {10, 0.10f}, {11, 0.15f}, {30, 0.15f},
-                                           {31, 0.20f}, {40, 0.20f}, {41, 0.25f}, {45, 0.25f},
-                                           {46, 0.30f}, {55, 0.30f}, {56, 0.35f}, {80, 0.35f},
-                                           {81, 0.40f}, {95, 0.40f}, {96, 0.50f}, {99, 0.50f}};
-    for (const auto& [r, share] : edges) EXPECT_FLOAT_EQ(CannonLayer::wheelShare(r), share) << r;
-    EXPECT_EQ(CannonLayer::wheelPrize(10000, 0.1f), 1000);
-    EXPECT_EQ(CannonLayer::wheelPrize(-5000, 0.5f), 0);
-    EXPECT_EQ(CannonLayer::wheelPrize(6000000000LL, 0.5f), 2147483647);
+    const std::pair<int, int> edges[] = {{0, 10},  {10, 10}, {11, 15}, {30, 15}, {31, 20}, {40, 20},
+                                         {41, 25}, {45, 25}, {46, 30}, {55, 30}, {56, 35}, {80, 35},
+                                         {81, 40}, {95, 40}, {96, 50}, {99, 50}};
+    for (const auto& [r, percent] : edges) EXPECT_EQ(CannonLayer::wheelPercent(r), percent) << r;
+    // Whole products pay in full, the rest rounds down to the coin.
+    const struct {
+        long long loss;
+        int percent;
+        int prize;
+    } prizes[] = {
+        {10000, 10, 1000}, {14100, 35, 4935}, {10020, 35, 3507},  {10001, 35, 3500},
+        {12345, 15, 1851}, {99999, 50, 49999}, {20000, 20, 4000}, {10010, 30, 3003},
+        {-5000, 50, 0},    {0, 50, 0},         {6000000000LL, 50, 2147483647},
+    };
+    for (const auto& p : prizes) {
+        EXPECT_EQ(CannonLayer::wheelPrize(p.loss, p.percent), p.prize) << p.loss << " " << p.percent;
+    }
 }
 
 TEST_F(MatchSceneTest, ResultsPayTheRankRewardCountAPodiumAndLeaveOnConfirm) {
