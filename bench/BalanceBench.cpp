@@ -69,7 +69,8 @@ static void BM_BalanceTable(benchmark::State& state) {
         rows = table.size();
         benchmark::DoNotOptimize(table.back().simulated.mean);
     }
-    const double draws = static_cast<double>(state.iterations()) * kDraws * static_cast<double>(rows);
+    const double draws =
+        static_cast<double>(state.iterations()) * kDraws * static_cast<double>(rows);
     state.counters["draws_per_s"] = benchmark::Counter(draws, benchmark::Counter::kIsRate);
     state.counters["draws_per_s_per_job"] =
         benchmark::Counter(draws / jobs, benchmark::Counter::kIsRate);

@@ -22,7 +22,7 @@ std::string shortNumber(double value) {
 }
 
 // The value in cannon units of the ordinary fish kinds 0 to 23, as the game pays them.
-constexpr int kOrdinaryValues[24] = {2, 2, 2, 2, 3,  3,  4,  4,  5,  5,  6,  6,
+constexpr int kOrdinaryValues[24] = {2, 2, 2, 2, 3, 3,  4,  4,  5,  5,  6,  6,
                                      7, 7, 8, 8, 9, 10, 20, 30, 35, 40, 80, 120};
 constexpr int kStates = 33;
 

@@ -194,7 +194,7 @@ std::string usage(const std::string& program) {
 }
 
 int main(const std::string& program, const std::vector<std::string>& self,
-         const std::vector<std::string>& args) {
+         const std::vector<std::string>& args, const std::string& version) {
     Options o;
     std::string error;
     if (!parse(args, &o, &error)) {
@@ -229,6 +229,7 @@ int main(const std::string& program, const std::vector<std::string>& self,
     report.rooms = o.rooms;
     report.session = o.session;
     report.command = commandLine(program, args);
+    report.version = version;
     if (report.rooms.empty()) report.rooms = PlayLab::allRooms();
     if (!o.catchTable.empty()) {
         if (!CatchTable::read(o.catchTable, &report.table, &error)) {
@@ -251,9 +252,8 @@ int main(const std::string& program, const std::vector<std::string>& self,
 
     int status = 0;
     if (o.playHours > 0) {
-        const std::vector<PlayLab::JobPlan> plans =
-            PlayLab::planJobs(report.rooms, o.playHours, o.session, o.seed, o.batchSeconds,
-                              o.skills, o.catchTable);
+        const std::vector<PlayLab::JobPlan> plans = PlayLab::planJobs(
+            report.rooms, o.playHours, o.session, o.seed, o.batchSeconds, o.skills, o.catchTable);
         std::fprintf(stderr, "play: %zu players of %d day(s) of %.2f game hours, %d at a time\n",
                      plans.size(), o.session.days, o.session.sessionHours, jobs);
         std::vector<std::string> command = self;

@@ -37,8 +37,8 @@ bool parse(const std::vector<std::string>& args, Options* options, std::string* 
 std::string usage(const std::string& program);
 
 // Runs the lab. `self` is the command that starts another process of it (the program and, for
-// deepshot, --balance) for the parallel play jobs.
+// deepshot, --balance) for the parallel play jobs; `version` is the program's, for the report.
 int main(const std::string& program, const std::vector<std::string>& self,
-         const std::vector<std::string>& args);
+         const std::vector<std::string>& args, const std::string& version);
 
 }  // namespace Balance

@@ -99,24 +99,28 @@ std::vector<Band> BalanceReport::bands() const {
         out.push_back(b);
         for (int kind : {24, 25}) {
             b = band("", c.mode, period, c.rule, kind == 24 ? "even boss (24)" : "odd boss (25)");
-            meanOfRows(hits, c, [kind](int k) { return k == kind; }, one, &b);
+            meanOfRows(
+                hits, c, [kind](int k) { return k == kind; }, one, &b);
             out.push_back(b);
         }
         b = band("", c.mode, period, c.rule, "double fish 30, 31");
-        meanOfRows(hits, c, [](int k) { return k == 30 || k == 31; }, one, &b);
+        meanOfRows(
+            hits, c, [](int k) { return k == 30 || k == 31; }, one, &b);
         out.push_back(b);
         b = band("", c.mode, period, c.rule, "formation disc, the disc hit alone");
         meanOfRows(hits, c, disc, one, &b);
         out.push_back(b);
         // A caught disc pays its whole live group; fewer on the screen pay less.
         b = band("", c.mode, period, c.rule, "formation disc with its chain, whole group");
-        meanOfRows(hits, c, disc, [](int k) { return HitLab::discMembers(k); }, &b);
+        meanOfRows(
+            hits, c, disc, [](int k) { return HitLab::discMembers(k); }, &b);
         b.low = 1e9;
         b.high = 0;
         for (const HitLab::KindOfIndex& k : HitLab::kinds()) {
             if (!disc(k.kind)) continue;
             b.low = std::min(b.low, HitLab::discChainReturn(c, k.kind, 1));
-            b.high = std::max(b.high, HitLab::discChainReturn(c, k.kind, HitLab::discMembers(k.kind)));
+            b.high =
+                std::max(b.high, HitLab::discChainReturn(c, k.kind, HitLab::discMembers(k.kind)));
         }
         b.note = "range: one disc of its group left on the screen to the whole group";
         out.push_back(b);
@@ -155,12 +159,15 @@ std::vector<Band> BalanceReport::bands() const {
         out.push_back(b);
 
         // Above 80,000,000 coins: at the room's lowest and highest cannon.
-        const bool known = room.mode == 0 && static_cast<size_t>(room.number) <= facts.singleRooms.size();
+        const bool known =
+            room.mode == 0 && static_cast<size_t>(room.number) <= facts.singleRooms.size();
         if (known) {
-            const GameFacts::Cannons& cannons = facts.singleRooms[static_cast<size_t>(room.number - 1)];
+            const GameFacts::Cannons& cannons =
+                facts.singleRooms[static_cast<size_t>(room.number - 1)];
             b = band(name, mode, period, wealthyRule(cannons.highest), "ordinary fish 0-23");
             b.exact = singleRoomOrdinary(room.number - 1, wealthyRule(cannons.highest));
-            const double atLowest = singleRoomOrdinary(room.number - 1, wealthyRule(cannons.lowest));
+            const double atLowest =
+                singleRoomOrdinary(room.number - 1, wealthyRule(cannons.lowest));
             b.low = std::min(atLowest, b.exact);
             b.high = std::max(atLowest, b.exact);
             char note[120];
@@ -180,9 +187,9 @@ std::vector<Band> BalanceReport::bands() const {
         }
 
         // Skill play: a net or beam that tries k fish costs k + 1 multipliers.
-        const int most = std::max(
-            facts.areaFish.empty() ? 0 : *std::max_element(facts.areaFish.begin(), facts.areaFish.end()),
-            facts.laserFish.empty() ? 0 : *std::max_element(facts.laserFish.begin(), facts.laserFish.end()));
+        const int most = facts.netFish.empty()
+                             ? 0
+                             : *std::max_element(facts.netFish.begin(), facts.netFish.end());
         if (most > 0) {
             b = band(name, mode, period, "skill cannons", "area net or laser beam, ordinary fish");
             b.low = HitLab::skillShotReturn(roomHitReturn(room), 1);

@@ -8,21 +8,26 @@
 
 #include "balance/BalanceReport.h"
 
-#ifndef DEEPSHOT_VERSION
-#define DEEPSHOT_VERSION "unknown"
-#endif
-
 namespace {
 
 std::string escape(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -146,9 +151,11 @@ bool BalanceReport::write(const std::string& dir, std::string* error) const {
     page += "<title>Deepshot return to player</title><style>";
     page += kStyle;
     page += "</style></head><body>\n<h1>Deepshot: return to player</h1>\n";
-    page += "<p>Coins won per coin spent, measured through the game's own catch and payout code. "
-            "100 % pays the shot back.</p>\n<dl>";
-    page += "<dt>Version</dt><dd>Deepshot " + escape(DEEPSHOT_VERSION) + "</dd>";
+    page +=
+        "<p>Coins won per coin spent, measured through the game's own catch and payout code. "
+        "100 % pays the shot back.</p>\n<dl>";
+    page +=
+        "<dt>Version</dt><dd>Deepshot " + escape(version.empty() ? "unknown" : version) + "</dd>";
     page += "<dt>Command</dt><dd><code>" + escape(command) + "</code></dd>";
     char line[1024];
     std::snprintf(line, sizeof line,
@@ -173,7 +180,8 @@ bool BalanceReport::write(const std::string& dir, std::string* error) const {
                       "with the room's highest cannon%s; the wallet is topped up when it runs "
                       "dry.</dd>",
                       players, session.sessionHours, session.days,
-                      players * session.sessionHours * session.days, playSkills ? " and takes the area and laser cannons every 45 s" : "");
+                      players * session.sessionHours * session.days,
+                      playSkills ? " and takes the area and laser cannons every 45 s" : "");
         page += line;
     }
     if (hasTable) {
@@ -183,15 +191,18 @@ bool BalanceReport::write(const std::string& dir, std::string* error) const {
                       escape(table.path).c_str(), table.plusShare);
         page += line;
     } else {
-        page += "<dt>Catch table</dt><dd>none: matches and duels use the built-in table "
-                "(96.88 % on ordinary fish). A server table replaces it and may return anything "
-                "its chances give; run with <code>--catch-table FILE</code> to measure one.</dd>";
+        page +=
+            "<dt>Catch table</dt><dd>none: matches and duels use the built-in table "
+            "(96.88 % on ordinary fish). A server table replaces it and may return anything "
+            "its chances give; run with <code>--catch-table FILE</code> to measure one.</dd>";
     }
     page += "</dl>\n";
 
-    page += "<h2 id=\"bands\">Summary of every band</h2>\n<table><tr><th>room</th><th>mode</th><th>period</th>"
-            "<th>rule</th><th>target</th><th>exact</th><th>range</th><th>simulated</th>"
-            "<th>&plusmn; 95 %</th><th>sample</th><th>note</th></tr>\n";
+    page +=
+        "<h2 id=\"bands\">Summary of every "
+        "band</h2>\n<table><tr><th>room</th><th>mode</th><th>period</th>"
+        "<th>rule</th><th>target</th><th>exact</th><th>range</th><th>simulated</th>"
+        "<th>&plusmn; 95 %</th><th>sample</th><th>note</th></tr>\n";
     for (const Band& b : all) {
         const bool inPlay = b.rule.rfind("in play", 0) == 0;
         page += inPlay ? "<tr class=\"play\">" : "<tr>";
@@ -204,17 +215,22 @@ bool BalanceReport::write(const std::string& dir, std::string* error) const {
     }
     page += "</table>\n";
 
-    page += "<h2 id=\"plots\">Return per hit and per room</h2>\n"
-            "<img src=\"returns.png\" alt=\"return by fish kind and by room\" width=\"1400\" "
-            "height=\"960\">\n";
-    page += "<h2 id=\"sessions\">Return against session length</h2>\n<p>The return of a session cut short "
-            "after each batch, over every session of the room's players, with its 95 % "
-            "interval.</p>\n<img src=\"sessions.png\" alt=\"return against session length\" "
-            "width=\"1400\" height=\"560\">\n";
-    page += "<h2 id=\"tables\">Tables</h2>\n<p>Every figure as CSV: <a href=\"bands.csv\">bands.csv</a> (the "
-            "summary above), <a href=\"rtp.csv\">rtp.csv</a> (every per-hit row and room). The "
-            "lab's text output:</p>\n<pre>" +
-            escape(text()) + "</pre>\n";
+    page +=
+        "<h2 id=\"plots\">Return per hit and per room</h2>\n"
+        "<img src=\"returns.png\" alt=\"return by fish kind and by room\" width=\"1400\" "
+        "height=\"960\">\n";
+    page +=
+        "<h2 id=\"sessions\">Return against session length</h2>\n<p>The return of a session cut "
+        "short "
+        "after each batch, over every session of the room's players, with its 95 % "
+        "interval.</p>\n<img src=\"sessions.png\" alt=\"return against session length\" "
+        "width=\"1400\" height=\"560\">\n";
+    page +=
+        "<h2 id=\"tables\">Tables</h2>\n<p>Every figure as CSV: <a "
+        "href=\"bands.csv\">bands.csv</a> (the "
+        "summary above), <a href=\"rtp.csv\">rtp.csv</a> (every per-hit row and room). The "
+        "lab's text output:</p>\n<pre>" +
+        escape(text()) + "</pre>\n";
     page += "</body></html>\n";
     return writeFile(base + "index.html", page, error);
 }

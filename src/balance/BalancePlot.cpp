@@ -238,14 +238,15 @@ bool BalanceReport::plotSessions(const std::string& path, std::string* error) co
     cairo_paint(cr);
     double longest = 0;
     for (const PlayLab::RoomReturn& r : play)
-        for (const PlayLab::RoomReturn::Point& p : r.bySessionLength) longest = std::max(longest, p.at);
+        for (const PlayLab::RoomReturn::Point& p : r.bySessionLength)
+            longest = std::max(longest, p.at);
     const Frame f{90, 70, kWidth - 330.0, kSessionHeight - 140.0, 0.4, 1.4};
     axes(cr, f,
          "Return against session length: a session cut short after each batch, 95 % intervals");
     if (longest <= 0) {
         cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
-        label(cr, f.left + f.width / 2, f.top + f.height / 2,
-              "no play measured (--play-hours 0)", 16, true);
+        label(cr, f.left + f.width / 2, f.top + f.height / 2, "no play measured (--play-hours 0)",
+              16, true);
         return finish(cr, surface, path, error);
     }
     auto x = [&](double hours) { return f.left + f.width * hours / longest; };
@@ -289,11 +290,11 @@ bool BalanceReport::plotSessions(const std::string& path, std::string* error) co
         cairo_rectangle(cr, f.left + f.width + 20, legendY - 9, 14, 10);
         cairo_fill(cr);
         char text[80];
-        std::snprintf(text, sizeof text, "%s (%d sessions)",
-                      (r.room.mode == 0 ? "room " + std::to_string(r.room.number)
-                                        : PlayLab::roomName(r.room))
-                          .c_str(),
-                      r.bySessionLength.front().sessions);
+        std::snprintf(
+            text, sizeof text, "%s (%d sessions)",
+            (r.room.mode == 0 ? "room " + std::to_string(r.room.number) : PlayLab::roomName(r.room))
+                .c_str(),
+            r.bySessionLength.front().sessions);
         cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
         label(cr, f.left + f.width + 40, legendY, text, 12);
         ++shown;

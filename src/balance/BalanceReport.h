@@ -24,6 +24,7 @@ struct BalanceReport {
     CatchTable table;
     GameFacts facts;
     std::string command;  // what reproduces the run
+    std::string version;  // the program's version and commit
 
     std::string text() const;
     std::string csv() const;

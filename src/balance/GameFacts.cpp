@@ -30,8 +30,7 @@ GameFacts GameFacts::read(const std::string& assetsDir) {
                                      multiplier(number("boss_high_%d", room))});
     }
     for (int level = 1; level <= 5; ++level) {
-        facts.areaFish.push_back(number("fwp_fish_num_%d", level));
-        facts.laserFish.push_back(number("jgp_fish_num_%d", level));
+        facts.netFish.push_back(number("fwp_fish_num_%d", level));
     }
     return facts;
 }

@@ -128,11 +128,11 @@ long rowSeed(unsigned long long seed, int row) {
 
 std::vector<Condition> conditions(const CatchTable* table) {
     std::vector<Condition> list = {
-        {"single", 1, "plain"},         {"single", 2, "plain"},       {"single", 3, "plain"},
-        {"match", 1, "plain"},          {"duel", 1, "plain"},         {"single", 1, "novice"},
-        {"single", 2, "novice"},        {"single", 1, "double time"}, {"single", 2, "double time"},
-        {"single", 3, "double time"},   {"single", 2, "wealthy"},     {"single", 2, "wealthy 5000+"},
-        {"match", 1, "wealthy"},        {"match", 1, "wealthy 5000+"},
+        {"single", 1, "plain"},       {"single", 2, "plain"},        {"single", 3, "plain"},
+        {"match", 1, "plain"},        {"duel", 1, "plain"},          {"single", 1, "novice"},
+        {"single", 2, "novice"},      {"single", 1, "double time"},  {"single", 2, "double time"},
+        {"single", 3, "double time"}, {"single", 2, "wealthy"},      {"single", 2, "wealthy 5000+"},
+        {"match", 1, "wealthy"},      {"match", 1, "wealthy 5000+"},
     };
     if (table) {
         list.push_back({"match", 1, "table minus", table->minus});

@@ -688,10 +688,9 @@ struct Child {
 
 bool startChild(const std::vector<std::string>& command, const JobPlan& plan, Child* child) {
     std::vector<std::string> args = command;
-    for (const std::string& a :
-         {std::string("--play-job"), roomName(plan.room), std::to_string(plan.seed),
-          std::to_string(plan.sessionSeconds), std::to_string(plan.days),
-          std::to_string(plan.batchSeconds)})
+    for (const std::string& a : {std::string("--play-job"), roomName(plan.room),
+                                 std::to_string(plan.seed), std::to_string(plan.sessionSeconds),
+                                 std::to_string(plan.days), std::to_string(plan.batchSeconds)})
         args.push_back(a);
     if (plan.skills) args.push_back("--skills");
     if (!plan.catchTable.empty()) {
@@ -779,8 +778,7 @@ std::vector<JobResult> runParallel(const std::vector<JobPlan>& plans, int parall
             std::snprintf(line, sizeof(line),
                           "job %zu/%zu done: room %s, %.0f game s, %s; about %.0f s left", done,
                           plans.size(), roomName(r.plan.room).c_str(),
-                          r.plan.sessionSeconds * r.plan.days,
-                          r.ok ? "ok" : r.error.c_str(), left);
+                          r.plan.sessionSeconds * r.plan.days, r.ok ? "ok" : r.error.c_str(), left);
             progress(line);
             running.erase(running.begin() + static_cast<long>(i));
         }

@@ -45,9 +45,9 @@ BalanceReport smallReport() {
     report.session = {0.25, 1};
     report.facts.singleRooms.assign(12, GameFacts::Cannons{10, 100});
     report.facts.singleRooms[11] = {1000, 5000};
-    report.facts.areaFish = {4, 5, 6, 8, 10};
-    report.facts.laserFish = {3, 4, 5, 6, 7};
+    report.facts.netFish = {4, 5, 6, 8, 10};
     report.command = "deepshot-balance --hits 2000 --seed 2";
+    report.version = "0.1 (commit abc)";
     return report;
 }
 
@@ -139,16 +139,17 @@ TEST(BalanceReportTest, EveryBandHasItsFigure) {
         {"", "plain", "formation disc with its chain, whole group", "2", 96.86, 19.365, 96.876},
         {"", "server table", "ordinary fish 0-23", "", 0.9 * 96.88 + 0.1 * 193.76, 96.88, 193.76},
         {"1", "wealthy", "ordinary fish 0-23", "mixed", 0.5 * 98.8, 49.4, 49.4},
-        {"12", "wealthy 5000+", "ordinary fish 0-23", "mixed", 0.65 * 97.1, 0.5 * 97.1, 0.65 * 97.1},
+        {"12", "wealthy 5000+", "ordinary fish 0-23", "mixed", 0.65 * 97.1, 0.5 * 97.1,
+         0.65 * 97.1},
         {"match2", "wealthy", "ordinary fish 0-23", "", 48.44, 48.44, 62.97},
-        {"12", "skill cannons", "area net or laser beam, ordinary fish", "mixed", none,
-         97.1 / 2, 97.1 * 10 / 11},
+        {"12", "skill cannons", "area net or laser beam, ordinary fish", "mixed", none, 97.1 / 2,
+         97.1 * 10 / 11},
     };
     for (const Case& c : cases) {
         const BalanceReport::Band* b = findBand(bands, c.room, c.rule, c.target, c.period);
         ASSERT_NE(b, nullptr) << c.room << " " << c.rule << " " << c.target;
-        for (const auto& [got, want] : {std::pair{b->exact, c.exact}, std::pair{b->low, c.low},
-                                        std::pair{b->high, c.high}}) {
+        for (const auto& [got, want] :
+             {std::pair{b->exact, c.exact}, std::pair{b->low, c.low}, std::pair{b->high, c.high}}) {
             if (std::isnan(want)) {
                 EXPECT_TRUE(std::isnan(got)) << c.rule << " " << c.target;
             } else {
@@ -171,7 +172,7 @@ TEST(BalanceReportTest, TheReportPageHasItsPicturesAndTables) {
     for (const char* part :
          {"<img src=\"returns.png\"", "<img src=\"sessions.png\"", "href=\"bands.csv\"",
           "href=\"rtp.csv\"", "deepshot-balance --hits 2000 --seed 2", "Session model",
-          "0.25 game hours a day for 1 day(s)", "Deepshot 0.1"})
+          "0.25 game hours a day for 1 day(s)", "Deepshot 0.1 (commit abc)"})
         EXPECT_NE(page.find(part), std::string::npos) << part;
     for (const char* file : {"returns.png", "sessions.png"}) {
         const std::string png = fileText(at + "/" + file);
@@ -235,14 +236,16 @@ TEST(BalanceReportTest, ChromiumShowsThePageWithEveryPicture) {
             pclose(pipe);
         }
         const size_t begin = out.find("PROBE title=");
-        return begin == std::string::npos ? out : out.substr(begin, out.find(" END", begin) - begin);
+        return begin == std::string::npos ? out
+                                          : out.substr(begin, out.find(" END", begin) - begin);
     };
     EXPECT_EQ(look(),
               "PROBE title=Deepshot return to player images=returns.png=shown,sessions.png=shown");
     // The check sees a picture that is not there.
     std::remove((at + "/sessions.png").c_str());
-    EXPECT_EQ(look(),
-              "PROBE title=Deepshot return to player images=returns.png=shown,sessions.png=missing");
+    EXPECT_EQ(
+        look(),
+        "PROBE title=Deepshot return to player images=returns.png=shown,sessions.png=missing");
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 #include "app/Random.h"
 #include "balance/CatchTable.h"
 #include "balance/HitLab.h"
+#include "data/PlayerPrefs.h"
 #include "fish/FishCatch.h"
 #include "fish/FishReward.h"
-#include "data/PlayerPrefs.h"
 #include "game/game/PlaySceneFixture.h"
 
 namespace {
@@ -134,7 +134,8 @@ TEST(HitLabTest, EveryRowIsSimulatedOnItsOwnStream) {
         const std::vector<HitLab::Row> again = HitLab::measure(kDraws, 11, jobs);
         ASSERT_EQ(again.size(), rows.size());
         for (size_t i = 0; i < rows.size(); ++i) {
-            ASSERT_EQ(again[i].simulated.mean, rows[i].simulated.mean) << jobs << " jobs, row " << i;
+            ASSERT_EQ(again[i].simulated.mean, rows[i].simulated.mean)
+                << jobs << " jobs, row " << i;
             ASSERT_EQ(again[i].simulated.halfWidth, rows[i].simulated.halfWidth) << i;
         }
     }
@@ -192,7 +193,7 @@ TEST_F(LabThroughTheFishTest, BeCaughtDecidesAndPaysAsTheLabSays) {
     struct Case {
         int period, kind, cannonLevel;
     };
-    const Case cases[] = {{1, 5, 5}, {2, 5, 9}, {3, 5, 15}, {2, 17, 15},
+    const Case cases[] = {{1, 5, 5},  {2, 5, 9},  {3, 5, 15}, {2, 17, 15},
                           {3, 23, 3}, {1, 24, 5}, {2, 32, 0}, {3, 30, 19}};
     for (const Case& c : cases) {
         SCOPED_TRACE("period " + std::to_string(c.period) + ", kind " + std::to_string(c.kind) +

@@ -212,7 +212,8 @@ TEST(PlayLabTest, PlayersFillTheHoursWithSessionsOnStreamsOfTheirOwn) {
     };
     for (const Case& c : {Case{2, {1, 1}, 2}, Case{2, {0.5, 2}, 2}, Case{2, {0.1, 1}, 20},
                           Case{2, {3, 1}, 1}, Case{10, {1, 3}, 4}, Case{0.25, {1, 1}, 1}}) {
-        const std::vector<PlayLab::JobPlan> plans = PlayLab::planJobs(three, c.hours, c.model, 1, 300);
+        const std::vector<PlayLab::JobPlan> plans =
+            PlayLab::planJobs(three, c.hours, c.model, 1, 300);
         ASSERT_EQ(plans.size(), 3 * c.playersPerRoom) << c.hours << " h";
         for (const PlayLab::JobPlan& p : plans) {
             EXPECT_DOUBLE_EQ(p.sessionSeconds, c.model.sessionHours * 3600);
@@ -225,15 +226,16 @@ TEST(PlayLabTest, PlayersFillTheHoursWithSessionsOnStreamsOfTheirOwn) {
     std::set<unsigned long long> seeds;
     for (unsigned long long seed : {1ULL, 2ULL}) {
         for (const PlayLab::JobPlan& p : PlayLab::planJobs(three, 4, {1, 1}, seed, 300))
-            EXPECT_TRUE(seeds.insert(p.seed).second) << "seed " << seed << ", room "
-                                                    << PlayLab::roomName(p.room);
+            EXPECT_TRUE(seeds.insert(p.seed).second)
+                << "seed " << seed << ", room " << PlayLab::roomName(p.room);
     }
     EXPECT_EQ(seeds.size(), 24u);
     const PlayLab::JobPlan first = PlayLab::planJobs({{0, 3}}, 1, {1, 1}, 1, 300).front();
-    EXPECT_EQ(first.seed, static_cast<unsigned long long>(SeedMixer::streamSeed(
-                              1, SeedMixer::playerStream(0, 3, 0))));
+    EXPECT_EQ(first.seed, static_cast<unsigned long long>(
+                              SeedMixer::streamSeed(1, SeedMixer::playerStream(0, 3, 0))));
     EXPECT_TRUE(PlayLab::planJobs({}, 2, {1, 1}, 1, 300).empty());
-    const PlayLab::JobPlan skilled = PlayLab::planJobs({{0, 3}}, 1, {1, 1}, 1, 300, true, "t.txt").front();
+    const PlayLab::JobPlan skilled =
+        PlayLab::planJobs({{0, 3}}, 1, {1, 1}, 1, 300, true, "t.txt").front();
     EXPECT_TRUE(skilled.skills);
     EXPECT_EQ(skilled.catchTable, "t.txt");
 }
