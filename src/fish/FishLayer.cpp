@@ -47,6 +47,9 @@ constexpr int kTideLineup = 440;
 constexpr std::size_t kPurgeListSize = 100;
 constexpr int kPurgeDeadCount = 40;
 constexpr std::size_t kPurgePerStep = 21;
+// The steps of play the sea has behind it when the swatch opens: longer than the longest
+// track takes, so the sea is as full as it is minutes in (35.7 steps a second).
+constexpr int kWarmUpSteps = 1000;
 constexpr int kBossZ = 41;
 constexpr int kBannerZ = 100;
 
@@ -186,6 +189,16 @@ void FishLayer::updateFishMove(float dt) {
 
 void FishLayer::MoveStep() {
     ++stepsRun;
+    advanceSea();
+}
+
+void FishLayer::warmUpSea() {
+    // Every fish enters along its track from beyond an edge, so a sea that opens only now
+    // would stay thin for its first twenty seconds; the steps run here undrawn, at once.
+    for (int i = 0; i < kWarmUpSteps; ++i) advanceSea();
+}
+
+void FishLayer::advanceSea() {
     // Index loop: spawns below may append to the list.
     for (std::size_t i = 0; i < fishList.size(); ++i)
         if (!fishList[i]->dead) fishList[i]->UpdateFishwf(0);
@@ -319,9 +332,13 @@ void FishLayer::updateFishlayerBoss(float) {
     if (s == 1) {
         Fishnodown = false;
         swatchGate = 1;
-        if (!singleMode()) bMoveFast = true;
+        // The sea opens full. (Contests used to rush their first fish in at four times the
+        // speed from here to second 3, which swept a full sea out again.)
+        if (!_seaWarmedUp) {
+            _seaWarmedUp = true;
+            warmUpSea();
+        }
     } else if (s == 3) {
-        if (!singleMode()) bMoveFast = false;
         xinshouCheck = false;
     } else if (s == 15) {
         stepPeriod = 0.028f;

@@ -120,6 +120,10 @@ class FishLayer : public tide::Layer {
     bool runFishTide();
     void runBossEvents(int s, int& pending);
     void spawnTimelineFish(int kind);
+    // A movement step's work on the fish and the spawn sources (MoveStep counts it).
+    void advanceSea();
+    // Fills the sea with the fish of the steps before it opened (once a layer).
+    void warmUpSea();
     void spawnSwatchRecords();
     void spawnModeFish();
     void purgeDeadFish();
@@ -132,4 +136,5 @@ class FishLayer : public tide::Layer {
 
     OwnedListeners _events;
     Fish* _lockedFish = nullptr;
+    bool _seaWarmedUp = false;
 };

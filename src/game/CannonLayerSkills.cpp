@@ -206,6 +206,7 @@ void CannonLayer::startTimedSkill(Skill skill, int frames) {
 }
 
 void CannonLayer::menuDingping(Ref*) {
+    if (stopShooting) return;
     StaticFunc::buttonSound();
     if (_timed[kFreeze].framesLeft > 0) return;
     if (!skillGateOpen(1000, 1000)) return;
@@ -247,6 +248,7 @@ void CannonLayer::startFreeze() {
 }
 
 void CannonLayer::menuJiasu(Ref*) {
+    if (stopShooting) return;
     StaticFunc::buttonSound();
     if (_timed[kSpeedUp].framesLeft > 0) return;
     if (!skillGateOpen(1000, 1000) || !paySkill()) return;
@@ -255,6 +257,7 @@ void CannonLayer::menuJiasu(Ref*) {
 }
 
 void CannonLayer::menuSuoding(Ref*) {
+    if (stopShooting) return;
     StaticFunc::buttonSound();
     if (_timed[kLock].framesLeft > 0 || laserCannonActive) return;
     if (!skillGateOpen(1000, 1000) || !paySkill()) return;
@@ -312,6 +315,7 @@ void CannonLayer::raiseSkillCannon(Skill skill, int kind, int z) {
 }
 
 void CannonLayer::menuFanWei(Ref*) {
+    if (stopShooting) return;
     StaticFunc::buttonSound();
     if (anySkillCannonUp() || _cannonTimers[timerIndex(kAreaCannon)].cooling) return;
     if (!skillGateOpen(1000, 2000) || !paySkill()) return;
@@ -320,6 +324,7 @@ void CannonLayer::menuFanWei(Ref*) {
 }
 
 void CannonLayer::menuJiGuang(Ref*) {
+    if (stopShooting) return;
     StaticFunc::buttonSound();
     if (anySkillCannonUp() || FishLayer::bSuoding ||
         _cannonTimers[timerIndex(kLaserCannon)].cooling) {
@@ -331,6 +336,7 @@ void CannonLayer::menuJiGuang(Ref*) {
 }
 
 void CannonLayer::menuVipPao(Ref*) {
+    if (stopShooting) return;
     StaticFunc::buttonSound();
     if (anySkillCannonUp() || _cannonTimers[timerIndex(kVipCannon)].cooling) return;
     if (!playerIsVip()) {

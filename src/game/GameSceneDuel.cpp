@@ -142,28 +142,27 @@ void GameScene::init_duizhan() {
 }
 
 void GameScene::dz_naqian(float) {
-    const float h = visibleSize.height;
+    // Both stakes leave now, one second in, so that leaving from here on costs the stake; the
+    // coins then carry them to the chips.
     const int stake = duelStake(roomNumber);
+    CannonLayer::GameCoinRefresh(-stake, false, false, 0);
+    CannonLayer::GameCoinRefresh(-stake, true, false, 4);
+    PlayStats::current().duelStakes += stake;
+    _stakesPaid = true;
+    const float h = visibleSize.height;
     const Vec2 from[2] = {Vec2(118, h - 28), Vec2(118, 28)};
     for (int i = 0; i < 2; ++i) {
         CoinAndAni* coin = CoinAndAni::create(3, 0);
         coin->setPosition(from[i]);
         addChild(coin, 1000);
         Sprite* chip = stakeChips[i];
-        coin->runAction(Sequence::create(
-            JumpTo::create(1, chip->getPosition(), 60, 1), CallFunc::create([chip, i, stake] {
-                StaticFunc::playSound("coin_huode", false);
-                chip->runAction(ScaleTo::create(0.3f, 1));
-                if (i == 0) {
-                    CannonLayer::GameCoinRefresh(-stake, false, false, 0);
-                } else {
-                    CannonLayer::GameCoinRefresh(-stake, true, false, 4);
-                    PlayStats::current().duelStakes += stake;
-                }
-            }),
-            RemoveSelf::create()));
+        coin->runAction(Sequence::create(JumpTo::create(1, chip->getPosition(), 60, 1),
+                                         CallFunc::create([chip] {
+                                             StaticFunc::playSound("coin_huode", false);
+                                             chip->runAction(ScaleTo::create(0.3f, 1));
+                                         }),
+                                         RemoveSelf::create()));
     }
-    _stakesPaid = true;
 }
 
 void GameScene::updateDuiZhanTime(float) {
@@ -173,13 +172,7 @@ void GameScene::updateDuiZhanTime(float) {
     initJishiLabel(2);
     if (onlineSeconds == kWarningSeconds) showOneMinuteWarning();
     if (onlineSeconds > 0) return;
-    touchReady = false;
-    holdFire = lockFiring = false;
-    _gameOver = true;
-    musicLock = false;
-    StaticFunc::stopMusic();
-    unscheduleAllCallbacks();
-    StaticFunc::playSound("matchoverwf0", false);
+    stopContest();
     for (Sprite* chip : stakeChips) {
         if (chip) chip->setVisible(false);
     }
@@ -231,7 +224,12 @@ void GameScene::dz_jifenban_hs() {
 
 void GameScene::jisuanPao(int seat) {
     const int r = static_cast<int>(rnd() * 100);
-    if (r >= 50 || !fishLayer || fishLayer->fishLiveNums() <= 20 || !cannonLayer) return;
+    if (r >= 50 || !fishLayer || fishLayer->fishLiveNums() <= 20 || !cannonLayer) {
+        // With no cannon's end ahead (after a "none ready" round) nothing would bring the steps
+        // back to this chance: the cycle starts again.
+        if (robotSkillEnd[seat] < robotSkillTimer[seat]) robotSkillTimer[seat] = 0;
+        return;
+    }
     const CannonLayer::RobotSeat& s = cannonLayer->robotSeat(seat);
     const CannonLayer::SkillLevels& t = cannonLayer->skillLevels();
     const int area = std::min(4, std::max(0, s.areaLevel));

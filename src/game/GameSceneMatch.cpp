@@ -121,6 +121,8 @@ void GameScene::init_bisai() {
 
     scoreboard = MenuItemImage::create("bs_jifenban1.png", "bs_jifenban1.png",
                                        [this](Ref*) { bs_jifenban_hs(); });
+    // Without its picture the board is a bare node: its labels still need a parent to live in.
+    Node* board = scoreboard;
     if (scoreboard) {
         scoreboard->setAnchorPoint(Vec2(0, 1));
         scoreboard->setPosition(0, h - 75);
@@ -128,6 +130,9 @@ void GameScene::init_bisai() {
         menu->addChild(scoreboard);
         menu->setPosition(0, 0);
         addChild(menu, 100);
+    } else {
+        board = Node::create();
+        addChild(board, 100);
     }
     boardShown = true;
     boardTimer = 0;
@@ -138,7 +143,7 @@ void GameScene::init_bisai() {
         bs_jfb_l[row]->setScale(0.7f);
         bs_jfb_l[row]->setAnchorPoint(Vec2(0, 0.5f));
         bs_jfb_l[row]->setPosition(18, 186 - 52 * row);
-        if (scoreboard) scoreboard->addChild(bs_jfb_l[row]);
+        board->addChild(bs_jfb_l[row]);
     }
     const int* records[3] = {HallBase::robot3, HallBase::robot1, HallBase::robot2};
     const float nameY[3] = {213, 160, 109};
@@ -148,7 +153,7 @@ void GameScene::init_bisai() {
         if (!bs_jfb_n[row]) continue;
         bs_jfb_n[row]->setAnchorPoint(Vec2(0, 0.5f));
         bs_jfb_n[row]->setPosition(74, nameY[row]);
-        if (scoreboard) scoreboard->addChild(bs_jfb_n[row]);
+        board->addChild(bs_jfb_n[row]);
     }
 
     prepareContest();
@@ -255,6 +260,11 @@ void GameScene::showOneMinuteWarning() {
 }
 
 void GameScene::endMatch() {
+    stopContest();
+    if (cannonLayer) cannonLayer->ShowMatchOver();
+}
+
+void GameScene::stopContest() {
     touchReady = false;
     holdFire = lockFiring = false;
     _gameOver = true;
@@ -262,7 +272,9 @@ void GameScene::endMatch() {
     StaticFunc::stopMusic();
     unscheduleAllCallbacks();
     StaticFunc::playSound("matchoverwf0", false);
-    if (cannonLayer) cannonLayer->ShowMatchOver();
+    // A leave box opened before the end would leave over the results without paying them.
+    if (Node* box = getChildByTag(kLeaveBoxTag)) box->removeFromParent();
+    HallBase::exitIsCun = false;
 }
 
 void GameScene::bs_jiafen(int row, int amount) {

@@ -184,6 +184,15 @@ void gear(cairo_t* cr, double cx, double cy, double s, Rgb c) {
     cairo_fill(cr);
 }
 
+void crossOut(cairo_t* cr, double cx, double cy, double s) {
+    setColor(cr, Rgb{0.9, 0.15, 0.15});
+    cairo_set_line_width(cr, s * 0.1);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, cx - s * 0.45, cy - s * 0.45);
+    cairo_line_to(cr, cx + s * 0.45, cy + s * 0.45);
+    cairo_stroke(cr);
+}
+
 void note(cairo_t* cr, double cx, double cy, double s, Rgb c, bool off) {
     setColor(cr, c);
     ellipse(cr, cx - s * 0.22, cy + s * 0.25, s * 0.14, s * 0.11);
@@ -195,28 +204,98 @@ void note(cairo_t* cr, double cx, double cy, double s, Rgb c, bool off) {
     cairo_line_to(cr, cx + s * 0.34, cy - s * 0.45);
     cairo_line_to(cr, cx + s * 0.34, cy + s * 0.15);
     cairo_stroke(cr);
-    if (off) {
-        setColor(cr, Rgb{0.9, 0.15, 0.15});
-        cairo_set_line_width(cr, s * 0.1);
-        cairo_move_to(cr, cx - s * 0.45, cy - s * 0.45);
-        cairo_line_to(cr, cx + s * 0.45, cy + s * 0.45);
-        cairo_stroke(cr);
-    }
+    if (off) crossOut(cr, cx, cy, s);
 }
 
-// Sound effects: a burst of sparks; crossed out when they are off.
-void sparks(cairo_t* cr, double cx, double cy, double s, Rgb c, bool off) {
-    star(cr, cx, cy, 4, s * 0.42, s * 0.12, 0);
+void speakerBody(cairo_t* cr, double cx, double cy, double s, Rgb c) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - s * 0.4, cy - s * 0.15);
+    cairo_line_to(cr, cx - s * 0.2, cy - s * 0.15);
+    cairo_line_to(cr, cx + s * 0.1, cy - s * 0.42);
+    cairo_line_to(cr, cx + s * 0.1, cy + s * 0.42);
+    cairo_line_to(cr, cx - s * 0.2, cy + s * 0.15);
+    cairo_line_to(cr, cx - s * 0.4, cy + s * 0.15);
+    cairo_close_path(cr);
     strokeFill(cr, c, s * 0.04);
-    star(cr, cx + s * 0.28, cy - s * 0.28, 4, s * 0.16, s * 0.05, 0);
-    strokeFill(cr, c, s * 0.02);
-    if (off) {
-        setColor(cr, Rgb{0.9, 0.15, 0.15});
-        cairo_set_line_width(cr, s * 0.1);
-        cairo_move_to(cr, cx - s * 0.45, cy - s * 0.45);
-        cairo_line_to(cr, cx + s * 0.45, cy + s * 0.45);
-        cairo_stroke(cr);
+}
+
+void eighthNote(cairo_t* cr, double x, double y, double s, Rgb c) {
+    setColor(cr, c);
+    ellipse(cr, x, y, s * 0.09, s * 0.07);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, s * 0.05);
+    cairo_move_to(cr, x + s * 0.08, y);
+    cairo_line_to(cr, x + s * 0.08, y - s * 0.3);
+    cairo_line_to(cr, x + s * 0.2, y - s * 0.2);
+    cairo_stroke(cr);
+}
+
+// Sound effects: a speaker sounding small notes; crossed out when they are off. (The music
+// switch is the big note, the news a scroll: no two sound-ish pictures look alike.)
+void soundEffects(cairo_t* cr, double cx, double cy, double s, Rgb c, bool off) {
+    speakerBody(cr, cx - s * 0.08, cy, s * 0.9, c);
+    setColor(cr, c);
+    cairo_set_line_width(cr, s * 0.05);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx + s * 0.02, cy, s * 0.16, -0.8, 0.8);
+    cairo_stroke(cr);
+    eighthNote(cr, cx + s * 0.24, cy - s * 0.02, s * 0.9, c);
+    eighthNote(cr, cx + s * 0.3, cy + s * 0.34, s * 0.7, c);
+    if (off) crossOut(cr, cx, cy, s);
+}
+
+// The news: a rolled scroll with lines of writing.
+void scroll(cairo_t* cr, double cx, double cy, double s, Rgb c) {
+    const double w = s * 0.62, h = s * 0.7;
+    cairo_rectangle(cr, cx - w / 2, cy - h / 2, w, h);
+    strokeFill(cr, lighter(c, 0.2), s * 0.04);
+    for (double y : {-h / 2, h / 2}) {
+        roundedRect(cr, cx - w / 2 - s * 0.08, cy + y - s * 0.06, w + s * 0.16, s * 0.12,
+                    s * 0.06);
+        strokeFill(cr, darker(c, 0.12), s * 0.03);
     }
+    setColor(cr, Rgb{0.25, 0.35, 0.5});
+    cairo_set_line_width(cr, s * 0.05);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int i = 0; i < 4; ++i) {
+        const double y = cy - h * 0.28 + i * h * 0.18;
+        cairo_move_to(cr, cx - w * 0.32, y);
+        cairo_line_to(cr, cx + w * (i == 3 ? 0.05 : 0.32), y);
+    }
+    cairo_stroke(cr);
+}
+
+// A hand-held horn, for the notice strip that calls out bosses and tides.
+void megaphone(cairo_t* cr, double cx, double cy, double s, Rgb c) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - s * 0.32, cy - s * 0.1);
+    cairo_line_to(cr, cx + s * 0.3, cy - s * 0.4);
+    cairo_line_to(cr, cx + s * 0.3, cy + s * 0.4);
+    cairo_line_to(cr, cx - s * 0.32, cy + s * 0.1);
+    cairo_close_path(cr);
+    strokeFill(cr, c, s * 0.04);
+    ellipse(cr, cx + s * 0.3, cy, s * 0.08, s * 0.4);
+    strokeFill(cr, darker(c, 0.2), s * 0.03);
+    roundedRect(cr, cx - s * 0.45, cy - s * 0.12, s * 0.15, s * 0.24, s * 0.04);
+    strokeFill(cr, darker(c, 0.25), s * 0.03);
+    cairo_move_to(cr, cx - s * 0.18, cy + s * 0.08);
+    cairo_line_to(cr, cx - s * 0.24, cy + s * 0.34);
+    setColor(cr, darker(c, 0.4));
+    cairo_set_line_width(cr, s * 0.07);
+    cairo_stroke(cr);
+}
+
+// Skill-cannon upgrades: a cannon barrel with a rising arrow beside it.
+void cannonUpgrade(cairo_t* cr, double cx, double cy, double s, Rgb c) {
+    roundedRect(cr, cx - s * 0.3, cy - s * 0.4, s * 0.22, s * 0.62, s * 0.06);
+    verticalGradient(cr, cy - s * 0.4, cy + s * 0.22, lighter(c, 0.4), darker(c, 0.2));
+    cairo_fill_preserve(cr);
+    setColor(cr, darker(c, 0.6));
+    cairo_set_line_width(cr, s * 0.04);
+    cairo_stroke(cr);
+    ellipse(cr, cx - s * 0.19, cy + s * 0.3, s * 0.22, s * 0.14);
+    strokeFill(cr, darker(c, 0.1), s * 0.04);
+    arrow(cr, cx + s * 0.22, cy - s * 0.02, s * 0.55, Rgb{0.35, 0.9, 0.4}, -kPi / 2);
 }
 
 void gift(cairo_t* cr, double cx, double cy, double s, Rgb c) {
@@ -236,25 +315,6 @@ void door(cairo_t* cr, double cx, double cy, double s, Rgb c) {
     roundedRect(cr, cx - s * 0.3, cy - s * 0.42, s * 0.45, s * 0.84, s * 0.05);
     strokeFill(cr, darker(c, 0.1), s * 0.04);
     arrow(cr, cx + s * 0.12, cy, s * 0.6, Rgb{1, 1, 1}, 0);
-}
-
-void speaker(cairo_t* cr, double cx, double cy, double s, Rgb c) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, cx - s * 0.4, cy - s * 0.15);
-    cairo_line_to(cr, cx - s * 0.2, cy - s * 0.15);
-    cairo_line_to(cr, cx + s * 0.1, cy - s * 0.42);
-    cairo_line_to(cr, cx + s * 0.1, cy + s * 0.42);
-    cairo_line_to(cr, cx - s * 0.2, cy + s * 0.15);
-    cairo_line_to(cr, cx - s * 0.4, cy + s * 0.15);
-    cairo_close_path(cr);
-    strokeFill(cr, c, s * 0.04);
-    setColor(cr, c);
-    cairo_set_line_width(cr, s * 0.06);
-    for (int i = 1; i <= 2; ++i) {
-        cairo_new_path(cr);
-        cairo_arc(cr, cx + s * 0.1, cy, s * 0.17 * i, -0.8, 0.8);
-        cairo_stroke(cr);
-    }
 }
 
 void people(cairo_t* cr, double cx, double cy, double s, Rgb c, int count) {
@@ -380,15 +440,19 @@ void drawIcon(cairo_t* cr, const std::string& symbol, double cx, double cy, doub
     } else if (symbol == "music" || symbol == "musicoff") {
         note(cr, cx, cy, s, c, symbol == "musicoff");
     } else if (symbol == "effects" || symbol == "effectsoff") {
-        sparks(cr, cx, cy, s, c, symbol == "effectsoff");
+        soundEffects(cr, cx, cy, s, c, symbol == "effectsoff");
+    } else if (symbol == "news") {
+        scroll(cr, cx, cy, s, c);
+    } else if (symbol == "megaphone") {
+        megaphone(cr, cx, cy, s, c);
+    } else if (symbol == "cannonup") {
+        cannonUpgrade(cr, cx, cy, s, c);
     } else if (symbol == "help") {
         drawText(cr, "?", cx, cy, s * 0.85, 0, c, darker(c, 0.6), s * 0.05);
     } else if (symbol == "gift") {
         gift(cr, cx, cy, s, c);
     } else if (symbol == "exit") {
         door(cr, cx, cy, s, c);
-    } else if (symbol == "speaker") {
-        speaker(cr, cx, cy, s, c);
     } else if (symbol == "friend" || symbol == "friends") {
         people(cr, cx, cy, s, c, symbol == "friend" ? 1 : 2);
     } else if (symbol == "share") {

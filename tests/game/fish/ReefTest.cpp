@@ -2,6 +2,7 @@
 #include <set>
 
 #include "FishWorldFixture.h"
+#include "fish/FishCatch.h"
 #include "tide/resources/FileUtils.h"
 #include "tide/scene/Sprite.h"
 
@@ -18,7 +19,22 @@ class ReefTest : public FishWorldTest {
         FishLineup::LoadAllFishLieupData();
         FishRandSwatch::LoadAllRandSwatchData();
     }
-    ~ReefTest() override { FishArchive::SetArchivePath(""); }
+    ~ReefTest() override {
+        FishArchive::SetArchivePath("");
+        FishCatch::chanceSource = &FishCatch::catchChance;
+    }
+
+    int fishOnScreen(FishLayer* layer) {
+        const tide::Size visible = director()->getVisibleSize();
+        int count = 0;
+        for (Fish* fish : layer->fishList) {
+            const tide::Vec2 at = fish->getCollisionPoint();
+            if (!fish->dead && at.x > 0 && at.y > 0 && at.x < visible.width &&
+                at.y < visible.height)
+                ++count;
+        }
+        return count;
+    }
 
     // Through the hall and the room's loading screen, which loads the fish pictures.
     FishLayer* enterRoom(int room) {
@@ -65,6 +81,56 @@ TEST_F(ReefTest, AMinuteInASingleRoomFillsTheReef) {
     // About 35.7 steps a second, a little more while the first 15 seconds run faster.
     EXPECT_GT(layer->stepsRun, 60 * 35);
     EXPECT_LT(layer->stepsRun, 60 * 60);
+}
+
+// Fish on screen 3, 10 and 60 seconds after a play scene starts, in every way to play: the
+// sea opens as full as it is a minute in.
+TEST_F(ReefTest, EveryRoomAndContestOpensOnAFullSea) {
+    constexpr int kSeconds[3] = {3, 10, 60};
+    struct Case {
+        const char* name;
+        int gameType, room;
+        bool secondVisit;
+    };
+    const Case cases[] = {
+        {"single, first visit", 0, 3, false},
+        {"single, second visit", 0, 3, true},
+        {"match", 1, 90, false},
+        {"duel", 2, 61, false},
+    };
+    // Nobody catches: the count is what the spawning gives.
+    FishCatch::chanceSource = [](int, int, int, float, int, float) { return 0.0f; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.secondVisit) {
+            ASSERT_NE(enterRoom(c.room), nullptr);
+            driver.step(40 * 60);
+        }
+        FishLayer* layer = nullptr;
+        if (c.gameType == 0) {
+            layer = enterRoom(c.room);
+        } else {
+            GameScene::cGameType = c.gameType;
+            HallBase::RoomType = c.room;
+            director()->runWithScene(GameScene::createScene());
+            driver.step();
+            layer = deepshot::test::runningLayer<GameScene>(director())->getFishLayer();
+        }
+        ASSERT_NE(layer, nullptr);
+        int shown[3] = {};
+        int at = 0;
+        for (int i : {0, 1, 2}) {
+            const int seconds = kSeconds[i];
+            driver.step((seconds - at) * 60);
+            at = seconds;
+            shown[i] = fishOnScreen(layer);
+        }
+        for (int i : {0, 1, 2}) {
+            EXPECT_GE(shown[i], 12) << "at " << kSeconds[i] << " s";
+            EXPECT_GE(2 * shown[i], shown[2]) << "at " << kSeconds[i] << " s, a minute in "
+                                              << shown[2];
+        }
+    }
 }
 
 TEST_F(ReefTest, TheFishTidePlaysAGeneratedLineupAndNormalSpawningResumes) {

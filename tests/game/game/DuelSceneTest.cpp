@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/Random.h"
 #include "data/PlayerPrefs.h"
+#include "fish/CoinAndAni.h"
 #include "fish/Fish.h"
 #include "fish/FishArchive.h"
 #include "fish/FishCatch.h"
@@ -107,15 +109,22 @@ TEST_F(DuelSceneTest, BothSidesPayTheStakeOneSecondIn) {
     start();
     scene->getCannonLayer()->robotSeat(0).waitingTopUp = true;  // it holds its fire meanwhile
     const int opponent = CannonLayer::RobotMoney[0];
-    driver.step(50);
+    driver.step(57);
     EXPECT_EQ(file("quzer.txt"), 100000);
     EXPECT_EQ(CannonLayer::RobotMoney[0], opponent);
-    driver.step(60 + 10);  // the coins jump for a second after the first
+    EXPECT_FALSE(scene->areStakesPaid());
+    driver.step(4);  // one second in
     EXPECT_EQ(file("quzer.txt"), 80000);
     EXPECT_EQ(CannonLayer::RobotMoney[0], opponent - 20000);
     EXPECT_EQ(PlayStats::current().duelStakes, 20000);
     EXPECT_EQ(PlayStats::current().spent, 0);
     EXPECT_TRUE(scene->areStakesPaid());
+    // The coins then jump to the chips for a second, which grow when they land.
+    EXPECT_FLOAT_EQ(scene->getStakeChip(0)->getScale(), 0.01f);
+    driver.step(60 + 20);
+    EXPECT_FLOAT_EQ(scene->getStakeChip(0)->getScale(), 1);
+    EXPECT_FLOAT_EQ(scene->getStakeChip(1)->getScale(), 1);
+    EXPECT_EQ(file("quzer.txt"), 80000) << "paid once";
     // One cannon each, no minus and plus: the opponent's at the top.
     ASSERT_NE(scene->getCannonLayer()->robotSeat(0).cannon, nullptr);
     EXPECT_TRUE(scene->getCannonLayer()->robotSeat(0).cannon->isTopCannon());
@@ -202,6 +211,56 @@ TEST_F(DuelSceneTest, SkillCannonsComeByReadinessWithEnoughFish) {
     EXPECT_EQ(scene->vipCooldown, 840);
     EXPECT_EQ(takeOne(100), -1) << "none ready: the cycle restarts";
     EXPECT_EQ(scene->robotSkillTimer[0], 0);
+}
+
+// A chance that takes no cannon while no cannon's end lies ahead (a "none ready" round leaves
+// the end at -1) starts the cycle again; with an end ahead the steps count on to it.
+TEST_F(DuelSceneTest, AChanceThatTakesNothingRestartsTheCycleUnlessAnEndLiesAhead) {
+    struct Case {
+        const char* label;
+        int end;
+        int r;
+        int fish;
+        int timerAfter;
+        int endAfter;
+    };
+    const Case cases[] = {
+        {"a missed draw after none ready", -1, 50, 21, 0, -1},
+        {"too few fish after none ready", -1, 0, 20, 0, -1},
+        {"a missed draw with the first end ahead", 500, 50, 21, 60, 500},
+        {"a missed draw at the first end itself", 60, 50, 21, 60, 60},
+        {"a taken draw after none ready", -1, 49, 21, 60, 60 + 60 * 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        start();
+        for (int i = 0; i < c.fish; ++i) addFish(3, Vec2(100 + 20 * i, 300));
+        scene->robotSkillTimer[0] = 60;
+        scene->robotSkillEnd[0] = c.end;
+        const long held = static_cast<long>((c.r + 0.5) / 100.0 * 2147483648.0);
+        Random::setRawSource([held] { return held; });
+        scene->jisuanPao(0);
+        Random::setRawSource(nullptr);
+        EXPECT_EQ(scene->robotSkillTimer[0], c.timerAfter);
+        EXPECT_EQ(scene->robotSkillEnd[0], c.endAfter);
+        EXPECT_EQ(scene->getCannonLayer()->robotSeat(0).laserUp, c.endAfter == 60 + 60 * 4);
+    }
+    // Played out: after a "none ready" round and a missed chance the next chance, sixty
+    // driver steps (two frames each) later, still comes.
+    start();
+    ASSERT_TRUE(driver.stepUntil([this] { return scene->isPlaying(); }, 60));
+    for (int i = 0; i < 25; ++i) addFish(3, Vec2(100 + 20 * i, 300));
+    scene->speedCooldown = scene->freezeCooldown = 1e9f;
+    scene->robotSkillTimer[0] = 0;
+    scene->robotSkillEnd[0] = -1;
+    const long miss = static_cast<long>(0.505 * 2147483648.0);
+    Random::setRawSource([miss] { return miss; });
+    driver.step(2 * 60 + 4);
+    EXPECT_FALSE(scene->getCannonLayer()->robotSeat(0).laserUp);
+    Random::setRawSource([] { return 0L; });
+    EXPECT_TRUE(driver.stepUntil(
+        [this] { return scene->getCannonLayer()->robotSeat(0).laserUp; }, 2 * 60 + 4));
+    Random::setRawSource(nullptr);
 }
 
 TEST_F(DuelSceneTest, SpeedAndFreezeCostTenDiamondsAndTheFreezeComesTwiceAtMost) {
@@ -406,6 +465,149 @@ TEST_F(DuelSceneTest, AWonDuelPaysTwiceTheStakeALostOneNothingBothCounted) {
     EXPECT_EQ(PlayStats::current().duelCoins, 80000);
 }
 
+// From the end on the skills do nothing, by key or by button, while the coins fly and over the
+// results.
+TEST_F(DuelSceneTest, AfterTheEndNoSkillKeyOrButtonDoesAnything) {
+    setFile("quzopl.txt", 100);
+    start();
+    driver.step(150);
+    ticks(GameScene::kDuelSeconds);
+    ASSERT_TRUE(scene->isGameOver());
+    CannonLayer* station = scene->getCannonLayer();
+    for (const char* stage : {"the coin flight", "the results"}) {
+        SCOPED_TRACE(stage);
+        if (std::string(stage) == "the results") {
+            ASSERT_TRUE(driver.stepUntil(
+                [this] { return item(CannonLayer::kResultsConfirmName) != nullptr; }, 60 * 5));
+        }
+        using K = tide::EventKeyboard::KeyCode;
+        for (K key : {K::KEY_1, K::KEY_2, K::KEY_3, K::KEY_4, K::KEY_5, K::KEY_6, K::KEY_L}) {
+            driver.pressKey(key);
+            driver.step();
+        }
+        for (const char* name : CannonLayer::kSkillNames) {
+            if (tide::MenuItem* button = item(name)) button->activate();
+        }
+        EXPECT_EQ(file("quzopl.txt"), 100);
+        EXPECT_EQ(PlayStats::current().skills, 0);
+        EXPECT_EQ(station->freezeAllowance(), CannonLayer::kDuelFreezes);
+        for (int s = 0; s < CannonLayer::kSkills; ++s) {
+            EXPECT_TRUE(station->skillButton(static_cast<CannonLayer::Skill>(s))->isEnabled())
+                << CannonLayer::kSkillNames[s] << " started";
+        }
+        EXPECT_FALSE(station->anySkillCannonUp());
+    }
+}
+
+// The twenty coins of the end fly from the board's two corners to the winner's counter, the
+// player's or the opponent's; the panel follows the last of them.
+TEST_F(DuelSceneTest, TwentyCoinsFlyToTheWinnersCounter) {
+    const float h = director()->getVisibleSize().height;
+    struct Case {
+        bool playerWins;
+        Vec2 counter;
+    };
+    for (const Case& c : {Case{true, Vec2(118, 28)}, Case{false, Vec2(118, h - 28)}}) {
+        SCOPED_TRACE(c.playerWins ? "the player wins" : "the opponent wins");
+        start();
+        driver.step(150);  // the stakes' coins have landed
+        GameScene::dz_jiafen(c.playerWins ? 0 : 1, 500);
+        ticks(GameScene::kDuelSeconds);
+        std::vector<tide::RefPtr<CoinAndAni>> coins;
+        int low = 0, high = 0;
+        for (tide::Node* child : scene->getChildren()) {
+            auto* coin = dynamic_cast<CoinAndAni*>(child);
+            if (!coin) continue;
+            coins.emplace_back(coin);
+            low += coin->getPosition() == Vec2(50, 125);
+            high += coin->getPosition() == Vec2(50, h - 125);
+        }
+        EXPECT_EQ(coins.size(), 20u);
+        EXPECT_EQ(low, 10);
+        EXPECT_EQ(high, 10);
+        ASSERT_TRUE(driver.stepUntil(
+            [&] {
+                return std::all_of(coins.begin(), coins.end(),
+                                   [](const auto& coin) { return !coin->getParent(); });
+            },
+            60 * 5))
+            << "each removes itself on arrival";
+        for (const auto& coin : coins) EXPECT_EQ(coin->getPosition(), c.counter);
+        EXPECT_NE(item(CannonLayer::kResultsConfirmName), nullptr);
+    }
+}
+
+// Both clocks count one second of game time a tick, from the scene's start.
+TEST_F(DuelSceneTest, TheDuelClockTicksOnceASecond) {
+    start();
+    ASSERT_TRUE(driver.stepUntil([this] { return scene->onlineSeconds == 119; }, 62));
+    // One second of frame times: 60 frames, or 61 where their float sum falls just short.
+    for (int left = 118; left >= 115; --left) {
+        int frames = 0;
+        while (scene->onlineSeconds != left && frames < 70) {
+            driver.step();
+            ++frames;
+        }
+        EXPECT_GE(frames, 60) << left;
+        EXPECT_LE(frames, 61) << left;
+    }
+    EXPECT_EQ(scene->duelClockLabel->getString(), "01:55");
+}
+
+// The opponent's speed and freeze each wait 600 driver steps (two frames each) once used.
+TEST_F(DuelSceneTest, TheOpponentsSpeedAndFreezeCoolDownForSixHundredSteps) {
+    start();
+    ASSERT_TRUE(driver.stepUntil([this] { return scene->isPlaying(); }, 60));
+    GameScene::islingxian = false;
+    Random::setRawSource([] { return 0L; });  // every draw takes its skill
+    scene->jisuanJineng(0);
+    Random::setRawSource(nullptr);
+    ASSERT_TRUE(GameScene::dz_isjisu);
+    ASSERT_EQ(scene->getFreezeLeft(), 1);
+    EXPECT_EQ(scene->speedCooldown, 600);
+    EXPECT_EQ(scene->freezeCooldown, 600);
+    driver.step(200);
+    EXPECT_EQ(scene->speedCooldown, 500);
+    EXPECT_EQ(scene->freezeCooldown, 500);
+    // A cool-down above zero holds the skill back; at zero it may come again.
+    for (float left : {1.0f, 0.0f}) {
+        CannonLayer::RobotDiamond[0] = 1000;
+        GameScene::dz_isjisu = false;
+        scene->speedCooldown = scene->freezeCooldown = left;
+        Random::setRawSource([] { return 0L; });
+        scene->jisuanJineng(0);
+        Random::setRawSource(nullptr);
+        EXPECT_EQ(GameScene::dz_isjisu, left <= 0) << left;
+        EXPECT_EQ(scene->getFreezeLeft(), left <= 0 ? 0 : 1) << left;
+    }
+}
+
+// A leave box opened before the end closes at the end: a tap where its confirm button stood,
+// while the coins fly, leaves nothing, and the victory is paid and recorded.
+TEST_F(DuelSceneTest, ALeaveBoxOpenedBeforeTheEndClosesThereAndTheVictoryIsPaid) {
+    start();
+    driver.step(150);  // past the stakes
+    scene->GameQuit();
+    driver.step(30);
+    tide::MenuItem* confirm = item(GameScene::kConfirmName);
+    ASSERT_NE(confirm, nullptr);
+    const Vec2 at = confirm->getParent()->convertToWorldSpace(confirm->getPosition());
+    const int coins = file("quzer.txt");
+    GameScene::dz_jiafen(0, 500);
+    ticks(GameScene::kDuelSeconds);
+    ASSERT_TRUE(scene->isGameOver());
+    EXPECT_EQ(scene->getChildByTag(GameScene::kLeaveBoxTag), nullptr);
+    EXPECT_FALSE(HallBase::exitIsCun);
+    driver.step(10);
+    driver.tap(at);
+    driver.step(2);
+    ASSERT_EQ(deepshot::test::runningLayer<GameScene>(director()), scene) << "left unpaid";
+    ASSERT_TRUE(driver.stepUntil(
+        [this] { return item(CannonLayer::kResultsConfirmName) != nullptr; }, 60 * 5));
+    EXPECT_EQ(file("quzer.txt"), coins + 40000);
+    EXPECT_EQ(PlayerPrefs::getInt("bag_duizhan_2_1"), 1);
+}
+
 TEST_F(DuelSceneTest, QuittingMidDuelRecordsNothing) {
     start();
     driver.step(150);
@@ -414,16 +616,29 @@ TEST_F(DuelSceneTest, QuittingMidDuelRecordsNothing) {
     EXPECT_EQ(PlayerPrefs::getInt("bag_duizhan_2_1") + PlayerPrefs::getInt("bag_duizhan_2_2"), 0);
     EXPECT_EQ(PlayStats::current().duels, 0);
     EXPECT_EQ(file("quzer.txt"), 80000) << "the stake is lost";
-    // Leaving before the stakes are paid costs nothing.
-    start();
-    const int opponent = CannonLayer::RobotMoney[0];
-    driver.step(30);
-    scene->queding();
-    driver.step(120);
-    EXPECT_EQ(file("quzer.txt"), 80000);
-    EXPECT_EQ(CannonLayer::RobotMoney[0], opponent);
+    // Leaving before the first second costs nothing; from it on, while the coins still fly,
+    // the stake is gone.
+    struct Leave {
+        int frames;
+        bool staked;
+    };
+    int stakes = 20000;
+    for (const Leave& leave : {Leave{30, false}, Leave{57, false}, Leave{62, true},
+                               Leave{90, true}, Leave{118, true}}) {
+        SCOPED_TRACE(leave.frames);
+        setFile("quzer.txt", 100000);
+        start();
+        scene->getCannonLayer()->robotSeat(0).waitingTopUp = true;  // it holds its fire
+        const int opponent = CannonLayer::RobotMoney[0];
+        driver.step(leave.frames);
+        scene->queding();
+        driver.step(120);
+        EXPECT_EQ(file("quzer.txt"), leave.staked ? 80000 : 100000);
+        EXPECT_EQ(CannonLayer::RobotMoney[0], opponent - (leave.staked ? 20000 : 0));
+        stakes += leave.staked ? 20000 : 0;
+        EXPECT_EQ(PlayStats::current().duelStakes, stakes);
+    }
     EXPECT_EQ(PlayStats::current().duels, 0);
-    EXPECT_EQ(PlayStats::current().duelStakes, 20000) << "only the first duel's";
 }
 
 }  // namespace

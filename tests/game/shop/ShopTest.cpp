@@ -14,6 +14,7 @@
 #include "shop/WebViewLayer.h"
 #include "tide/core/EventCustom.h"
 #include "tide/core/EventDispatcher.h"
+#include "tide/scene/LabelAtlas.h"
 #include "tide/scene/Sprite.h"
 #include "tide/services/Settings.h"
 #include "tide/ui/WebView.h"
@@ -80,6 +81,32 @@ TEST_F(ShopTest, ItemThreeAfterTheStarterPackPaysItsBonusOnceAndLosesItsMarks) {
     EXPECT_EQ(found<Gongxi>(shop).size(), 0u);
 }
 
+TEST_F(ShopTest, EachCardShowsItsAmountAndItsUnusedBonus) {
+    PlayerPrefs::setInt("yiyuangoumai", 1);
+    PlayerPrefs::setInt("shouchong_4", 1);  // item 3's bonus is used
+    Shop* shop = open(1);
+    const char* base[8] = {"60:000",    "200:000",   "350:000", "800:000",
+                           "1:800:000", "5:000:000", "1:000",   "3:000"};
+    const char* bonus[8] = {"78:000",    "260:000",   "455:000", nullptr,
+                            "2:340:000", "6:500:000", "1:300",   "3:900"};
+    ASSERT_EQ(shop->getCards().size(), 8u);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        tide::Sprite* card = shop->getCards()[static_cast<size_t>(i)];
+        std::string shownBase;
+        for (tide::Node* child : card->getChildren()) {
+            auto* label = dynamic_cast<tide::LabelAtlas*>(child);
+            if (label && label->getTag() != 2) shownBase = label->getString();
+        }
+        EXPECT_EQ(shownBase, base[i]);
+        auto* shownBonus = dynamic_cast<tide::LabelAtlas*>(card->getChildByTag(2));
+        ASSERT_EQ(shownBonus != nullptr, bonus[i] != nullptr);
+        if (shownBonus) {
+            EXPECT_EQ(shownBonus->getString(), bonus[i]);
+        }
+    }
+}
+
 TEST_F(ShopTest, OnlyATapOnACardInTheMiddleBandBuysIt) {
     Shop* shop = open(1);
     const float middle = director()->getVisibleSize().height / 2;
@@ -87,6 +114,7 @@ TEST_F(ShopTest, OnlyATapOnACardInTheMiddleBandBuysIt) {
         const char* what;
         float dy, travel;
         bool buys;
+        bool cancelled = false;  // the window lost focus while the card was held
     };
     const std::vector<Case> cases = {
         {"a tap", 0, 0, true},
@@ -95,13 +123,18 @@ TEST_F(ShopTest, OnlyATapOnACardInTheMiddleBandBuysIt) {
         {"229 above the middle", 229, 0, true},
         {"230 above the middle", 230, 0, false},
         {"230 below the middle", -230, 0, false},
+        {"a cancelled tap", 0, 0, false, true},
     };
     for (const Case& c : cases) {
         ShopCredit::Pending::reset();
         const tide::Vec2 at(cardCentre(shop, 1).x, middle + c.dy);
         driver.touchBegan(at);
         driver.step();
-        driver.touchEnded(at + tide::Vec2(c.travel, 0));
+        if (c.cancelled) {
+            driver.touchCancelled(at);
+        } else {
+            driver.touchEnded(at + tide::Vec2(c.travel, 0));
+        }
         driver.step();
         EXPECT_EQ(ShopCredit::Pending::item(), c.buys ? 1 : -1) << c.what;
         EXPECT_FLOAT_EQ(shop->getCards()[1]->getScale(), Shop::kCardScale) << c.what;
