@@ -283,11 +283,29 @@ int account(const Arguments& a, Store& store, std::istream& in, std::ostream& ou
     throw BadInput{std::string("usage: ") + usage};
 }
 
+// backup FILE | restore FILE: done here (SQLite), or the command that does it printed on the
+// standard output (PostgreSQL), which is not done and exits 2.
+int copy(const Arguments& a, Store& store, std::ostream& out, std::ostream& err) {
+    const std::string& what = a.words()[0];
+    wordCount(a, 2, (what + " FILE").c_str());
+    onlyOptions(a, {});
+    const std::string& file = a.words()[1];
+    auto command = what == "backup" ? store.backup(file) : store.restore(file);
+    if (command) {
+        err << "deepshot-server: this database is " << (what == "backup" ? "backed up" : "restored")
+            << " with its own tools; run:\n";
+        out << *command << "\n";
+        return kBadInput;
+    }
+    out << (what == "backup" ? "backed up to " : "restored from ") << file << "\n";
+    return kDone;
+}
+
 }  // namespace
 
 bool isAdminCommand(const std::string& word) {
     return word == "announce" || word == "code" || word == "switch" || word == "tables" ||
-           word == "shop" || word == "account";
+           word == "shop" || word == "account" || word == "backup" || word == "restore";
 }
 
 int runAdminCommand(const std::vector<std::string>& args, Store& store, std::istream& in,
@@ -298,13 +316,15 @@ int runAdminCommand(const std::vector<std::string>& args, Store& store, std::ist
         Arguments a = Arguments::parse(args, &error);
         need(error.empty(), error);
         need(!a.words().empty() && isAdminCommand(a.words()[0]),
-             "unknown command; the commands are announce, code, switch, tables, shop, account");
+             "unknown command; the commands are announce, code, switch, tables, shop, account, "
+             "backup, restore");
         const std::string& command = a.words()[0];
         if (command == "announce") return announce(a, store, out);
         if (command == "code") return code(a, store, out, clock);
         if (command == "switch") return setSwitch(a, store, out);
         if (command == "tables") return tables(a, store, out, err);
         if (command == "shop") return shop(a, store, out);
+        if (command == "backup" || command == "restore") return copy(a, store, out, err);
         return account(a, store, in, out);
     } catch (const BadInput& bad) {
         err << "deepshot-server: " << bad.message << "\n";
