@@ -17,6 +17,7 @@ namespace tide {
 // Everything the worker needs, copied from the request on the main thread.
 struct HttpClient::Job {
     uint64_t id = 0;
+    MainThreadQueue::Ticket ticket = 0;  // the reply is posted under it
     std::string url;
     bool post = false;
     std::vector<std::string> headers;
@@ -130,6 +131,7 @@ void HttpClient::send(HttpRequest* request) {
                               ? request->getTimeoutSeconds()
                               : Settings::getInstance()->httpTimeoutSeconds();
     job->caFile = Settings::getInstance()->getString(Settings::kServerCaFile);
+    job->ticket = MainThreadQueue::getInstance().expect();
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _queue.push_back(std::move(job));
@@ -254,9 +256,11 @@ void HttpClient::workerLoop() {
                 result->error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(rc);
             }
             uint64_t id = t.job->id;
+            const MainThreadQueue::Ticket ticket = t.job->ticket;
             curl_multi_remove_handle(multi, t.easy);
             active.erase(it);
-            MainThreadQueue::getInstance().post([this, id, result] { deliver(id, result); });
+            MainThreadQueue::getInstance().post(ticket,
+                                                [this, id, result] { deliver(id, result); });
         }
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }

@@ -71,6 +71,7 @@ const std::vector<KnownKey>& knownKeys() {
         {Settings::kWindowY, KnownKey::Number, INT_MIN, INT_MAX},
         {Settings::kPauseOnFocusLoss, KnownKey::Switch},
         {Settings::kBalanceJournal, KnownKey::Text},
+        {Settings::kClock, KnownKey::Number, 0, INT_MAX},
     };
     return keys;
 }

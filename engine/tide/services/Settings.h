@@ -39,6 +39,9 @@ class Settings {
     static constexpr const char* kStore = "store";
     // A redeem code the built-in player tries after the built-in one.
     static constexpr const char* kAutoplayRedeemCode = "autoplay_redeem_code";
+    // Seconds since the epoch at which the game's clock starts; the clock then moves by frame
+    // time. Unset: the wall clock (headless runs start there and move by frame time too).
+    static constexpr const char* kClock = "clock";
     // A file that every coin balance the game reaches is appended to (for crash tests).
     static constexpr const char* kBalanceJournal = "balance_journal";
 
