@@ -8,6 +8,7 @@
 #include "app/GameEvents.h"
 #include "app/LogoLayer.h"
 #include "app/Random.h"
+#include "app/RunRecorder.h"
 #include "data/PlayerPrefs.h"
 #include "game/GameScene.h"
 #include "tide/base/Log.h"
@@ -33,6 +34,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         LogoLayer::seedFromClock = false;
     }
     startClock();
+    RunRecorder::attach();
     GameScene::houtaiTime = GameScene::qiantaiTime = GameClock::now();
     Director* director = Director::getInstance();
     director->setDesignResolutionSize(Director::DESIGN_WIDTH, Director::DESIGN_HEIGHT,

@@ -28,12 +28,7 @@ struct HttpClient::Job {
     bool thisMachine = false;
 };
 
-struct HttpClient::Result {
-    bool succeed = false;
-    long code = 0;
-    std::vector<char> data;
-    std::string error;
-};
+struct HttpClient::Result : HttpClient::Reply {};
 
 namespace {
 
@@ -94,6 +89,13 @@ void HttpClient::send(HttpRequest* request) {
     if (!request) return;
     uint64_t id = _nextId++;
     _inFlight[id] = request;
+    if (_source) {
+        auto result = std::make_shared<Result>();
+        static_cast<Reply&>(*result) = _source(*request);
+        MainThreadQueue& queue = MainThreadQueue::getInstance();
+        queue.post(queue.expect(), [this, id, result] { deliver(id, result); });
+        return;
+    }
 
     auto job = std::make_unique<Job>();
     job->id = id;
@@ -156,6 +158,7 @@ void HttpClient::deliver(uint64_t id, std::shared_ptr<Result> result) {
             request->getTag().empty() ? "request" : request->getTag().c_str(),
             result->error.c_str());
     }
+    if (_observer) _observer(*request, *result);
     auto* response = new HttpResponse(request.get());
     response->setSucceed(result->succeed);
     response->setResponseCode(result->code);

@@ -129,6 +129,12 @@ size_t editDistance(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+std::map<std::string, std::string> Settings::values() const {
+    std::map<std::string, std::string> all = _fileValues;
+    for (const auto& [key, value] : _overrides) all[key] = value;
+    return all;
+}
+
 Settings* Settings::getInstance() {
     static Settings instance;
     return &instance;

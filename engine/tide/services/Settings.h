@@ -78,6 +78,8 @@ class Settings {
     bool getBool(const std::string& key, bool defaultValue = false) const;
 
     void set(const std::string& key, const std::string& value);
+    // Every value in force: the file's, with the overrides over them.
+    std::map<std::string, std::string> values() const;
     // Keeps values in settings.json for later runs (the window's place, say), rewriting the file
     // with every value it holds. A file that could not be read is left alone: false.
     bool remember(const std::map<std::string, std::string>& values);
