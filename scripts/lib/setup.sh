@@ -12,6 +12,8 @@ DEEPSHOT_PACKAGES=(
 )
 # Only the tests need these: the reference server's PostgreSQL store runs against a real server.
 DEEPSHOT_TEST_PACKAGES=(postgresql)
+# scripts/package: the Debian package tools and lintian.
+DEEPSHOT_PACKAGE_PACKAGES=(dpkg-dev lintian)
 
 # deepshot_install_packages [extra packages...]
 deepshot_install_packages() {
