@@ -5,16 +5,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "BuildVersion.h"
 #include "app/AppDelegate.h"
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/InstanceLock.h"
+#include "app/StartupChecks.h"
 #include "balance/Balance.h"
 #include "tide/backend/ApplicationRunner.h"
+#include "tide/backend/sdl/SdlWindow.h"
 #include "tide/base/AutoreleasePool.h"
 #include "tide/base/Log.h"
 #include "tide/resources/FileUtils.h"
@@ -30,6 +34,36 @@ std::string logFilePath() {
     const char* home = std::getenv("HOME");
     if (home && *home == '/') return std::string(home) + "/.local/state/deepshot/deepshot.log";
     return std::string();
+}
+
+std::string timeNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[64];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S %z", &local);
+    return text;
+}
+
+// A failure that stops the run before the game starts: one line in the log and on standard
+// error, and for a window run the same words in a message box.
+int refuse(const CommandLineOptions& options, int status, const std::string& message) {
+    tide::logError("deepshot: %s", message.c_str());
+    if (!options.headless) tide::SdlWindow::showError("Deepshot", message);
+    tide::closeLogFile();
+    return status;
+}
+
+// Unknown keys are warned about and run on; a value the game cannot use stops the run.
+bool settingsUsable(const CommandLineOptions& options) {
+    const tide::Settings::Problems problems = tide::Settings::getInstance()->check();
+    for (const std::string& warning : problems.unknownKeys)
+        tide::logError("deepshot: %s", warning.c_str());
+    if (problems.badValues.empty()) return true;
+    for (size_t i = 0; i + 1 < problems.badValues.size(); ++i)
+        tide::logError("deepshot: %s", problems.badValues[i].c_str());
+    refuse(options, CommandLine::kExitUsage, problems.badValues.back());
+    return false;
 }
 
 }  // namespace
@@ -52,41 +86,58 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::usage(program).c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("deepshot %s\n", DEEPSHOT_VERSION_LINE);
+        return 0;
+    }
 
     // The balances, the user id and the device number are the player's alone: everything the
     // game creates (the preferences store and its journal, the log) is for its owner only.
-    ::umask(077);
-    // The terminal stays quiet: the log goes to its file, and to stderr only when asked.
+    // Screenshots are the user's own pictures and keep the permissions the user chose.
+    const mode_t userUmask = ::umask(077);
+    // The terminal stays quiet: the log goes to its file, and to stderr only when asked. Without
+    // a log file (a read-only home) only the failures that stop the run reach the terminal.
     const std::string logPath = logFilePath();
-    if (!logPath.empty() && tide::openLogFile(logPath)) tide::setLogToStderr(options.verbose);
-
-    tide::FileUtils* files = tide::FileUtils::getInstance();
-    std::string assets = options.assetsDir.empty() ? CommandLine::defaultAssetsDir(program.c_str())
-                                                   : options.assetsDir;
-    if (!files->isDirectoryExist(assets))
-        tide::logError("deepshot: no asset pack at %s; pictures and sounds will be missing",
-                       assets.c_str());
-    files->addSearchPath(assets, true);
-    if (!options.dataDir.empty()) files->setWritablePath(options.dataDir);
-    int holder = 0;
-    std::string lockError;
-    if (!InstanceLock::acquire(files->getWritablePath(), &holder, &lockError)) {
-        std::fprintf(stderr, "deepshot: %s\n", lockError.c_str());
-        return 1;
-    }
-    // Only once the directory is ours: another copy's writes in flight are not stale.
-    files->removeStaleTemporaries(files->getWritablePath());
+    const bool logged = !logPath.empty() && tide::openLogFile(logPath);
+    tide::setLogToStderr(options.verbose);
+    tide::log("deepshot %s started at %s", DEEPSHOT_VERSION_LINE, timeNow().c_str());
 
     tide::Settings* settings = tide::Settings::getInstance();
     settings->loadDefault();
     for (const auto& [key, value] : options.settings) settings->set(key, value);
+    if (!settingsUsable(options)) return CommandLine::kExitUsage;
+
+    if (!options.headless) {
+        const std::string problem = tide::SdlWindow::displayProblem();
+        if (!problem.empty()) return refuse(options, 1, problem);
+    }
+
+    tide::FileUtils* files = tide::FileUtils::getInstance();
+    const std::vector<std::string> places = options.assetsDir.empty()
+                                                ? CommandLine::assetPackPlaces(program.c_str())
+                                                : std::vector<std::string>{options.assetsDir};
+    const std::string assets = StartupChecks::findAssetPack(places);
+    if (assets.empty()) return refuse(options, 1, StartupChecks::noAssetPackMessage(places));
+    files->addSearchPath(assets, true);
+
+    const std::string dataDir =
+        options.dataDir.empty() ? tide::FileUtils::defaultWritablePath() : options.dataDir;
+    const std::string dataProblem = StartupChecks::dataDirectoryProblem(dataDir);
+    if (!dataProblem.empty()) return refuse(options, 1, dataProblem);
+    files->setWritablePath(dataDir);
+    int holder = 0;
+    std::string lockError;
+    if (!InstanceLock::acquire(files->getWritablePath(), &holder, &lockError))
+        return refuse(options, 1, lockError);
+    // Only once the directory is ours: another copy's writes in flight are not stale.
+    files->removeStaleTemporaries(files->getWritablePath());
 
     // Silence is a backend of its own, so nothing the game does can make a sound when muted;
     // headless runs have no sound device to ask for.
     if (options.mute || options.headless)
         tide::AudioEngine::start(tide::AudioEngine::Backend::Silent);
-    else if (!tide::AudioEngine::start(tide::AudioEngine::Backend::SdlMixer))
-        tide::log("deepshot: no sound device, playing silently");
+    else
+        tide::AudioEngine::start(tide::AudioEngine::Backend::SdlMixer);
     // Muted, the sound switches show off (M turns the sound back on in a window).
     if (options.mute) tide::AudioEngine::setMuted(true);
 
@@ -94,6 +145,8 @@ int main(int argc, char** argv) {
     config.headless = options.headless;
     config.frameLimit = options.frameLimit();
     config.screenshotPath = options.screenshot;
+    config.screenshotMode = 0666 & ~userUmask;
+    config.iconPath = assets + "/icons/deepshot_64.png";
     config.windowWidth = options.windowWidth;
     config.windowHeight = options.windowHeight;
     config.fullscreen = options.fullscreen;
@@ -123,7 +176,7 @@ int main(int argc, char** argv) {
     int status = tide::ApplicationRunner::run(app, config);
     if (options.stats) std::printf("%s\n", Autoplay::statsLine().c_str());
     tide::AudioEngine::end();
-    if (status != 0 && !logPath.empty() && !options.verbose)
+    if (status != 0 && logged && !options.verbose)
         std::fprintf(stderr, "deepshot: the log of this run is in %s\n", logPath.c_str());
     tide::closeLogFile();
     return status;

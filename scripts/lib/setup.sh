@@ -10,8 +10,9 @@ DEEPSHOT_PACKAGES=(
   libsodium-dev libpq-dev libssl-dev
   clang libfuzzer-14-dev
 )
-# Only the tests need these: the reference server's PostgreSQL store runs against a real server.
-DEEPSHOT_TEST_PACKAGES=(postgresql)
+# Only the tests need these: the reference server's PostgreSQL store runs against a real server;
+# ss (iproute2) shows the server's listen backlog.
+DEEPSHOT_TEST_PACKAGES=(postgresql iproute2)
 
 # deepshot_install_packages [extra packages...]
 deepshot_install_packages() {

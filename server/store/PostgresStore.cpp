@@ -419,4 +419,15 @@ std::vector<Redemption> PostgresStore::redemptions(const std::string& code) {
     return result;
 }
 
+std::optional<Redemption> PostgresStore::redemption(const std::string& code,
+                                                    const std::string& userId) {
+    Lease c(*this);
+    Result r = c->exec(
+        "SELECT code, user_id, redeemed_at, confirmed FROM redemptions"
+        " WHERE code = $1 AND user_id = $2",
+        {code, userId});
+    if (!r.rows()) return std::nullopt;
+    return Redemption{r.text(0, 0), r.text(0, 1), r.integer(0, 2), r.integer(0, 3) != 0};
+}
+
 }  // namespace deepshot::server

@@ -45,6 +45,8 @@ class PostgresStore : public Store {
     RedeemOutcome redeem(const std::string& code, const std::string& userId, int64_t now) override;
     bool confirmRedemption(const std::string& code, const std::string& userId) override;
     std::vector<Redemption> redemptions(const std::string& code) override;
+    std::optional<Redemption> redemption(const std::string& code,
+                                         const std::string& userId) override;
 
   private:
     class Connection;

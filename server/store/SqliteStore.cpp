@@ -93,6 +93,9 @@ SqliteStore::SqliteStore(const std::string& path) {
         throw StoreError("sqlite: cannot open " + path + ": " + message);
     }
     try {
+        // A file the server may read but not write would answer every read and fail every write.
+        if (sqlite3_db_readonly(_db, "main") == 1)
+            throw StoreError("sqlite: " + path + " is read-only for this user");
         sqlite3_busy_timeout(_db, 5000);
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=FULL");
@@ -398,6 +401,23 @@ std::vector<Redemption> SqliteStore::redemptions(const std::string& code) {
     std::vector<Redemption> result;
     while (q.step()) result.push_back({q.text(0), q.text(1), q.integer(2), q.integer(3) != 0});
     return result;
+}
+
+std::string SqliteStore::pragma(const char* name) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    Statement q(_db, ("PRAGMA " + std::string(name)).c_str());
+    return q.step() ? q.text(0) : std::string();
+}
+
+std::optional<Redemption> SqliteStore::redemption(const std::string& code,
+                                                  const std::string& userId) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    Statement q(_db,
+                "SELECT code, user_id, redeemed_at, confirmed FROM redemptions"
+                " WHERE code = ? AND user_id = ?");
+    q.bind(code).bind(userId);
+    if (!q.step()) return std::nullopt;
+    return Redemption{q.text(0), q.text(1), q.integer(2), q.integer(3) != 0};
 }
 
 }  // namespace deepshot::server

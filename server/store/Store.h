@@ -120,6 +120,9 @@ class Store {
     // Marks the account's use of the code confirmed; false when it has none.
     virtual bool confirmRedemption(const std::string& code, const std::string& userId) = 0;
     virtual std::vector<Redemption> redemptions(const std::string& code) = 0;
+    // The account's use of the code, if it has one.
+    virtual std::optional<Redemption> redemption(const std::string& code,
+                                                 const std::string& userId) = 0;
 };
 
 // "sqlite:PATH" or "postgresql://..." / "postgres://..." (libpq's URI; the password belongs in

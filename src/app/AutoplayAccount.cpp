@@ -70,7 +70,7 @@ bool redeem(HallBase* hall, Walk& w) {
             const std::string code =
                 w.redeemVisits == 0
                     ? Settings::getInstance()->getString(Settings::kBuiltInRedeemCode, "407215")
-                    : Settings::getInstance()->getString("autoplay_redeem_code");
+                    : Settings::getInstance()->getString(Settings::kAutoplayRedeemCode);
             if (code.empty()) {
                 w.featureStep = -1;
                 return false;

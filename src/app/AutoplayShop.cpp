@@ -54,7 +54,7 @@ Progress& progress() {
 }
 
 bool sandbox() {
-    return Settings::getInstance()->getString("store", "") == "sandbox";
+    return Settings::getInstance()->getString(Settings::kStore) == "sandbox";
 }
 
 // The coins do not pay the cannon's next shot in a single-play room (a match or a duel is

@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include "app/Autoplay.h"
+#include "app/InstallLayout.h"
+#include "app/StartupChecks.h"
 
 #include <cerrno>
 #include <cmath>
@@ -112,6 +114,8 @@ CommandLineResult parse(const std::vector<std::string>& args) {
             flag = &o.verbose;
         else if (name == "--help" || name == "-h")
             flag = &o.help;
+        else if (name == "--version")
+            flag = &o.version;
         if (flag) {
             if (inlineValue) return failure("option " + name + " takes no value");
             *flag = true;
@@ -198,16 +202,16 @@ std::string programPath(const char* argv0) {
     return exe.string();
 }
 
+std::vector<std::string> assetPackPlaces(const char* argv0) {
+    const std::filesystem::path folder = std::filesystem::path(programPath(argv0)).parent_path();
+    return {(folder / "assets").string(),
+            (folder / InstallLayout::packFromProgram()).lexically_normal().string()};
+}
+
 std::string defaultAssetsDir(const char* argv0) {
-    std::error_code error;
-    const std::filesystem::path exe(programPath(argv0));
-    const std::filesystem::path beside = exe.parent_path() / "assets";
-    const std::filesystem::path installed =
-        exe.parent_path().parent_path() / "share" / "deepshot" / "assets";
-    if (!std::filesystem::is_directory(beside, error) &&
-        std::filesystem::is_directory(installed, error))
-        return installed.string();
-    return beside.string();
+    const std::vector<std::string> places = assetPackPlaces(argv0);
+    const std::string found = StartupChecks::findAssetPack(places);
+    return found.empty() ? places.front() : found;
 }
 
 std::string usage(const std::string& programName) {
@@ -237,6 +241,7 @@ std::string usage(const std::string& programName) {
            "  --verbose           print the log on standard error too (it always goes to\n"
            "                      $XDG_STATE_HOME/deepshot/deepshot.log)\n"
            "  --help              show this help and exit\n"
+           "  --version           show the version and exit\n"
            "  --balance ...       run the balance lab instead of the game (first option;\n"
            "                      deepshot --balance --help lists its options)\n"
            "\n"

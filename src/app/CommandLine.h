@@ -27,6 +27,7 @@ struct CommandLineOptions {
     bool verbose = false;  // the log on standard error too, not only in its file
     std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE, in order
     bool help = false;
+    bool version = false;
 
     // Frames to run before stopping, from --frames or --seconds at 60 frames a second;
     // none when the run lasts until the application ends.
@@ -47,8 +48,10 @@ CommandLineResult parse(int argc, const char* const* argv);
 CommandLineResult parse(const std::vector<std::string>& args);  // without the program name
 std::string usage(const std::string& programName);
 
-// The asset pack ships in an `assets` folder beside the program in a build, and in
-// share/deepshot/assets beside its bin folder once installed.
+// Where the asset pack may be, in the order searched: an `assets` folder beside the program (a
+// build), then the installed pack's place (InstallLayout).
+std::vector<std::string> assetPackPlaces(const char* argv0);
+// The first of those places that holds a pack, else the first.
 std::string defaultAssetsDir(const char* argv0);
 // The running program's own path, to start more of it.
 std::string programPath(const char* argv0);

@@ -13,7 +13,7 @@
 void DesktopHost::startLoginWithType(int request) {
     tide::log("startLoginWithType %d", request);
     if (request == kShopOpened) return;
-    if (tide::Settings::getInstance()->getString("store", "") == "sandbox") {
+    if (tide::Settings::getInstance()->getString(tide::Settings::kStore) == "sandbox") {
         tide::log("TEST PURCHASE (sandbox store): item %d asked for", request);
         if (SandboxStore::ask(request)) return;
     } else if (tide::Scene* scene = tide::Director::getInstance()->getRunningScene()) {

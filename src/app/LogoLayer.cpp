@@ -144,13 +144,17 @@ void LogoLayer::copyArchive() {
     if (FILE* existing = std::fopen(destination.c_str(), "rb")) {
         std::fclose(existing);
         // A copy cut short or damaged on the disk would mean no fish on every later start.
-        if (files->isZipArchiveSound(destination)) return;
+        const bool sound = files->isZipArchiveSound(destination);
         if (data.empty()) {
-            log("zipcpy: %s is damaged and the asset pack has no copy to replace it",
-                destination.c_str());
+            if (!sound)
+                log("zipcpy: %s is damaged and the asset pack has no copy to replace it",
+                    destination.c_str());
             return;
         }
-        log("zipcpy: %s is damaged; replaced from the asset pack", destination.c_str());
+        // The installed pack is the truth: an upgrade's new fish data reach existing players.
+        if (sound && files->getDataFromFile(destination) == data) return;
+        log("zipcpy: %s %s; replaced from the asset pack", destination.c_str(),
+            sound ? "differs from the installed copy" : "is damaged");
     }
     if (data.empty()) return;
     log("zipcpy");

@@ -98,10 +98,10 @@ class CannonLayer : public tide::Layer {
     static int duelReward(int roomType);
     // The rank reward of match kind 1..4 (ranks above 150 earn nothing).
     static Reward matchReward(int kind, int rank);
-    // The wheel's share of the loss for the draw r (0..99).
-    static float wheelShare(int r);
-    // The wheel's prize for a loss: a share of it, at most the int range.
-    static int wheelPrize(long long loss, float share);
+    // The wheel's share of the loss in percent for the draw r (0..99).
+    static int wheelPercent(int r);
+    // The wheel's prize for a loss: percent x loss / 100 in whole coins, at most the int range.
+    static int wheelPrize(long long loss, int percent);
     static constexpr int kWheelLoss = 10000;
     static constexpr int kResultsTag = 666;
     static constexpr int kWheelOfferTag = 1003;
@@ -171,6 +171,7 @@ class CannonLayer : public tide::Layer {
     tide::ProgressTimer* skillTimer(Skill skill) const { return _skillTimers[skill]; }
     tide::Sprite* iceOverlay() const { return _iceOverlay; }
     int freezeAllowance() const { return _freezeAllowance; }
+    tide::LabelAtlas* freezeCounter() const { return _freezeCounter; }
     bool anySkillCannonUp() const {
         return areaCannonActive || laserCannonActive || vipCannonActive;
     }

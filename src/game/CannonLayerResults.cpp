@@ -110,20 +110,22 @@ CannonLayer::Reward CannonLayer::matchReward(int kind, int rank) {
     return reward;
 }
 
-float CannonLayer::wheelShare(int r) {
-    if (r <= 10) return 0.10f;
-    if (r <= 30) return 0.15f;
-    if (r <= 40) return 0.20f;
-    if (r <= 45) return 0.25f;
-    if (r <= 55) return 0.30f;
-    if (r <= 80) return 0.35f;
-    if (r <= 95) return 0.40f;
-    return 0.50f;
+int CannonLayer::wheelPercent(int r) {
+    if (r <= 10) return 10;
+    if (r <= 30) return 15;
+    if (r <= 40) return 20;
+    if (r <= 45) return 25;
+    if (r <= 55) return 30;
+    if (r <= 80) return 35;
+    if (r <= 95) return 40;
+    return 50;
 }
 
-int CannonLayer::wheelPrize(long long loss, float share) {
+int CannonLayer::wheelPrize(long long loss, int percent) {
     if (loss <= 0) return 0;
-    const long long prize = static_cast<long long>(static_cast<double>(loss) * share);
+    // In integers: a float share (0.35f is a little under 0.35) paid a coin short on whole
+    // products. A loss is far below the range where percent x loss could overflow.
+    const long long prize = static_cast<long long>(percent) * loss / 100;
     return static_cast<int>(std::min<long long>(prize, 2147483647LL));
 }
 
@@ -255,7 +257,7 @@ void CannonLayer::jinruzuanpan() {
     Node* scene = getParent() ? getParent() : this;
     if (Node* offer = scene->getChildByTag(kWheelOfferTag)) offer->removeFromParent();
     const int r = static_cast<int>(Random::uniform01() * 100000) % 100;
-    const int prize = wheelPrize(_matchLoss, wheelShare(r));
+    const int prize = wheelPrize(_matchLoss, wheelPercent(r));
     const std::string message = formatMessage(
         "duihuanchenggong", GameData::sharedGameData()->stringFromKey("duihuanchenggong"), {prize});
     scene->addChild(Gongxi::create(1, message), 1000);

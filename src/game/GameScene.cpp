@@ -582,6 +582,13 @@ void GameScene::init_danji() {
         top -= scale * (size.height + kGap);
         addChild(panel, 1000);
     }
+    // A stored set may already be complete (the game ended between a catch's count and the
+    // level's advance, or the file was edited): it completes now instead of never.
+    if (mission) {
+        RefPtr<Mission> keep(mission);
+        mission->checkSuc();
+        if (!mission->getParent()) mission = nullptr;  // that was the day's last level
+    }
 }
 
 void GameScene::missionHavaDone(EventCustom* event) {
@@ -612,6 +619,12 @@ void GameScene::showLeaveBox(Gongxi* box, int z) {
         panel->addChild(menu, 100);
     }
     addChild(box, z, kLeaveBoxTag);
+}
+
+void GameScene::onExit() {
+    settleDoubleTime();
+    StaticFunc::isDoubleTime = false;
+    Layer::onExit();
 }
 
 void GameScene::queding() {

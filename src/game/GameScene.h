@@ -40,6 +40,9 @@ class GameScene : public tide::Layer {
     static GameScene* create();
     bool init() override;
     ~GameScene() override;
+    // However the room is left (the leave box, the end of a match or duel, the window closed),
+    // a double time that has begun is settled against the prize pool.
+    void onExit() override;
 
     void OpenTouch(float dt);
     void updateScence(float dt);
@@ -277,6 +280,8 @@ class GameScene : public tide::Layer {
     void registerListeners();
     void initMenu();
     void initDoubleTime();
+    // The settlement against the prize pool, once per double time begun.
+    void settleDoubleTime();
     void initOnlineWidgets(tide::MenuItem* onlineButton);
     void rewardIsReady();
     void showCountdown();
@@ -302,6 +307,8 @@ class GameScene : public tide::Layer {
     void stopContest();
     void driveDuelRobot();
 
+    // A double time has begun and its settlement against the prize pool is still to come.
+    bool _doubleTimeUnsettled = false;
     // Match state.
     std::unique_ptr<AllRobot> _field;
     int rankTicks = 0;

@@ -101,6 +101,7 @@ void GameScene::beginDoubleTime(EventCustom*) {
     PlayerPrefs::flush();
     PlayStats::current().doubleTimes += 1;
     StaticFunc::isDoubleTime = true;
+    _doubleTimeUnsettled = true;
     StaticFunc::playSound("doubletime");
     doubleGoldLabel->setVisible(true);
     doubleFrame->setVisible(true);
@@ -142,7 +143,9 @@ int GameScene::settlePool(int pool, int topMultiplier) {
     return Wallet::addClamped(pool, -take);
 }
 
-void GameScene::endDoubleTime(float) {
+void GameScene::settleDoubleTime() {
+    if (!_doubleTimeUnsettled) return;
+    _doubleTimeUnsettled = false;
     StaticFunc* files = StaticFunc::getInstance();
     const int pool = files->getFileData(kPool);
     tide::log("jiangchi qian : %d ", pool);
@@ -151,6 +154,10 @@ void GameScene::endDoubleTime(float) {
     if (top > 19) top = 19;
     files->setFileData(kPool, settlePool(pool, CannonLayer::cBeiShu[top]));
     tide::log("jiangchi hou : %d ", files->getFileData(kPool));
+}
+
+void GameScene::endDoubleTime(float) {
+    settleDoubleTime();
     StaticFunc::isDoubleTime = false;
     doubleCount = -1;
     doubleGold = 0;

@@ -7,7 +7,9 @@
 #include "app/GameEvents.h"
 #include "app/Random.h"
 #include "data/PlayerPrefs.h"
+#include "game/CannonLayer.h"
 #include "game/MissionSuc.h"
+#include "game/PlayStats.h"
 #include "tide/base/Log.h"
 #include "tide/scene/LabelAtlas.h"
 #include "tide/scene/Sprite.h"
@@ -157,7 +159,15 @@ void Mission::checkSuc() {
     for (int row = 0; row < kRows; ++row) {
         if (_counts[row] < target) return;
     }
-    if (Node* scene = getParent()) scene->addChild(MissionSuc::create(_level), 1000);
+    // Paid with the level's advance rather than when the pop-up goes: a room left or a game
+    // killed meanwhile would otherwise lose the reward of a level already stored as done.
+    const int done = _level;
+    const int coins = coinsFor(done);
+    CannonLayer::GameCoinRefresh(coins, true, false, 4);
+    CannonLayer::GameCoinZuanshi(coins / 10, 4);
+    PlayStats::current().bonus += coins;
+    PlayStats::current().missions += 1;
+    if (Node* scene = getParent()) scene->addChild(MissionSuc::create(done), 1000);
     nextMission();
 }
 

@@ -4,10 +4,8 @@
 
 #include "app/DigitLabel.h"
 #include "data/StaticFunc.h"
-#include "game/CannonLayer.h"
 #include "game/GameScene.h"
 #include "game/Mission.h"
-#include "game/PlayStats.h"
 #include "tide/actions/ActionEase.h"
 #include "tide/actions/ActionInterval.h"
 #include "tide/core/Director.h"
@@ -94,22 +92,5 @@ void MissionSuc::LvUpCD(float) {
     _ticks += 1;
     if (_ticks < 2) return;
     unschedule("LvUpCD");
-    pay();
     removeFromParent();
-}
-
-void MissionSuc::onExit() {
-    pay();
-    Layer::onExit();
-}
-
-void MissionSuc::pay() {
-    if (_paid) return;
-    _paid = true;
-    if (_kind > 10) return;
-    const int coins = Mission::coinsFor(_kind);
-    CannonLayer::GameCoinRefresh(coins, true, false, 4);
-    CannonLayer::GameCoinZuanshi(coins / 10, 4);
-    PlayStats::current().bonus += coins;
-    PlayStats::current().missions += 1;
 }

@@ -432,9 +432,7 @@ void HallBase::firstShow() {
         HallPanels::openUnasked(this, {"LoginReward", 1, 0});
         return;
     }
-    int now = GameClock::now();
-    if (StaticFunc::nowTime > 9999) now = StaticFunc::nowTime;
-    if (GameClock::duePassed(PlayerPrefs::getInt("prevTime"), now))
+    if (GameClock::duePassed(PlayerPrefs::getInt("prevTime"), StaticFunc::rewardTime()))
         HallPanels::openUnasked(this, {"LoginReward", days % 7 + 1, 0});
 }
 

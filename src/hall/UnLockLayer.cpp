@@ -43,7 +43,8 @@ bool UnLockLayer::init(int) {
     touch->setSwallowTouches(true);
     touch->onTouchBegan = [this](Touch* t, Event*) { return onTouchBegan(t->getLocation()); };
     touch->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t->getLocation()); };
-    touch->onTouchCancelled = [this](Touch* t, Event*) { onTouchEnded(t->getLocation()); };
+    // A cancelled touch (the window lost focus while a card was held) only lets go of the card.
+    touch->onTouchCancelled = [this](Touch*, Event*) { releaseCard(); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch,
                                                                                           this);
     return true;
@@ -94,11 +95,16 @@ bool UnLockLayer::onTouchBegan(const Vec2& location) {
     return true;
 }
 
-void UnLockLayer::onTouchEnded(const Vec2& location) {
-    if (_touched < 0) return;
+int UnLockLayer::releaseCard() {
     const int index = _touched;
     _touched = -1;
-    _cards[static_cast<size_t>(index)]->setCardScale(0.9f);
+    if (index >= 0) _cards[static_cast<size_t>(index)]->setCardScale(0.9f);
+    return index;
+}
+
+void UnLockLayer::onTouchEnded(const Vec2& location) {
+    const int index = releaseCard();
+    if (index < 0) return;
     if (std::fabs(location.x - _touchDown.x) < kTapSlop && !_busy) unlock(index);
 }
 

@@ -42,6 +42,9 @@ class UnLockLayer : public tide::Layer {
     bool isBusy() const { return _busy; }
 
   private:
+    // Lets go of the held card (back to its resting scale); returns its index, -1 for none.
+    int releaseCard();
+
     tide::Sprite* _panel = nullptr;
     tide::ui::ScrollView* _scroll = nullptr;
     tide::Node* _strip = nullptr;

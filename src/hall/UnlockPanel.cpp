@@ -1,5 +1,6 @@
 #include "hall/UnlockPanel.h"
 
+#include "app/InputGuards.h"
 #include "app/PopupPanel.h"
 #include "data/StaticFunc.h"
 #include "tide/actions/ActionInstant.h"
@@ -30,15 +31,21 @@ Sprite* build(Layer* screen, const char* title) {
     Sprite* heading = ShotKinds::pictureOrEmpty(title);
     heading->setPosition(size.width / 2, size.height);
     panel->addChild(heading, 100);
-    auto* exit = MenuItemSprite::create(
-        ShotKinds::pictureOrEmpty("common_exit.png"),
-        ShotKinds::pictureOrEmpty("common_exit_d.png"), [screen, panel](Ref* sender) {
-            StaticFunc::buttonSound();
-            if (auto* item = dynamic_cast<MenuItem*>(sender)) item->setEnabled(false);
-            panel->runAction(
-                Sequence::create(ScaleTo::create(0.1f, 1.05f), ScaleTo::create(0.2f, 0.1f)));
-            screen->runAction(Sequence::create(DelayTime::create(0.3f), RemoveSelf::create()));
-        });
+    auto* exit = MenuItemSprite::create(ShotKinds::pictureOrEmpty("common_exit.png"),
+                                        ShotKinds::pictureOrEmpty("common_exit_d.png"), nullptr);
+    // The button and the back key close the screen once: a second press while it shrinks away
+    // does nothing.
+    auto close = [screen, panel, exit] {
+        if (!exit->isEnabled()) return;
+        StaticFunc::buttonSound();
+        exit->setEnabled(false);
+        panel->runAction(
+            Sequence::create(ScaleTo::create(0.1f, 1.05f), ScaleTo::create(0.2f, 0.1f)));
+        screen->runAction(Sequence::create(DelayTime::create(0.3f), RemoveSelf::create()));
+    };
+    exit->setCallback([close](Ref*) { close(); });
+    // The screen is the topmost panel of the hall: the back key closes it, not the hall.
+    takeBackKey(screen, close);
     exit->setName(kExitName);
     Menu* menu = Menu::create();
     menu->setPosition(0, 0);

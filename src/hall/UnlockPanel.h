@@ -9,7 +9,8 @@ class Sprite;
 
 // The frame both unlocking screens of the hall open in: a dimmer, the panel "common_bg_style_1"
 // growing in at the screen's centre, a title on its top edge and the exit button that shrinks the
-// panel away and removes the screen. The screen's own touch listener swallows every touch.
+// panel away and removes the screen; the back key does what the exit button does, so it never
+// reaches the hall behind. The screen's own touch listener swallows every touch.
 namespace UnlockPanel {
 
 constexpr const char* kExitName = "exit";

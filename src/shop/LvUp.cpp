@@ -38,11 +38,12 @@ LvUp* LvUp::create(int kind, int number, int coins, int diamonds) {
     return createAutoreleased<LvUp>(kind, number, coins, diamonds);
 }
 
-bool LvUp::init(int kind_, int number, int coins, int diamonds) {
+bool LvUp::init(int kind_, int number_, int coins, int diamonds) {
     if (!Layer::init()) return false;
     visibleSize = Director::getInstance()->getVisibleSize();
     StaticFunc::playSound("lvup");
     kind = kind_;
+    number = number_;
     closeTicks = 2;
 
     LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, 120), 1024, 768);

@@ -15,8 +15,11 @@ class LvUp : public tide::Layer {
     void LvUpCD(float dt);
 
     int getKind() const { return kind; }
+    // The number it announces (kind 1 keeps it without showing it).
+    int getNumber() const { return number; }
 
     tide::Size visibleSize;
     int closeTicks = 2;
     int kind = 0;
+    int number = 0;
 };

@@ -82,6 +82,8 @@ bool Shop::init(int mode_, bool startAtDiamonds_) {
     listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
     listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
     listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    // A cancelled touch (the window lost focus while a card was held) only lets go of the card.
+    listener->onTouchCancelled = [this](Touch*, Event*) { releaseCard(); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                           this);
 
@@ -215,11 +217,17 @@ void Shop::onTouchEnded(Touch* touch, Event*) {
     if (mode >= 4) return;
     touchNow = touch->getLocation();
     tide::log("offset pos is %f ", touchNow.x);
+    const int item = releaseCard();
+    if (item < 0) return;
+    if (std::fabs(touchNow.x - touchDown.x) < kTapTravel) buyYuBi(item);
+}
+
+int Shop::releaseCard() {
     const int item = touchedCard;
     touchedCard = -1;
-    if (item < 0 || item >= static_cast<int>(cards.size())) return;
+    if (item < 0 || item >= static_cast<int>(cards.size())) return -1;
     cards[static_cast<size_t>(item)]->setScale(kCardScale);
-    if (std::fabs(touchNow.x - touchDown.x) < kTapTravel) buyYuBi(item);
+    return item;
 }
 
 void Shop::buyYuBiSuc(EventCustom* event) {

@@ -57,6 +57,8 @@ class Shop : public tide::Layer {
     void buildVipOffer();
     void buildStarterPanel();
     void buyDirect(int item);
+    // Lets go of the held card (back to its resting scale); returns its item, -1 for none.
+    int releaseCard();
 
     int mode = 1;
     bool startAtDiamonds = false;

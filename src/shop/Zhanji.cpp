@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/DigitLabel.h"
+#include "app/InputGuards.h"
 #include "app/PopupPanel.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
@@ -110,6 +111,8 @@ bool Zhanji::init() {
         return true;
     };
     director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    // Over the bag, the record is the topmost panel: the back key closes it and leaves the bag.
+    takeBackKey(this, [this] { exit(); });
     return true;
 }
 

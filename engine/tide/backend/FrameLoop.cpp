@@ -63,7 +63,7 @@ int FrameLoop::finish() {
     Director* director = Director::getInstance();
     // The scene still stands as the last frame drew it: a replacement waits for the next frame.
     if (!_config.screenshotPath.empty() &&
-        !ScreenshotCapture::saveRunningScene(_config.screenshotPath))
+        !ScreenshotCapture::saveRunningScene(_config.screenshotPath, _config.screenshotMode))
         status = 1;
     if (_config.stats) {
         const double perFrame = _frames > 0 ? _stepSeconds * 1000.0 / _frames : 0;

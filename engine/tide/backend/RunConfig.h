@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 
@@ -12,6 +14,8 @@ struct RunConfig {
     std::optional<int> frameLimit;
     // PNG of the last frame drawn, saved when the run stops; empty: none.
     std::string screenshotPath;
+    // The picture is the user's, not the game's private data: ordinary permissions.
+    mode_t screenshotMode = 0644;
     int windowWidth = 1024;
     int windowHeight = 576;
     bool fullscreen = false;
@@ -28,6 +32,8 @@ struct RunConfig {
     // Print how many frames ran and how long they took when the run stops.
     bool stats = false;
     std::string windowTitle = "Deepshot";
+    // A PNG for the window's icon; empty: SDL's own.
+    std::string iconPath;
 };
 
 }  // namespace tide

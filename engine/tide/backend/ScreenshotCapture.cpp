@@ -30,13 +30,13 @@ Image* ScreenshotCapture::renderRunningScene() {
     return renderer.createImage();
 }
 
-bool ScreenshotCapture::saveRunningScene(const std::string& path) {
+bool ScreenshotCapture::saveRunningScene(const std::string& path, mode_t mode) {
     Image* image = renderRunningScene();
     if (!image) {
         logError("screenshot: no scene is running, nothing to save to %s", path.c_str());
         return false;
     }
-    if (!image->saveToPNG(path)) {
+    if (!image->saveToPNG(path, mode)) {
         logError("screenshot: cannot write %s", path.c_str());
         return false;
     }

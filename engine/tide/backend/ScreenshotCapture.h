@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace tide {
@@ -12,8 +14,9 @@ class ScreenshotCapture {
   public:
     // The running scene as it stands now; null when no scene runs.
     static Image* renderRunningScene();
-    // Renders the running scene and writes it as a PNG; false (and a log line) on failure.
-    static bool saveRunningScene(const std::string& path);
+    // Renders the running scene and writes it as a PNG with the given permissions; false (and a
+    // log line) on failure.
+    static bool saveRunningScene(const std::string& path, mode_t mode = 0644);
 };
 
 }  // namespace tide

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -40,12 +41,26 @@ std::string format(const char* fmt, va_list args) {
     return std::string(buf.data(), static_cast<size_t>(n));
 }
 
+// "2027-01-04 19:40:01.123 ": when a line was written, in local time to the millisecond.
+std::string timeStamp() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::tm local{};
+    localtime_r(&now.tv_sec, &local);
+    char text[40];
+    const size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    std::snprintf(text + n, sizeof text - n, ".%03ld ", now.tv_nsec / 1000000);
+    return text;
+}
+
 void writeToFile(LogState& s, const std::string& line) {
     if (!s.file || s.fileBytes > s.maxFileBytes) return;
-    s.fileBytes += static_cast<long>(line.size()) + 1;
+    const std::string stamp = timeStamp();
+    s.fileBytes += static_cast<long>(stamp.size() + line.size()) + 1;
     if (s.fileBytes > s.maxFileBytes) {
         std::fputs("(the log of this run stops here: it has grown too long)\n", s.file);
     } else {
+        std::fputs(stamp.c_str(), s.file);
         std::fputs(line.c_str(), s.file);
         std::fputc('\n', s.file);
     }
@@ -92,7 +107,7 @@ void emit(const std::string& raw, bool error) {
         return;
     }
     writeToFile(s, line);
-    if (s.toStderr || error || !s.file) std::fprintf(stderr, "%s\n", line.c_str());
+    if (s.toStderr || error) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 using LogSink = std::function<void(const std::string& line)>;
 void setLogSink(LogSink sink);
 
-// The log of a run kept in a file: the previous runs' files move to path.1 .. path.(keep - 1)
+// The log of a run kept in a file, each line after its local time to the millisecond
+// ("2027-01-04 19:40:01.123 "): the previous runs' files move to path.1 .. path.(keep - 1)
 // (older ones go), and one run writes at most maxBytes. False when the file cannot be opened;
 // the log then stays where it was.
 bool openLogFile(const std::string& path, int keep = 3, long maxBytes = 4L << 20);

@@ -340,6 +340,8 @@ bool FileUtils::replaceFile(const uint8_t* data, size_t size, const std::string&
         path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1));
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) return false;
+    // The mode asked for, whatever the process umask keeps back.
+    ::fchmod(fd, mode);
     bool ok = writeAll(fd, data, size) && (!syncNow || ::fsync(fd) == 0);
     int error = errno;
     if (::close(fd) != 0 && ok) {

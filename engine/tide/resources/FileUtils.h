@@ -57,6 +57,8 @@ class FileUtils {
     // existing one that others may write to is used, with one warning in the log.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
+    // $XDG_DATA_HOME/deepshot/, else ~/.local/share/deepshot/ (nothing is created).
+    static std::string defaultWritablePath();
 
     // Replace the file atomically: the bytes go to a temporary file beside it ("<file>.tmp.<pid>.
     // <n>"), are synced, and the temporary is renamed over the target, after which the directory
@@ -104,7 +106,6 @@ class FileUtils {
 
   private:
     FileUtils();
-    static std::string defaultWritablePath();
     bool replaceFile(const uint8_t* data, size_t size, const std::string& path, mode_t mode,
                      bool syncNow) const;
     void syncWrittenFiles();

@@ -101,9 +101,9 @@ std::vector<uint8_t> Image::encodeToPNG() const {
     return out;
 }
 
-bool Image::saveToPNG(const std::string& path) const {
+bool Image::saveToPNG(const std::string& path, mode_t mode) const {
     std::vector<uint8_t> png = encodeToPNG();
-    return !png.empty() && FileUtils::getInstance()->writeDataToFile(png, path);
+    return !png.empty() && FileUtils::getInstance()->writeDataToFile(png, path, mode);
 }
 
 }  // namespace tide

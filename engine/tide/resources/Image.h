@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,7 +29,7 @@ class Image : public Ref {
     // The picture as PNG bytes (empty when there is no picture); saveToPNG replaces the file
     // atomically.
     std::vector<uint8_t> encodeToPNG() const;
-    bool saveToPNG(const std::string& path) const;
+    bool saveToPNG(const std::string& path, mode_t mode = 0600) const;
 
   private:
     int _width = 0;

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "tide/base/Log.h"
@@ -12,6 +15,28 @@ namespace tide {
 
 namespace {
 constexpr int kChannels = 32;
+
+// ALSA and the sound servers print their own complaints on standard error when there is no
+// device; the game says it in one log line instead, so the terminal stays quiet while the
+// device opens.
+class QuietStandardError {
+  public:
+    QuietStandardError() : _saved(::dup(STDERR_FILENO)) {
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (_saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStandardError() {
+        if (_saved < 0) return;
+        ::dup2(_saved, STDERR_FILENO);
+        ::close(_saved);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  private:
+    int _saved;
+};
 
 int mixerVolume(float v) {
     return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME);
@@ -44,19 +69,27 @@ Sound* loadCached(std::unordered_map<std::string, Sound*>& cache, const std::str
 
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open() {
     std::unique_ptr<SdlMixerAudioBackend> backend(new SdlMixerAudioBackend());
-    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            log("audio: cannot start SDL audio: %s", SDL_GetError());
-            return nullptr;
+    std::string failure;
+    {
+        QuietStandardError quiet;
+        if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+                failure = SDL_GetError();
+            else
+                backend->_subsystemStarted = true;
         }
-        backend->_subsystemStarted = true;
+        if (failure.empty()) {
+            Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+                failure = Mix_GetError();
+                Mix_Quit();
+                if (backend->_subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                backend->_subsystemStarted = false;
+            }
+        }
     }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("audio: cannot open the audio device: %s", Mix_GetError());
-        Mix_Quit();
-        if (backend->_subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        backend->_subsystemStarted = false;
+    if (!failure.empty()) {
+        log("audio: no sound device (%s); playing silently", failure.c_str());
         return nullptr;
     }
     Mix_AllocateChannels(kChannels);

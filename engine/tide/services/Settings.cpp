@@ -3,8 +3,10 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -40,6 +42,88 @@ bool parseInt(const std::string& text, int& out) {
     if (errno != 0 || *end != '\0' || v < INT_MIN || v > INT_MAX) return false;
     out = static_cast<int>(v);
     return true;
+}
+
+// What a key's value must be. A value that fails its kind stops the run (exit status 2): a
+// setting that is silently ignored is worse than one refused.
+struct KnownKey {
+    const char* name;
+    enum Kind { Text, Address, Number, Switch, Choice } kind;
+    int min = 0, max = 0;                // Number
+    std::vector<std::string> choices{};  // Choice
+};
+
+const std::vector<KnownKey>& knownKeys() {
+    static const std::vector<KnownKey> keys = {
+        {Settings::kGameDataServer, KnownKey::Address},
+        {Settings::kAccountServer, KnownKey::Address},
+        {Settings::kWebShopServer, KnownKey::Address},
+        {Settings::kHttpTimeoutSeconds, KnownKey::Number, 1, 3600},
+        {Settings::kServerCaFile, KnownKey::Text},
+        {Settings::kStorePageUrl, KnownKey::Text},
+        {Settings::kBuiltInRedeemCode, KnownKey::Text},
+        {Settings::kAutoplayRedeemCode, KnownKey::Text},
+        {Settings::kStore, KnownKey::Choice, 0, 0, {"", "sandbox"}},
+        {Settings::kWindowDrawing, KnownKey::Choice, 0, 0, {"", "gpu", "software"}},
+        {Settings::kWindowWidth, KnownKey::Number, 1, 16384},
+        {Settings::kWindowHeight, KnownKey::Number, 1, 16384},
+        {Settings::kWindowX, KnownKey::Number, INT_MIN, INT_MAX},
+        {Settings::kWindowY, KnownKey::Number, INT_MIN, INT_MAX},
+        {Settings::kPauseOnFocusLoss, KnownKey::Switch},
+        {Settings::kBalanceJournal, KnownKey::Text},
+    };
+    return keys;
+}
+
+bool isSwitchText(const std::string& v) {
+    for (const char* word : {"1", "true", "yes", "on", "0", "false", "no", "off"})
+        if (v == word) return true;
+    return false;
+}
+
+// Empty when `value` suits `key`, else what is wrong with it.
+std::string valueProblem(const KnownKey& key, const std::string& value) {
+    int number = 0;
+    switch (key.kind) {
+        case KnownKey::Text:
+            return "";
+        case KnownKey::Address:
+            if (value.empty() || value.rfind("http://", 0) == 0 || value.rfind("https://", 0) == 0)
+                return "";
+            return "an http:// or https:// address (or empty)";
+        case KnownKey::Number:
+            if (parseInt(value, number) && number >= key.min && number <= key.max) return "";
+            if (key.min == INT_MIN) return "a whole number";
+            return "a whole number from " + std::to_string(key.min) + " to " +
+                   std::to_string(key.max);
+        case KnownKey::Switch:
+            return isSwitchText(value) ? "" : "true or false";
+        case KnownKey::Choice: {
+            std::string list;
+            for (const std::string& choice : key.choices) {
+                if (value == choice) return "";
+                if (!list.empty()) list += ", ";
+                list += choice.empty() ? "empty" : "\"" + choice + "\"";
+            }
+            return "one of " + list;
+        }
+    }
+    return "";
+}
+
+size_t editDistance(const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
 }
 
 }  // namespace
@@ -173,6 +257,43 @@ bool Settings::remember(const std::map<std::string, std::string>& values) {
         return false;
     }
     return true;
+}
+
+std::string Settings::nearestKnownKey(const std::string& key) {
+    std::string nearest;
+    size_t best = SIZE_MAX;
+    for (const KnownKey& known : knownKeys()) {
+        const size_t distance = editDistance(key, known.name);
+        if (distance < best) {
+            best = distance;
+            nearest = known.name;
+        }
+    }
+    return nearest;
+}
+
+Settings::Problems Settings::check() const {
+    Problems problems;
+    const auto examine = [&](const std::map<std::string, std::string>& values,
+                             const std::string& where) {
+        for (const auto& [key, value] : values) {
+            const auto known = std::find_if(knownKeys().begin(), knownKeys().end(),
+                                            [&](const KnownKey& k) { return key == k.name; });
+            if (known == knownKeys().end()) {
+                problems.unknownKeys.push_back(where + ": unknown setting \"" + printable(key) +
+                                               "\" (did you mean \"" + nearestKnownKey(key) +
+                                               "\"?); ignored");
+                continue;
+            }
+            const std::string wanted = valueProblem(*known, value);
+            if (!wanted.empty())
+                problems.badValues.push_back(where + ": the setting " + key + " must be " + wanted +
+                                             ", not \"" + printable(value) + "\"");
+        }
+    };
+    examine(_fileValues, _path.empty() ? "settings.json" : _path);
+    examine(_overrides, "--set");
+    return problems;
 }
 
 bool Settings::applyOverride(const std::string& assignment) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace tide {
 
@@ -34,6 +35,24 @@ class Settings {
     // What draws the window: "gpu", "software", or (anything else) software only where the
     // machine shows no graphics card.
     static constexpr const char* kWindowDrawing = "window_drawing";
+    // The desktop's store: "sandbox" for the test store, empty for none.
+    static constexpr const char* kStore = "store";
+    // A redeem code the built-in player tries after the built-in one.
+    static constexpr const char* kAutoplayRedeemCode = "autoplay_redeem_code";
+    // A file that every coin balance the game reaches is appended to (for crash tests).
+    static constexpr const char* kBalanceJournal = "balance_journal";
+
+    // What check() finds: values that cannot be used (the run stops) and keys nobody reads
+    // (a warning naming the nearest known key), each one sentence naming where it came from.
+    struct Problems {
+        std::vector<std::string> badValues;
+        std::vector<std::string> unknownKeys;
+    };
+    // Every value from the file and the command line against the table of known keys and their
+    // types (settings.json's keys are listed in Settings.cpp).
+    Problems check() const;
+    // The known key closest to `key` by edit distance.
+    static std::string nearestKnownKey(const std::string& key);
 
     static Settings* getInstance();
 

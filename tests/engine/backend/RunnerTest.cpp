@@ -203,11 +203,12 @@ TEST(DeepshotProgramTest, HeadlessRunSavesAScreenshotAndBadOptionsAreRefused) {
     EXPECT_EQ(image->getWidth(), 1024);
     EXPECT_EQ(image->getHeight(), 576);
 
-    // The window runs on SDL's dummy video driver here (the tests set it); its capture is the
-    // same software picture, as tall as the window's shape gives.
+    // The capture is as tall as the window's shape gives. (A window cannot be opened here: on
+    // SDL's dummy video driver, which the tests set, the program refuses to open one.)
     std::string windowShot = dir.file("window.png");
-    EXPECT_EQ(runDeepshot("--frames 3 --window 800x600 --mute --screenshot " + windowShot +
-                          " --data-dir " + dir.path() + " --assets " DEEPSHOT_ASSETS_DIR),
+    EXPECT_EQ(runDeepshot("--headless --frames 3 --window 800x600 --mute --screenshot " +
+                          windowShot + " --data-dir " + dir.path() +
+                          " --assets " DEEPSHOT_ASSETS_DIR),
               0);
     Image* windowImage = Image::create();
     ASSERT_TRUE(windowImage->initWithImageFile(windowShot));

@@ -110,3 +110,66 @@ TEST_F(SettingsTest, RememberedValuesReachTheFileAndAMalformedFileIsLeftAlone) {
     EXPECT_EQ(tide::FileUtils::getInstance()->getStringFromFile(path), "{not json");
     s->reset();
 }
+
+TEST_F(SettingsTest, EveryKnownKeyChecksItsValueAtTheEdges) {
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* wanted;  // empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {"http_timeout_seconds", "1", ""},
+        {"http_timeout_seconds", "3600", ""},
+        {"http_timeout_seconds", "0", "a whole number from 1 to 3600"},
+        {"http_timeout_seconds", "3601", "a whole number from 1 to 3600"},
+        {"http_timeout_seconds", "10.5", "a whole number from 1 to 3600"},
+        {"window_width", "16384", ""},
+        {"window_width", "16385", "a whole number from 1 to 16384"},
+        {"window_x", "-40", ""},
+        {"window_x", "left", "a whole number"},
+        {"pause_on_focus_loss", "off", ""},
+        {"pause_on_focus_loss", "TRUE", "true or false"},
+        {"game_data_server", "", ""},
+        {"account_server", "https://accounts.example:8443", ""},
+        {"web_shop_server", "shop.example", "an http:// or https:// address (or empty)"},
+        {"store", "", ""},
+        {"store", "sandbox", ""},
+        {"store", "live", "one of empty, \"sandbox\""},
+        {"window_drawing", "software", ""},
+        {"window_drawing", "opengl", "one of empty, \"gpu\", \"software\""},
+        {"builtin_redeem_code", "anything at all", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        settings->reset();
+        settings->set(c.key, c.value);
+        const Settings::Problems problems = settings->check();
+        EXPECT_TRUE(problems.unknownKeys.empty());
+        if (*c.wanted == '\0') {
+            EXPECT_TRUE(problems.badValues.empty());
+        } else {
+            ASSERT_EQ(problems.badValues.size(), 1u);
+            EXPECT_EQ(problems.badValues[0], std::string("--set: the setting ") + c.key +
+                                                 " must be " + c.wanted + ", not \"" + c.value +
+                                                 "\"");
+        }
+    }
+}
+
+TEST_F(SettingsTest, UnknownKeysAreNamedWithTheNearestKnownOneWhereverTheyCameFrom) {
+    const std::string path = tmp.file("settings.json");
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(
+        "{\"http_timeout\": 5, \"account_server\": \"ftp://x\"}", path));
+    ASSERT_TRUE(settings->loadFromFile(path));
+    settings->set("Store", "sandbox");
+    const Settings::Problems problems = settings->check();
+    EXPECT_EQ(problems.unknownKeys,
+              (std::vector<std::string>{
+                  path + ": unknown setting \"http_timeout\" (did you mean "
+                         "\"http_timeout_seconds\"?); ignored",
+                  "--set: unknown setting \"Store\" (did you mean \"store\"?); ignored"}));
+    EXPECT_EQ(problems.badValues,
+              (std::vector<std::string>{path + ": the setting account_server must be an http:// "
+                                               "or https:// address (or empty), not \"ftp://x\""}));
+    EXPECT_EQ(Settings::nearestKnownKey("window_hight"), "window_height");
+}

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <set>
@@ -109,8 +110,10 @@ std::string preferencesCheck(const std::string& path) {
 // start finds must be a balance the game really reached (the journal lists every balance it
 // had). A kill costs at most the balances of the moment before it; a power cut could cost those
 // not yet synced, up to FileUtils' sync interval (2 s), which this test cannot produce.
+// DEEPSHOT_CRASH_KILLS sets the number of kills (scripts/crash-test runs a thousand).
 TEST(CrashSafetyTest, KilledAtRandomMomentsTheGameKeepsWholeFilesAndARealBalance) {
-    constexpr int kKills = 50;
+    const char* asked = std::getenv("DEEPSHOT_CRASH_KILLS");
+    const int kKills = asked && std::atoi(asked) > 0 ? std::atoi(asked) : 50;
     deepshot::test::TempDataDir dir;
     const std::string journal = dir.file("balances.journal");
     std::mt19937 random(21);

@@ -194,13 +194,26 @@ TEST_F(StartupTest, SecondStartSkipsTheFirstRunAndTheArchiveCopy) {
     StaticFunc::getInstance()->setFileData("quzer.txt", 5120);
     PlayerPrefs::setString("player_name", "Renamed");
     PlayerPrefs::flush();
-    writeBytes(deepshot::test::testAssetsDir() + "mimi.zip", archiveBytes("ARCHIVE-2"));
     deepshot::test::LogCapture log;
     startGame();
     EXPECT_EQ(fileBytes(data.file("mimi.zip")), first);
     EXPECT_FALSE(log.contains("zipcpy"));
     EXPECT_EQ(StaticFunc::getInstance()->getFileData("quzer.txt"), 5120);
     EXPECT_EQ(PlayerPrefs::getString("player_name"), "Renamed");
+}
+
+TEST_F(StartupTest, AnUpgradedPacksArchiveReplacesTheCopyAndKeepsTheProgress) {
+    writeBytes(deepshot::test::testAssetsDir() + "mimi.zip", archiveBytes("ARCHIVE-1"));
+    startGame();
+    StaticFunc::getInstance()->setFileData("quzer.txt", 5120);
+    // The same size, other fish: the bytes decide, not the length.
+    const std::string upgraded = archiveBytes("ARCHIVE-2");
+    writeBytes(deepshot::test::testAssetsDir() + "mimi.zip", upgraded);
+    deepshot::test::LogCapture log;
+    startGame();
+    EXPECT_EQ(fileBytes(data.file("mimi.zip")), upgraded);
+    EXPECT_TRUE(log.contains("differs from the installed copy; replaced from the asset pack"));
+    EXPECT_EQ(StaticFunc::getInstance()->getFileData("quzer.txt"), 5120);
 }
 
 TEST_F(StartupTest, ADamagedArchiveInTheDataDirectoryIsReplacedFromThePack) {

@@ -15,6 +15,7 @@
 #include "support/LogCapture.h"
 #include "tide/core/EventCustom.h"
 #include "tide/scene/LabelAtlas.h"
+#include "tide/services/UserDefault.h"
 
 using tide::Vec2;
 
@@ -101,6 +102,23 @@ TEST_F(MissionsTest, TheDayResetsOnlyWhenAPanelIsMadeAfterMidnight) {
     EXPECT_EQ(PlayerPrefs::getInt("missionTime"), GameClock::nextMidnight(kNoon + kDay));
 }
 
+// "missionTime" holds the coming midnight: the set starts again only once it has passed.
+TEST_F(MissionsTest, TheDailyResetComesOnlyAfterTheStoredMidnight) {
+    const struct {
+        int storedAhead;  // "missionTime" - now
+        bool reset;
+    } cases[] = {{1, false}, {0, false}, {-1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.storedAhead);
+        storeSet(4, {2, 9, 15}, {3, 0, 0});
+        PlayerPrefs::setInt("missionTime", GameClock::now() + c.storedAhead);
+        freshScene();
+        ASSERT_NE(scene->mission, nullptr);
+        EXPECT_EQ(scene->mission->level(), c.reset ? 1 : 4);
+        EXPECT_EQ(scene->mission->caught(0), c.reset ? 0 : 3);
+    }
+}
+
 TEST_F(MissionsTest, ACompleteRowIgnoresItsKindAndLabelsShowCaughtAndTarget) {
     storeSet(1, {2, 9, 15}, {6, 0, 0});
     freshScene();
@@ -109,6 +127,8 @@ TEST_F(MissionsTest, ACompleteRowIgnoresItsKindAndLabelsShowCaughtAndTarget) {
     EXPECT_EQ(m->caught(0), 6);
     EXPECT_EQ(PlayerPrefs::getInt("fishNum1"), 6);
     m->changeMisson(9);
+    EXPECT_EQ(PlayerPrefs::getInt("fishNum2"), 1);
+    EXPECT_EQ(tide::UserDefault::getInstance()->pendingWrites(), 0u) << "each count is flushed";
     m->changeMisson(30);  // no row of that kind
     EXPECT_EQ(m->caught(1), 1);
     EXPECT_EQ(m->progress(0).label->getString(), "6:6");
@@ -116,22 +136,39 @@ TEST_F(MissionsTest, ACompleteRowIgnoresItsKindAndLabelsShowCaughtAndTarget) {
     EXPECT_TRUE(popups().empty());
 }
 
-TEST_F(MissionsTest, FiveLevelsPayEighteenHundredCoinsAndOneHundredEightyDiamondsADay) {
-    const int coins = file("quzer.txt");
-    const int diamonds = file("quzopl.txt");
+TEST_F(MissionsTest, EachLevelWantsItsCountAndPaysItsRewardAsItAdvances) {
+    const struct {
+        int target;
+        int coins;
+    } levels[] = {{6, 100}, {8, 200}, {10, 300}, {15, 500}, {20, 700}};
     Mission* m = scene->mission;
     ASSERT_NE(m, nullptr);
     for (int level = 1; level <= 5; ++level) {
+        SCOPED_TRACE(level);
+        const auto& expected = levels[level - 1];
         ASSERT_EQ(scene->mission, m);
         ASSERT_EQ(m->level(), level);
+        EXPECT_EQ(Mission::targetFor(level), expected.target);
+        EXPECT_EQ(Mission::coinsFor(level), expected.coins);
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_EQ(m->progress(row).label->getString(), "0:" + std::to_string(expected.target));
+        }
+        const int coins = file("quzer.txt");
+        const int diamonds = file("quzopl.txt");
         completeLevel(m);
+        // Paid at once, with the level's advance, not when the pop-up goes.
+        EXPECT_EQ(file("quzer.txt"), coins + expected.coins);
+        EXPECT_EQ(file("quzopl.txt"), diamonds + expected.coins / 10);
+        EXPECT_EQ(PlayerPrefs::getInt("missionLevel"), level + 1);
         ASSERT_EQ(popups().size(), 1u);
         EXPECT_EQ(popups()[0]->getKind(), level);
-        driver.step(60 * 3);
-        EXPECT_TRUE(popups().empty()) << "it pays after 2.6 s and goes";
+        // The pop-up goes on its timer's second run, 2.6 s (156 frames) after it opened.
+        driver.step(150);
+        EXPECT_EQ(popups().size(), 1u) << "still there at 2.5 s";
+        driver.step(10);
+        EXPECT_TRUE(popups().empty()) << "gone by 2.67 s";
+        EXPECT_EQ(file("quzer.txt"), coins + expected.coins) << "and paid nothing more";
     }
-    EXPECT_EQ(file("quzer.txt"), coins + 1800);
-    EXPECT_EQ(file("quzopl.txt"), diamonds + 180);
     EXPECT_EQ(PlayStats::current().missions, 5);
     EXPECT_EQ(PlayStats::current().bonus, 1800);
     EXPECT_EQ(done, std::vector<int>{1});
@@ -150,6 +187,43 @@ TEST_F(MissionsTest, ALevelLeftDuringItsPopUpIsPaidOnce) {
     EXPECT_EQ(file("quzer.txt"), coins + 100);
     EXPECT_EQ(PlayStats::current().missions, 1);
     EXPECT_EQ(PlayerPrefs::getInt("missionLevel"), 2);
+}
+
+// A set stored with every count at its target (the game ended between a catch's count and the
+// level's advance, or the file was edited) completes when its panel is built.
+TEST_F(MissionsTest, AStoredCompleteSetCompletesWhenThePanelIsBuilt) {
+    const struct {
+        const char* label;
+        int level;
+        int counts[3];
+        int levelAfter;
+        int coins;
+        bool panel;
+    } cases[] = {
+        {"level 2 at its targets", 2, {8, 8, 8}, 3, 200, true},
+        {"counts beyond the targets", 1, {9, 6, 40}, 2, 100, true},
+        {"the day's last level", 5, {20, 20, 20}, 6, 700, false},
+        {"one count short", 3, {10, 9, 10}, 3, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        storeSet(c.level, {2, 9, 15}, c.counts);
+        const int coins = file("quzer.txt");
+        const int diamonds = file("quzopl.txt");
+        freshScene();
+        EXPECT_EQ(PlayerPrefs::getInt("missionLevel"), c.levelAfter);
+        EXPECT_EQ(file("quzer.txt"), coins + c.coins);
+        EXPECT_EQ(file("quzopl.txt"), diamonds + c.coins / 10);
+        EXPECT_EQ(scene->mission != nullptr, c.panel);
+        if (scene->mission) {
+            EXPECT_EQ(scene->mission->level(), c.levelAfter);
+        }
+        const std::vector<MissionSuc*> shown = popups();
+        ASSERT_EQ(shown.size(), c.coins ? 1u : 0u);
+        if (c.coins) {
+            EXPECT_EQ(shown[0]->getKind(), c.level);
+        }
+    }
 }
 
 TEST_F(MissionsTest, AStoredSetThatCannotBeRightIsMendedBeforeUse) {
@@ -181,11 +255,29 @@ TEST_F(MissionsTest, AStoredSetThatCannotBeRightIsMendedBeforeUse) {
 }
 
 TEST_F(MissionsTest, BossTargetsGrowWithTheOpenRooms) {
-    EXPECT_EQ(BossMission::targetFor(1), 1);
-    EXPECT_EQ(BossMission::targetFor(4), 2);
-    EXPECT_EQ(BossMission::targetFor(10), 4);
+    const int targets[] = {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4};  // (rooms + 2) / 3 for 1..11 rooms
+    for (int rooms = 1; rooms <= 11; ++rooms) {
+        EXPECT_EQ(BossMission::targetFor(rooms), targets[rooms - 1]) << rooms;
+    }
     PlayerPrefs::setInt("unlockRoomNum", 12);
     EXPECT_EQ(BossMission::create(), nullptr);
+}
+
+// The boss mission stands only in the newest room, and only while a room is left to open.
+TEST_F(MissionsTest, TheBossMissionStandsInTheNewestRoomUpToTheEleventh) {
+    const struct {
+        int unlocked;
+        int room;  // HallBase::RoomType, 0-based
+        bool shown;
+    } cases[] = {{5, 4, true}, {5, 3, false}, {5, 5, false}, {11, 10, true}, {12, 11, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.unlocked) + " rooms, in room " + std::to_string(c.room + 1));
+        PlayerPrefs::setInt("unlockRoomNum", c.unlocked);
+        HallBase::RoomType = c.room;
+        freshScene();
+        EXPECT_EQ(scene->bossMission != nullptr, c.shown);
+    }
+    HallBase::RoomType = 0;
 }
 
 TEST_F(MissionsTest, TheNewestRoomsOddBossOpensTheNextRoom) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HallFixture.h"
@@ -13,6 +14,7 @@
 #include "hall/UnlockWeaponRoom.h"
 #include "shop/LvUp.h"
 #include "support/LogCapture.h"
+#include "tide/core/EventKeyboard.h"
 #include "tide/scene/Label.h"
 #include "tide/scene/LabelAtlas.h"
 #include "tide/scene/MenuItem.h"
@@ -74,10 +76,13 @@ class UnlockScreensTest : public HallTest {
         if (found.empty() || !found.back()->lineLabel) return "";
         return found.back()->lineLabel->getString();
     }
-    size_t levelPopups() {
+    // The level-up pop-ups open now, as (kind, number) pairs.
+    std::vector<std::pair<int, int>> levelPopups() {
         std::vector<LvUp*> found;
         deepshot::test::collect(director()->getRunningScene(), &found);
-        return found.size();
+        std::vector<std::pair<int, int>> shown;
+        for (LvUp* popup : found) shown.emplace_back(popup->getKind(), popup->getNumber());
+        return shown;
     }
     // The screen point of the centre of card `index` of the unlocking strip.
     static Vec2 cardPoint(UnLockLayer* screen, int index) {
@@ -104,7 +109,8 @@ TEST_F(UnlockScreensTest, OnlyTheNextMultiplierUnlocksAndOnlyWithLevelAndDiamond
     EXPECT_EQ(file("quzopl.txt"), 1000 - 40) << "the hall takes the price";
     EXPECT_EQ(PlayStats::current().unlocks, 1);
     wait(0.6f);
-    EXPECT_EQ(levelPopups(), 1u);
+    EXPECT_EQ(levelPopups(), (std::vector<std::pair<int, int>>{{1, 4}}))
+        << "a multiplier pop-up with the new count";
     EXPECT_FALSE(screen->getCards()[3]->getIsLock());
     EXPECT_FALSE(screen->isBusy());
 
@@ -140,30 +146,85 @@ TEST_F(UnlockScreensTest, OnlyTheNextMultiplierUnlocksAndOnlyWithLevelAndDiamond
 }
 
 TEST_F(UnlockScreensTest, CardsAreTappedInsideTheWindowAndNotDraggedOrTappedTwice) {
+    setFile("gameMaxPao.txt", 2);
     HallBase* hall = openHall();
     UnLockLayer* screen = openScreen<UnLockLayer>(hall, &HallBase::unlock);
     ASSERT_NE(screen, nullptr);
-    const Vec2 card3 = cardPoint(screen, 3) - Vec2(40, 0);  // its part inside the window
-    drag(card3, card3 + Vec2(8, 0));
+    const Vec2 card2 = cardPoint(screen, 2);
+    drag(card2, card2 + Vec2(8, 0));
     wait(0.5f);
-    EXPECT_EQ(file("gameMaxPao.txt"), 3) << "an 8-point move scrolls";
+    EXPECT_EQ(file("gameMaxPao.txt"), 2) << "an 8-point move scrolls";
 
-    driver.tap(card3);
-    EXPECT_EQ(file("gameMaxPao.txt"), 4);
+    driver.tap(card2);
+    EXPECT_EQ(file("gameMaxPao.txt"), 3);
     driver.step(5);
-    driver.tap(card3 + Vec2(10, 0));
-    EXPECT_EQ(file("gameMaxPao.txt"), 4) << "busy for half a second";
+    // Card 3 is the next to buy now, and the level and the diamonds allow it: only the running
+    // unlock keeps the tap from buying it.
+    const Vec2 card3 = cardPoint(screen, 3) - Vec2(40, 0);  // its part inside the window
+    ASSERT_EQ(screen->cardAt(card3), 3);
+    driver.tap(card3);
+    EXPECT_EQ(file("gameMaxPao.txt"), 3) << "busy for half a second";
+    EXPECT_EQ(file("quzopl.txt"), 1000 - 30);
+    wait(0.8f);
+    driver.tap(cardPoint(screen, 3));
+    EXPECT_EQ(file("gameMaxPao.txt"), 4) << "and no longer";
     wait(0.8f);
 
-    // The strip moved on by one card; card 5, the next to buy, stands beyond the window's right
-    // edge: a tap there buys nothing.
-    setFile("gameMaxPao.txt", 5);
-    const Vec2 card5 = cardPoint(screen, 5);
-    EXPECT_EQ(screen->cardAt(card5), -1);
-    driver.tap(card5);
+    // The strip moved on by a card per unlock; card 6, the next to buy, stands beyond the
+    // window's right edge: a tap there buys nothing.
+    setFile("gameMaxPao.txt", 6);
+    const Vec2 card6 = cardPoint(screen, 6);
+    EXPECT_EQ(screen->cardAt(card6), -1);
+    driver.tap(card6);
     wait(0.6f);
-    EXPECT_EQ(file("gameMaxPao.txt"), 5);
-    EXPECT_EQ(screen->cardAt(cardPoint(screen, 4)), 4);
+    EXPECT_EQ(file("gameMaxPao.txt"), 6);
+    EXPECT_EQ(screen->cardAt(cardPoint(screen, 5)), 5);
+}
+
+// Focus lost while a card is held cancels the touch: the card is let go and nothing is bought.
+TEST_F(UnlockScreensTest, ACancelledTouchBuysNothing) {
+    HallBase* hall = openHall();
+    UnLockLayer* screen = openScreen<UnLockLayer>(hall, &HallBase::unlock);
+    ASSERT_NE(screen, nullptr);
+    const Vec2 card3 = cardPoint(screen, 3) - Vec2(40, 0);
+    driver.touchBegan(card3);
+    driver.step();
+    EXPECT_FLOAT_EQ(screen->getCards()[3]->getCardScale(), 1.0f);
+    driver.touchCancelled(card3);
+    wait(0.6f);
+    EXPECT_EQ(file("gameMaxPao.txt"), 3);
+    EXPECT_EQ(file("quzopl.txt"), 1000);
+    EXPECT_FLOAT_EQ(screen->getCards()[3]->getCardScale(), 0.9f);
+    driver.tap(card3);
+    EXPECT_EQ(file("gameMaxPao.txt"), 4) << "the next tap buys as ever";
+}
+
+// The unlocking screens are the hall's topmost panel: the back key closes them as their exit
+// button does, and only the next one leaves the hall.
+TEST_F(UnlockScreensTest, TheBackKeyClosesTheScreenAndNotTheHall) {
+    for (void (HallBase::*press)() : {&HallBase::unlock, &HallBase::jineng}) {
+        HallBase* hall = openHall();
+        (hall->*press)();
+        wait(0.4f);
+        std::vector<UnLockLayer*> unlock;
+        std::vector<UnlockWeapon*> weapons;
+        deepshot::test::collect(hall, &unlock);
+        deepshot::test::collect(hall, &weapons);
+        ASSERT_EQ(unlock.size() + weapons.size(), 1u);
+        driver.pressKey(tide::EventKeyboard::KeyCode::KEY_BACK);
+        driver.pressKey(tide::EventKeyboard::KeyCode::KEY_BACK);  // while it shrinks: nothing more
+        wait(0.4f);
+        EXPECT_EQ(deepshot::test::runningLayer<HallBase>(director()), hall) << "still in the hall";
+        unlock.clear();
+        weapons.clear();
+        deepshot::test::collect(hall, &unlock);
+        deepshot::test::collect(hall, &weapons);
+        EXPECT_EQ(unlock.size() + weapons.size(), 0u) << "the screen closed";
+    }
+    driver.pressKey(tide::EventKeyboard::KeyCode::KEY_BACK);
+    driver.step(2);
+    EXPECT_EQ(deepshot::test::runningLayer<HallBase>(director()), nullptr)
+        << "with nothing over it, the hall's own back key leaves";
 }
 
 TEST_F(UnlockScreensTest, TheExitButtonClosesTheScreen) {
@@ -222,7 +283,8 @@ TEST_F(UnlockScreensTest, TwoUpgradesReachTheTopAndTheButtonGreysOut) {
     EXPECT_EQ(file("typeFanWei.txt"), 5);
     EXPECT_EQ(file("quzopl.txt"), 5000);
     EXPECT_EQ(PlayStats::current().upgrades, 2);
-    EXPECT_EQ(levelPopups(), 2u);
+    EXPECT_EQ(levelPopups(), (std::vector<std::pair<int, int>>{{3, 2}, {3, 3}}))
+        << "the upgrade pop-ups name the tier reached, not the level";
     EXPECT_EQ(file("typeJiGuang.txt"), 1) << "the laser was not touched";
 }
 
@@ -251,13 +313,21 @@ TEST_F(UnlockScreensTest, UpgradesWantLevelThreeAndOfferTheShopWhenDiamondsAreSh
     EXPECT_EQ(HallPanels::lastRequest().flag, 1);
 }
 
-TEST_F(UnlockScreensTest, AStoredLevelOutsideOneToFiveCountsAsTheNearest) {
+TEST_F(UnlockScreensTest, TheStoredLevelSetsTheButtonAndAnOutOfRangeOneCountsAsTheNearest) {
     const struct {
         int stored;
         int shown;
+        const char* picture;  // the upgrade button as the screen opens
+        const char* price;
         int after;  // the file after one upgrade
         int paid;
-    } cases[] = {{0, 1, 3, 300}, {4, 4, 5, 500}, {7, 5, 7, 0}};
+    } cases[] = {
+        {0, 1, "unlock_btn.png", "300", 3, 300},
+        {3, 3, "unlock_btn.png", "500", 5, 500},
+        {4, 4, "unlock_btn.png", "500", 5, 500},
+        {5, 5, "unlock_btn_h.png", "", 5, 0},
+        {7, 5, "unlock_btn_h.png", "", 7, 0},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         deepshot::test::LogCapture log;
@@ -266,6 +336,11 @@ TEST_F(UnlockScreensTest, AStoredLevelOutsideOneToFiveCountsAsTheNearest) {
         HallBase* hall = openHall();
         UnlockWeapon* screen = openScreen<UnlockWeapon>(hall, &HallBase::jineng);
         EXPECT_EQ(screen->areaLevel(), c.shown);
+        EXPECT_EQ(screen->upgradePicture(false), c.picture);
+        EXPECT_EQ(screen->priceLabel(false)->isVisible(), *c.price != 0);
+        if (*c.price) {
+            EXPECT_EQ(screen->priceLabel(false)->getString(), c.price);
+        }
         screen->shengji1();
         EXPECT_EQ(file("typeFanWei.txt"), c.after);
         EXPECT_EQ(file("quzopl.txt"), 1000 - c.paid);

@@ -11,6 +11,7 @@
 #include "shop/Shop.h"
 #include "shop/VIPPower.h"
 #include "shop/Zhanji.h"
+#include "tide/core/EventKeyboard.h"
 #include "tide/resources/SpriteFrameCache.h"
 #include "tide/scene/Label.h"
 #include "tide/scene/LabelAtlas.h"
@@ -144,6 +145,15 @@ TEST_F(BagTest, TheSummaryCountsBossesAndPodiumsButNotDuels) {
     collect(bag.get(), &records);
     EXPECT_TRUE(records.empty()) << "any touch closes the record";
     EXPECT_NE(bag->getParent(), nullptr) << "the bag stays";
+
+    button(bag.get(), "record")->activate();
+    driver.step(20);
+    driver.pressKey(tide::EventKeyboard::KeyCode::KEY_BACK);
+    driver.step(30);
+    records.clear();
+    collect(bag.get(), &records);
+    EXPECT_TRUE(records.empty()) << "the back key closes the record";
+    EXPECT_NE(bag->getParent(), nullptr) << "and only the record";
 }
 
 TEST_F(BagTest, VipPrivilegesShowTheProgressToTheNextLevel) {

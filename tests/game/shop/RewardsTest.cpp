@@ -14,11 +14,13 @@
 #include "shop/Gongxi.h"
 #include "shop/LoginReward.h"
 #include "shop/OnlineReward.h"
+#include "support/LoopbackHttpServer.h"
 #include "tide/core/EventCustom.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/scene/LabelAtlas.h"
 #include "tide/scene/MenuItem.h"
 #include "tide/scene/Sprite.h"
+#include "tide/services/Settings.h"
 
 using deepshot::test::collect;
 
@@ -119,6 +121,9 @@ TEST_F(RewardsTest, TheDailyClaimPaysByDayAndVipLevel) {
 }
 
 TEST_F(RewardsTest, RefusedClaimsStoreNothing) {
+    // A game-data server is set (its time query finds nothing), so no server time is no time.
+    deepshot::test::LoopbackHttpServer timeless;
+    tide::Settings::getInstance()->set(tide::Settings::kGameDataServer, timeless.baseUrl());
     struct Case {
         const char* what;
         int serverTime, prevTime;
@@ -150,6 +155,18 @@ TEST_F(RewardsTest, RefusedClaimsStoreNothing) {
     StaticFunc::nowTime = kMidnightUtc8 + 86400 + 1;
     press(reward->claimButton());
     EXPECT_EQ(events.size(), 2u) << "a day later it pays";
+    tide::Settings::getInstance()->reset();
+}
+
+// Without a game-data server a claim goes by the device clock at the press, not by the time the
+// pop-up opened: pressed a second after midnight, the next reward is due at the next midnight.
+TEST_F(RewardsTest, WithoutAServerAClaimReadsTheClockWhenPressed) {
+    GameClock::fake(kMidnightUtc8 - 1);
+    tide::RefPtr<LoginReward> reward = openDaily(2);
+    GameClock::advance(2);
+    press(reward->claimButton());
+    EXPECT_EQ(events, (std::vector<std::string>{"HALLFRESHCOIN 1000", "HALLFRESHDIAMOND 40"}));
+    EXPECT_EQ(PlayerPrefs::getInt("prevTime"), kMidnightUtc8 + 86400);
 }
 
 TEST_F(RewardsTest, TheDailyCardsShowTheCycle) {

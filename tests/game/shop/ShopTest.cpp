@@ -87,6 +87,7 @@ TEST_F(ShopTest, OnlyATapOnACardInTheMiddleBandBuysIt) {
         const char* what;
         float dy, travel;
         bool buys;
+        bool cancelled = false;  // the window lost focus while the card was held
     };
     const std::vector<Case> cases = {
         {"a tap", 0, 0, true},
@@ -95,13 +96,18 @@ TEST_F(ShopTest, OnlyATapOnACardInTheMiddleBandBuysIt) {
         {"229 above the middle", 229, 0, true},
         {"230 above the middle", 230, 0, false},
         {"230 below the middle", -230, 0, false},
+        {"a cancelled tap", 0, 0, false, true},
     };
     for (const Case& c : cases) {
         ShopCredit::Pending::reset();
         const tide::Vec2 at(cardCentre(shop, 1).x, middle + c.dy);
         driver.touchBegan(at);
         driver.step();
-        driver.touchEnded(at + tide::Vec2(c.travel, 0));
+        if (c.cancelled) {
+            driver.touchCancelled(at);
+        } else {
+            driver.touchEnded(at + tide::Vec2(c.travel, 0));
+        }
         driver.step();
         EXPECT_EQ(ShopCredit::Pending::item(), c.buys ? 1 : -1) << c.what;
         EXPECT_FLOAT_EQ(shop->getCards()[1]->getScale(), Shop::kCardScale) << c.what;

@@ -1,6 +1,7 @@
 #include "tide/backend/sdl/SdlWindow.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,6 +25,18 @@ namespace {
 
 // A longer pause (a stall, a debugger) advances the game by this much at most.
 constexpr double kLongestStep = 0.1;
+
+// The icon the window list and the task bar show; a missing file leaves SDL's own.
+void setIcon(SDL_Window* window, const std::string& path) {
+    if (path.empty()) return;
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+        log("window: no icon (%s)", IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
 
 Size windowSize(SDL_Window* window) {
     int w = 0, h = 0;
@@ -135,6 +148,22 @@ int play(ApplicationDelegate& app, const RunConfig& config, SDL_Window* window,
 
 }  // namespace
 
+std::string SdlWindow::displayProblem() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return std::string("cannot open a window: ") + SDL_GetError() +
+               " (run with --headless to play without one)";
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (driver == "dummy" || driver == "offscreen")
+        return "there is no display to open a window on (SDL's " + driver +
+               " video driver shows nothing); run with --headless to play without a window";
+    return "";
+}
+
+void SdlWindow::showError(const std::string& title, const std::string& message) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+}
+
 int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
     // Without a graphics card, Mesa's llvmpipe fills the window on one thread per core; past four
     // its threads cost more CPU than they save time (on 15 cores the autoplay minute took a third
@@ -153,6 +182,7 @@ int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
                                           SDL_WINDOW_RESIZABLE);
     if (!window) {
         logError("cannot open a window: %s (try --headless)", SDL_GetError());
+        showError(config.windowTitle, std::string("cannot open a window: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 1;
     }
@@ -176,6 +206,7 @@ int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
         return 1;
     }
     log("window: drawn by %s", drawnByUs ? "the software renderer" : "SDL's renderer");
+    setIcon(window, config.iconPath);
     SdlFullScreen fullScreen(window);
     if (config.fullscreen) fullScreen.toggle();
 

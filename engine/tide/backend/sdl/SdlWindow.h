@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "tide/backend/RunConfig.h"
 
 namespace tide {
@@ -14,6 +16,14 @@ class SdlWindow {
   public:
     // Returns the process exit status.
     static int run(ApplicationDelegate& app, const RunConfig& config);
+
+    // Empty when a window can be shown, else why not. SDL's dummy and offscreen video drivers
+    // (asked for by SDL_VIDEODRIVER, or all SDL finds without a display) open windows that
+    // nobody sees, so a run on them would play on unseen for ever.
+    static std::string displayProblem();
+    // A failure that stops the program, in a message box where SDL can show one (it needs no
+    // window of ours; without a display it shows nothing).
+    static void showError(const std::string& title, const std::string& message);
 };
 
 }  // namespace tide
