@@ -312,8 +312,14 @@ TEST_F(DoubleTimeTest, TheOnlineTimerCountsToThreeEightAndTwentyMinutesADay) {
     } cases[] = {
         {"a second before the first reward", 179, midnight, "00:01", false, true},
         {"the first reward is ready", 180, midnight, "", true, true},
+        {"the first reward taken", 181, midnight, "04:59", false, true},
+        {"a second before the second reward", 479, midnight, "00:01", false, true},
+        {"the second reward is ready", 480, midnight, "", true, true},
         {"before the third reward", 481, midnight, "11:59", false, true},
-        {"all three taken", 1300, midnight, "", false, false},
+        {"a second before the third reward", 1199, midnight, "00:01", false, true},
+        {"the third reward is ready", 1200, midnight, "", true, true},
+        {"all three taken", 1201, midnight, "", false, false},
+        {"long after all three", 1300, midnight, "", false, false},
         {"a new day starts from nothing", 180, today - 5, "03:00", false, true},
     };
     for (const auto& c : cases) {
@@ -354,8 +360,32 @@ TEST_F(DoubleTimeTest, TheOnlineTimerCountsToThreeEightAndTwentyMinutesADay) {
     EXPECT_FALSE(GameScene::lingjiangflag);
     EXPECT_EQ(scene->rewardReady, 0);
     EXPECT_EQ(PlayerPrefs::getInt("ZaiXianTime"), 181);
+    EXPECT_EQ(tide::UserDefault::getInstance()->pendingWrites(), 0u)
+        << "the claim is flushed: a restart must not offer it again";
     EXPECT_TRUE(scene->jishiLabel->isVisible());
     EXPECT_EQ(scene->jishiLabel->getString(), "04:59");
+
+    // Each mark offers its own level; the last claim hides the button for the day.
+    const struct {
+        int mark;
+        int level;
+        bool buttonAfter;
+    } marks[] = {{480, 2, true}, {1200, 3, false}};
+    for (const auto& m : marks) {
+        SCOPED_TRACE(m.mark);
+        PlayerPrefs::setInt("ZaiXianTime", m.mark);
+        freshScene();
+        driver.step(30);  // play has started
+        ASSERT_EQ(scene->rewardReady, 1);
+        askedLevel = 0;
+        scene->AddMoney(nullptr);
+        EXPECT_EQ(askedLevel, m.level);
+        GameScene::lingjiangflag = true;
+        driver.step();
+        EXPECT_EQ(PlayerPrefs::getInt("ZaiXianTime"), m.mark + 1);
+        EXPECT_EQ(onlineButton()->isVisible(), m.buttonAfter);
+        EXPECT_EQ(scene->jishiLabel->isVisible(), m.buttonAfter);
+    }
 }
 
 TEST(OnlineClockTest, TheCountdownKeepsTwoDigitsEach) {
