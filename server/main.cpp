@@ -25,6 +25,7 @@ constexpr const char* kUsage =
     "       deepshot-server [--db URI] account list\n"
     "       deepshot-server [--db URI] account progress ID FIELD=VALUE...\n"
     "       deepshot-server [--db URI] account password ID   (the password on standard input)\n"
+    "       deepshot-server [--db URI] backup FILE | restore FILE\n"
     "       deepshot-server --help | --version\n"
     "\n"
     "serve answers the game's requests until SIGTERM or Ctrl-C:\n"
@@ -33,10 +34,9 @@ constexpr const char* kUsage =
     "                      --tls-key (PEM files) are required\n"
     "  --port-file F       write the port to F once listening\n"
     "  --access-log F      one line per request (time, address, method, path, status)\n"
-    "  --db URI            sqlite:PATH (default "
-    "sqlite:$XDG_DATA_HOME/deepshot-server/server.sqlite,\n"
-    "                      XDG_DATA_HOME defaulting to ~/.local/share) or\n"
-    "                      postgresql://USER@HOST/DB (the password in ~/.pgpass)\n"
+    "  --db URI            sqlite:PATH or postgresql://USER@HOST/DB (its password in\n"
+    "                      ~/.pgpass); default: server.sqlite in\n"
+    "                      $XDG_DATA_HOME/deepshot-server/ (~/.local/share/deepshot-server/)\n"
     "Options take their value as the next word or after '=' (--db=URI).\n";
 
 // A mistake on the command line: what was wrong, then the usage, exit status 2.

@@ -36,6 +36,20 @@ bool decode(const std::string& text, size_t& i, uint32_t& cp) {
     return true;
 }
 
+// Unicode's format characters (category Cf, as of Unicode 15): invisible marks such as the
+// zero-width space and the bidirectional overrides, which make one id look like another.
+struct Range {
+    uint32_t first, last;
+};
+constexpr Range kFormatCharacters[] = {
+    {0xAD, 0xAD},       {0x600, 0x605},     {0x61C, 0x61C},     {0x6DD, 0x6DD},
+    {0x70F, 0x70F},     {0x890, 0x891},     {0x8E2, 0x8E2},     {0x180E, 0x180E},
+    {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
+    {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
 }  // namespace
 
 std::optional<size_t> utf8Length(const std::string& text) {
@@ -55,6 +69,20 @@ bool hasControlCharacters(const std::string& text) {
             continue;
         }
         if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) return true;
+    }
+    return false;
+}
+
+bool hasFormatCharacters(const std::string& text) {
+    uint32_t cp;
+    for (size_t i = 0; i < text.size();) {
+        if (!decode(text, i, cp)) {
+            ++i;
+            continue;
+        }
+        for (const Range& r : kFormatCharacters) {
+            if (cp >= r.first && cp <= r.last) return true;
+        }
     }
     return false;
 }

@@ -14,6 +14,8 @@ namespace deepshot::server {
 std::optional<size_t> utf8Length(const std::string& text);
 // True for C0 controls, DEL and the C1 controls U+0080..U+009F.
 bool hasControlCharacters(const std::string& text);
+// True for Unicode format characters (category Cf): zero-width and bidirectional marks.
+bool hasFormatCharacters(const std::string& text);
 // Valid UTF-8 of min..max code points without control characters.
 bool isCleanText(const std::string& text, size_t minLength, size_t maxLength);
 

@@ -3,8 +3,10 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <cstdio>
+#include <climits>
 #include <vector>
+
+#include <sys/socket.h>
 
 #include "server/accounts/ProgressFields.h"
 #include "server/http/FormFields.h"
@@ -49,11 +51,6 @@ std::optional<std::map<std::string, std::string>> formOf(const httplib::Request&
         text(res, "bad form: expected the fields " + names + "\n", 400);
     }
     return form;
-}
-
-// The first line of a store failure: the detail lines of a database error may quote values.
-std::string firstLine(const std::string& message) {
-    return message.substr(0, message.find('\n'));
 }
 
 }  // namespace
@@ -114,6 +111,13 @@ void GameServer::install(httplib::Server& server) {
     server.Delete(".*", other);
     server.Options(".*", other);
 
+    // No reply is served in parts: many overlapping ranges of one request would make the library
+    // send a reply many times the request's size. The request is the library's own object,
+    // handed over as const only for this hook.
+    server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
+        const_cast<httplib::Request&>(req).ranges.clear();
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     server.set_payload_max_length(_options.maxBodyBytes);
     server.set_read_timeout(_options.timeoutSeconds);
     server.set_write_timeout(_options.timeoutSeconds);
@@ -134,21 +138,35 @@ void GameServer::install(httplib::Server& server) {
             std::string what = "unknown error";
             try {
                 std::rethrow_exception(error);
+            } catch (const HashingBusy&) {
+                res.set_header("Retry-After", "1");
+                return text(res, "busy: try again in a moment\n", 503);
             } catch (const std::exception& e) {
                 what = e.what();
             } catch (...) {
             }
-            const std::string line = req.method + " " + req.path + " failed: " + firstLine(what);
-            if (_options.errorLog) {
-                _options.errorLog(line);
-            } else {
-                std::fprintf(stderr, "deepshot-server: %s\n", line.c_str());
-            }
+            reportFailure(_options, req.method + " " + req.path + " failed: " + firstLine(what));
             text(res, "server error\n", 500);
         });
     server.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
         _accessLog.write(req.remote_addr, req.method, req.path, res.status);
     });
+}
+
+int GameServer::bind(httplib::Server& server, const std::string& host, int port) {
+    int listening = -1;
+    server.set_socket_options([&listening](int sock) {
+        httplib::default_socket_options(sock);
+        listening = sock;
+    });
+    const int bound =
+        port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
+    server.set_socket_options(httplib::default_socket_options);
+    // The library listens with a backlog of 5: a burst of connections would wait for SYN
+    // retransmits. Listening again only changes the backlog; the kernel caps it at its own
+    // net.core.somaxconn.
+    if (bound <= 0 || listening < 0 || ::listen(listening, INT_MAX) != 0) return -1;
+    return bound;
 }
 
 void GameServer::time(const httplib::Request&, httplib::Response& res) {

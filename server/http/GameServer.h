@@ -23,6 +23,9 @@ class GameServer {
 
     // Adds the routes, limits, time-outs and handlers to an HTTP or HTTPS server.
     void install(httplib::Server& server);
+    // Binds server to host:port (0: a free port) with the system's listen backlog; the port, or
+    // -1 when it cannot.
+    static int bind(httplib::Server& server, const std::string& host, int port);
     // Requests are logged there once opened.
     AccessLog& accessLog() { return _accessLog; }
 

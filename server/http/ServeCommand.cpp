@@ -13,6 +13,7 @@
 #include "server/base/Arguments.h"
 #include "server/base/Text.h"
 #include "server/http/GameServer.h"
+#include "server/http/TlsPolicy.h"
 #include "server/store/Store.h"
 
 namespace deepshot::server {
@@ -103,6 +104,10 @@ int runServeCommand(const std::vector<std::string>& args, const ServerOptions& o
         auto secure = std::make_unique<httplib::SSLServer>(cert->c_str(), key->c_str());
         if (!secure->is_valid())
             return badOption("cannot use the certificate " + *cert + " with the key " + *key);
+        if (!applyTlsPolicy(secure->ssl_context())) {
+            std::fprintf(stderr, "deepshot-server: the TLS library refuses the cipher settings\n");
+            return 1;
+        }
         server = std::move(secure);
     } else {
         server = std::make_unique<httplib::Server>();
@@ -110,14 +115,14 @@ int runServeCommand(const std::vector<std::string>& args, const ServerOptions& o
     game.install(*server);
 
     // Signals are taken by one thread, so the server's own threads never see them.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-    const int bound =
-        port == 0 ? server->bind_to_any_port(host) : (server->bind_to_port(host, port) ? port : -1);
+    const int bound = GameServer::bind(*server, host, port);
     if (bound <= 0) {
         std::fprintf(stderr, "deepshot-server: cannot listen on %s\n", listen.c_str());
         return 1;
@@ -131,8 +136,15 @@ int runServeCommand(const std::vector<std::string>& args, const ServerOptions& o
 
     std::atomic<bool> signalled{false};
     std::thread stopper([&] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
+        for (int signal = 0; sigwait(&signals, &signal) == 0;) {
+            // SIGHUP: the access log was rotated (or is to be); the next line goes to a new file.
+            if (signal == SIGHUP) {
+                if (!game.accessLog().reopen())
+                    std::fprintf(stderr, "deepshot-server: cannot reopen the access log\n");
+                continue;
+            }
+            break;
+        }
         signalled = true;
         server->stop();
     });

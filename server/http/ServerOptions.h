@@ -26,6 +26,14 @@ struct ServerOptions {
     int64_t loginFailureWindowSeconds = 900;
     int64_t lockSeconds = 900;
 
+    // Addresses (IPv6 by their /64) each limit remembers at most.
+    size_t maxAddresses = 50000;
+
+    // Hashes at once (0: one per core) and requests that may wait for one; past that a request
+    // is answered 503 with Retry-After.
+    size_t hashSlots = 0;
+    size_t hashQueue = 64;
+
     size_t maxBodyBytes = 8 * 1024;
     // Reading a request and writing a reply.
     int timeoutSeconds = 5;
@@ -36,5 +44,10 @@ struct ServerOptions {
     // error when empty.
     std::function<void(const std::string&)> errorLog;
 };
+
+// Writes a failure line where the options say.
+void reportFailure(const ServerOptions& options, const std::string& line);
+// The first line of a store failure: the detail lines of a database error may quote values.
+std::string firstLine(const std::string& message);
 
 }  // namespace deepshot::server

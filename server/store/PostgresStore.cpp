@@ -419,4 +419,35 @@ std::vector<Redemption> PostgresStore::redemptions(const std::string& code) {
     return result;
 }
 
+namespace {
+
+// text in single quotes for a POSIX shell.
+std::string shellQuoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+}  // namespace
+
+std::optional<std::string> PostgresStore::backup(const std::string& file) {
+    return "pg_dump --format=custom --file=" + shellQuoted(file) + " " + shellQuoted(_conninfo);
+}
+
+std::optional<std::string> PostgresStore::restore(const std::string& file) {
+    return "pg_restore --clean --if-exists --single-transaction --dbname=" +
+           shellQuoted(_conninfo) + " " + shellQuoted(file);
+}
+
+std::optional<Redemption> PostgresStore::redemption(const std::string& code,
+                                                    const std::string& userId) {
+    Lease c(*this);
+    Result r = c->exec(
+        "SELECT code, user_id, redeemed_at, confirmed FROM redemptions"
+        " WHERE code = $1 AND user_id = $2",
+        {code, userId});
+    if (!r.rows()) return std::nullopt;
+    return Redemption{r.text(0, 0), r.text(0, 1), r.integer(0, 2), r.integer(0, 3) != 0};
+}
+
 }  // namespace deepshot::server

@@ -45,6 +45,10 @@ class PostgresStore : public Store {
     RedeemOutcome redeem(const std::string& code, const std::string& userId, int64_t now) override;
     bool confirmRedemption(const std::string& code, const std::string& userId) override;
     std::vector<Redemption> redemptions(const std::string& code) override;
+    std::optional<Redemption> redemption(const std::string& code,
+                                         const std::string& userId) override;
+    std::optional<std::string> backup(const std::string& file) override;
+    std::optional<std::string> restore(const std::string& file) override;
 
   private:
     class Connection;

@@ -15,7 +15,8 @@ namespace deepshot::server {
 // to five seconds, and every write transaction begins IMMEDIATE so two writers never deadlock.
 class SqliteStore : public Store {
   public:
-    // Creates the file and its directory when missing. Throws StoreError.
+    // Creates the file and its directory when missing. Throws StoreError, also for a file this
+    // user can read but not write.
     explicit SqliteStore(const std::string& path);
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
@@ -44,6 +45,14 @@ class SqliteStore : public Store {
     RedeemOutcome redeem(const std::string& code, const std::string& userId, int64_t now) override;
     bool confirmRedemption(const std::string& code, const std::string& userId) override;
     std::vector<Redemption> redemptions(const std::string& code) override;
+    std::optional<Redemption> redemption(const std::string& code,
+                                         const std::string& userId) override;
+    std::optional<std::string> backup(const std::string& file) override;
+    std::optional<std::string> restore(const std::string& file) override;
+
+    // The value of a setting of this store's connection ("synchronous", "journal_mode"), as
+    // text; name is one of the code's own words, never outside input.
+    std::string pragma(const char* name);
 
   private:
     class Statement;

@@ -1,12 +1,10 @@
 #include "account/AccountRequests.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
 #include "tide/base/Log.h"
 #include "tide/scene/Node.h"
+#include "tide/services/HttpAddress.h"
 #include "tide/services/HttpClient.h"
 #include "tide/services/HttpRequest.h"
 #include "tide/services/HttpResponse.h"
@@ -18,12 +16,6 @@ namespace {
 
 constexpr const char* kAccountServer = "account_server";
 
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 void send(tide::HttpRequest* request, Handler handler) {
     request->setResponseCallback([handler](tide::HttpClient*, tide::HttpResponse* response) {
         std::string body;
@@ -33,50 +25,37 @@ void send(tide::HttpRequest* request, Handler handler) {
     tide::HttpClient::getInstance()->send(request);
 }
 
-}  // namespace
-
-bool passwordAddressAllowed(const std::string& url) {
-    const std::string u = lower(url);
-    if (u.rfind("https://", 0) == 0) return u.size() > 8;
-    if (u.rfind("http://", 0) != 0) return false;
-    const std::string rest = u.substr(7);
-    // The host ends at the port, the path, a query or a fragment; user info ("a@b") would hide
-    // the real host, so an '@' anywhere before the path refuses the address.
-    const size_t end = rest.find_first_of("/?#");
-    const std::string authority = rest.substr(0, end);
-    if (authority.find('@') != std::string::npos) return false;
-    std::string host = authority;
-    if (host.rfind("[::1]", 0) == 0) {
-        host = host.substr(5);
-        return host.empty() || host[0] == ':';
+// A request to `path`, or null (logged) when its address may not carry a secret.
+tide::HttpRequest* secretRequest(const std::string& path, tide::HttpRequest::Type type) {
+    const std::string url = accountUrl(path);
+    if (url.empty()) {
+        tide::log("account: %s not sent: no account server is set", path.c_str());
+        return nullptr;
     }
-    const size_t colon = host.find(':');
-    const std::string name = host.substr(0, colon);
-    return name == "127.0.0.1" || name == "localhost";
+    if (!tide::HttpAddress::secretMayGoTo(url)) {
+        tide::log("account: %s refused: a password goes only to https or to this machine",
+                  path.c_str());
+        return nullptr;
+    }
+    tide::HttpRequest* request = tide::HttpRequest::create();
+    // The address that was checked, not the setting read again when the client sends.
+    request->setUrl(url);
+    request->setCarriesSecret(true);
+    request->setRequestType(type);
+    return request;
 }
+
+}  // namespace
 
 std::string accountUrl(const std::string& path) {
     const std::string base = tide::Settings::getInstance()->baseUrl(kAccountServer);
     return base.empty() ? std::string() : base + path;
 }
 
-bool post(const std::string& path, const Fields& fields, bool carriesPassword, Handler handler,
+bool post(const std::string& path, const Fields& fields, Handler handler,
           const std::vector<std::string>& headers) {
-    tide::HttpRequest* request = tide::HttpRequest::create();
-    if (carriesPassword) {
-        const std::string url = accountUrl(path);
-        if (!passwordAddressAllowed(url)) {
-            tide::log("account: %s refused: a password goes only to https or to this machine",
-                      path.c_str());
-            return false;
-        }
-        // The address that was checked, not the setting read again when the client sends.
-        request->setUrl(url);
-        request->setFollowRedirects(false);
-    } else {
-        request->setServerPath(kAccountServer, path);
-    }
-    request->setRequestType(tide::HttpRequest::Type::POST);
+    tide::HttpRequest* request = secretRequest(path, tide::HttpRequest::Type::POST);
+    if (!request) return false;
     request->setTag("POST test");
     if (!headers.empty()) request->setHeaders(headers);
     const std::string body = tide::HttpRequest::formEncode(fields);
@@ -85,11 +64,11 @@ bool post(const std::string& path, const Fields& fields, bool carriesPassword, H
     return true;
 }
 
-void get(const std::string& path, Handler handler) {
-    tide::HttpRequest* request = tide::HttpRequest::create();
-    request->setServerPath(kAccountServer, path);
-    request->setRequestType(tide::HttpRequest::Type::GET);
+bool get(const std::string& path, Handler handler) {
+    tide::HttpRequest* request = secretRequest(path, tide::HttpRequest::Type::GET);
+    if (!request) return false;
     send(request, std::move(handler));
+    return true;
 }
 
 Fields storedCredentials() {

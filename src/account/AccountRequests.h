@@ -12,9 +12,11 @@ class Node;
 
 // Requests to the account server, and the rules every one of them keeps:
 // - a body is always form-encoded, so an '&' or '=' that a player typed stays inside its value;
-// - a request that carries a password goes only to an https address or to plain http on this
-//   machine (loopback), and never follows a redirect; any other address refuses it before a
-//   byte leaves ("check_order_13" for the player, a line in the log without the password);
+// - every request carries a secret: the login, the registration, a redeem and its confirmation
+//   send a password, and the random account's reply holds one. So each goes only to an https
+//   address (certificate verified) or to plain http on this machine (no proxy in between), and
+//   never follows a redirect; any other address refuses it before a byte leaves
+//   ("check_order_13" for the player, a line in the log without the password);
 // - a reply is handed over as its body, or as a failure, and only while its screen still lives
 //   (see ReplyToken).
 namespace AccountRequests {
@@ -23,17 +25,14 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 // `ok` is false for no reply, a refused or failed request, or a status outside 2xx.
 using Handler = std::function<void(bool ok, const std::string& body)>;
 
-// True for https://anything, and http:// to 127.0.0.1, localhost or [::1].
-bool passwordAddressAllowed(const std::string& url);
-
 // The whole address of `path` on the account server ("" when no base address is set).
 std::string accountUrl(const std::string& path);
 
-// POSTs `fields` to `path` on the account server. With `carriesPassword` the address rule
-// above applies: false when it refused the request (nothing was sent, `handler` is not called).
-bool post(const std::string& path, const Fields& fields, bool carriesPassword, Handler handler,
+// POSTs `fields` to `path` on the account server, or GETs `path`. False when the address rule
+// above refused the request (nothing was sent, `handler` is not called).
+bool post(const std::string& path, const Fields& fields, Handler handler,
           const std::vector<std::string>& headers = {});
-void get(const std::string& path, Handler handler);
+bool get(const std::string& path, Handler handler);
 
 // "userid" and "userpwd" of the stored account, or nothing when no account is stored.
 Fields storedCredentials();

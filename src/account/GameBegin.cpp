@@ -254,13 +254,12 @@ void GameBegin::denglu() {
         showMessage(this, "zc_tishi_0");
         return;
     }
-    PlayerPrefs::setString("user_id", id);
-    PlayerPrefs::setString("user_pwd", password);
-    PlayerPrefs::flush();
+    // The typed pair is kept apart until the server accepts it: a mistyped password stored now
+    // would go with every later code and lock the account.
     const auto alive = _replies.watch(this);
-    if (!AccountRequests::post(kLoginPath, {{"userid", id}, {"userpwd", password}}, true,
-                               [this, alive](bool ok, const std::string& body) {
-                                   if (alive()) onHttpDenglu(ok, body);
+    if (!AccountRequests::post(kLoginPath, {{"userid", id}, {"userpwd", password}},
+                               [this, alive, id, password](bool ok, const std::string& body) {
+                                   if (alive()) onHttpDenglu(ok, body, id, password);
                                })) {
         showMessage(this, "check_order_13");
         return;
@@ -268,7 +267,8 @@ void GameBegin::denglu() {
     showWaiting();
 }
 
-void GameBegin::onHttpDenglu(bool ok, const std::string& body) {
+void GameBegin::onHttpDenglu(bool ok, const std::string& body, const std::string& id,
+                             const std::string& password) {
     removeChildByTag(kWaitingTag);
     if (!ok) {
         showMessage(this, "check_order_13");
@@ -279,6 +279,8 @@ void GameBegin::onHttpDenglu(bool ok, const std::string& body) {
         showMessage(this, reply.errorKey);
         return;
     }
+    PlayerPrefs::setString("user_id", id);
+    PlayerPrefs::setString("user_pwd", password);
     StaticFunc* files = StaticFunc::getInstance();
     for (const auto& [field, value] : reply.values) {
         if (field->isValueFile())
@@ -295,9 +297,12 @@ void GameBegin::suijiaccout() {
     StaticFunc::buttonSound();
     if (isWaiting()) return;
     const auto alive = _replies.watch(this);
-    AccountRequests::get(kRandomPath, [this, alive](bool ok, const std::string& body) {
-        if (alive()) onHttpSuiji(ok, body);
-    });
+    if (!AccountRequests::get(kRandomPath, [this, alive](bool ok, const std::string& body) {
+            if (alive()) onHttpSuiji(ok, body);
+        })) {
+        showMessage(this, "check_order_13");
+        return;
+    }
     showWaiting();
 }
 

@@ -60,7 +60,9 @@ class GameBegin : public tide::Layer, public tide::ui::EditBoxDelegate {
   private:
     void buildAccountForm();
     void fillBoxesFromStore();
-    void onHttpDenglu(bool ok, const std::string& body);
+    // `id` and `password` as sent: stored only when the server accepts them.
+    void onHttpDenglu(bool ok, const std::string& body, const std::string& id,
+                      const std::string& password);
     void onHttpSuiji(bool ok, const std::string& body);
     void showWaiting();
     void toHall();

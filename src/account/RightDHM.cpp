@@ -38,17 +38,12 @@ std::string firstCharacters(const std::string& text, size_t n) {
     return text;
 }
 
-// The code and, with an account stored, its id and password.
-AccountRequests::Fields codeFields(const std::string& code) {
-    AccountRequests::Fields fields{{"code", code}};
-    for (auto& field : AccountRequests::storedCredentials()) fields.push_back(field);
-    return fields;
-}
-
+// The code with the stored account's id and password, which the server redeems it for.
 bool sendCode(const std::string& path, const std::string& code, AccountRequests::Handler handler,
               const std::vector<std::string>& headers = {}) {
-    const AccountRequests::Fields fields = codeFields(code);
-    return AccountRequests::post(path, fields, fields.size() > 1, std::move(handler), headers);
+    AccountRequests::Fields fields{{"code", code}};
+    for (auto& field : AccountRequests::storedCredentials()) fields.push_back(field);
+    return AccountRequests::post(path, fields, std::move(handler), headers);
 }
 
 void confirmCode(const std::string& code) {
@@ -162,6 +157,12 @@ void RightDHM::duihuan() {
         GameBegin::showMessage(this, "duihuan_tishi");
         return;
     }
+    // The server keeps each code to one use per account and refuses a request without one: a
+    // guest hears that before anything is sent, not that the code is wrong.
+    if (AccountRequests::storedCredentials().empty()) {
+        GameBegin::showMessage(this, "duihuan_denglu");
+        return;
+    }
     const auto alive = _replies.watch(this);
     const std::string code = _code;
     const bool sent =
@@ -179,7 +180,7 @@ void RightDHM::duihuan() {
             if (outcome.confirm) confirmCode(code);
         });
     if (!sent) {
-        duihuan_fail();
+        GameBegin::showMessage(this, "check_order_13");
         return;
     }
     addChild(Loading::create(0), 1000, kWaitingTag);
@@ -187,8 +188,13 @@ void RightDHM::duihuan() {
 
 void RightDHM::onHttpRequestCompleted(bool ok, const std::string& body) {
     removeChildByTag(kWaitingTag);
+    if (!ok) {
+        // No answer says nothing about the code: it may well be good.
+        GameBegin::showMessage(this, "check_order_13");
+        return;
+    }
     int result = 0;
-    if (!ok || !AccountReplies::readRedeemResult(body, &result)) {
+    if (!AccountReplies::readRedeemResult(body, &result)) {
         duihuan_fail();
         return;
     }

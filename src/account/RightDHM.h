@@ -12,8 +12,9 @@
 // or a coin amount, credited by the shop's rules, then confirmed to the server. Mode 1 credits
 // through the hall's wallet events, mode 2 through the player station of the play scene; a reply
 // that comes after the pop-up has gone still credits, into the value files, since the server has
-// used the code. With an account stored, both requests carry its id and password so the server
-// can keep a code to one use per account.
+// used the code. The server keeps a code to one use per account, so both requests carry the
+// stored account's id and password, and a guest is asked to log in before anything is sent. No
+// answer from the server is a network error ("check_order_13"), never a wrong code.
 class RightDHM : public tide::Layer {
   public:
     static RightDHM* create(int mode);

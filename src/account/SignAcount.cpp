@@ -82,7 +82,7 @@ void SignAcount::zhuce() {
         return;
     }
     const auto alive = _replies.watch(this);
-    if (!AccountRequests::post(kRegisterPath, {{"userid", id}, {"userpwd", password}}, true,
+    if (!AccountRequests::post(kRegisterPath, {{"userid", id}, {"userpwd", password}},
                                [this, alive, id, password](bool ok, const std::string& body) {
                                    onHttpZhuce(ok, body, id, password, alive);
                                })) {

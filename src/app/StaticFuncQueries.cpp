@@ -93,13 +93,30 @@ void StaticFunc::getTime() {
     sendGet("game_data_server", "/yuenan/melq/gugeeng/v1.0.0/time.php", &onHttpComplete);
 }
 
+namespace {
+
+constexpr int kNoServerTime = 9999;
+
+bool hasGameDataServer() {
+    return !tide::Settings::getInstance()->baseUrl(tide::Settings::kGameDataServer).empty();
+}
+
+}  // namespace
+
 void StaticFunc::requestRewardTime() {
-    if (tide::Settings::getInstance()->baseUrl(tide::Settings::kGameDataServer).empty()) {
-        nowTime = GameClock::now();
-        return;
-    }
+    // No snapshot of the device clock stands in for the server's: a long session would go on
+    // reading it after midnight and miss the next day's reward.
     nowTime = 0;
-    getTime();
+    if (hasGameDataServer()) getTime();
+}
+
+int StaticFunc::rewardTime() {
+    return nowTime > kNoServerTime ? nowTime : GameClock::now();
+}
+
+int StaticFunc::rewardClaimTime() {
+    if (nowTime > kNoServerTime) return nowTime;
+    return hasGameDataServer() ? 0 : GameClock::now();
 }
 
 void StaticFunc::onHttpComplete(tide::HttpClient*, tide::HttpResponse* response) {

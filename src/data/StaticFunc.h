@@ -59,9 +59,16 @@ class StaticFunc {
     static bool applyPayConfig(const std::string& body);
     // The server time: a whole int reply becomes nowTime; anything else leaves it.
     static void getTime();
-    // The time the daily rewards go by: nowTime = 0 and the query sent; with no game-data server
-    // configured the device clock stands in at once, so the rewards work without one.
+    // A fresh server time for the daily rewards: nowTime = 0 and the query sent (with no
+    // game-data server configured nothing is sent; rewardClaimTime then reads the device clock).
     static void requestRewardTime();
+    // "Now" for the daily rewards' offers and resets: the server time once it has come (nowTime
+    // above 9999), else the device clock, read afresh on every call.
+    static int rewardTime();
+    // "Now" for a daily claim: the server time once it has come; with no game-data server
+    // configured, the device clock read afresh, so the rewards work without one; else 0, which
+    // refuses the claim while the reply is awaited.
+    static int rewardClaimTime();
     static void onHttpComplete(tide::HttpClient* client, tide::HttpResponse* response);
     // The announcement: a newer version is stored ("gonggao_version", "gg_title", "gg_content")
     // and announced with "HALLGONGGAO"; a reply with a fifth field ends the game.

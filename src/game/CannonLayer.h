@@ -171,6 +171,7 @@ class CannonLayer : public tide::Layer {
     tide::ProgressTimer* skillTimer(Skill skill) const { return _skillTimers[skill]; }
     tide::Sprite* iceOverlay() const { return _iceOverlay; }
     int freezeAllowance() const { return _freezeAllowance; }
+    tide::LabelAtlas* freezeCounter() const { return _freezeCounter; }
     bool anySkillCannonUp() const {
         return areaCannonActive || laserCannonActive || vipCannonActive;
     }

@@ -109,8 +109,7 @@ bool FreeGold::init() {
     tabs->setPosition(170, ps.height * 0.5f);
     panel->addChild(tabs, 100);
 
-    int now = GameClock::now();
-    if (StaticFunc::nowTime > 9999) now = StaticFunc::nowTime;
+    const int now = StaticFunc::rewardTime();
     GameClock::timeOfDayUtc8(now, &clockHour, &clockMinute, &clockSecond);
     const int nextMidnight = GameClock::nextMidnightUtc8(now);
     if (GameClock::duePassed(PlayerPrefs::getInt("weixin_fen_time"), now)) {

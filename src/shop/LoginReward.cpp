@@ -110,7 +110,7 @@ void LoginReward::addYubi(Ref*) {
     RefPtr<LoginReward> keep(this);
     _claim->setEnabled(false);
     GameData* texts = GameData::sharedGameData();
-    const int now = StaticFunc::nowTime;
+    const int now = StaticFunc::rewardClaimTime();
     Gongxi* result = nullptr;
     if (const char* why = refusal(now, PlayerPrefs::getInt("prevTime"))) {
         result = Gongxi::create(2, texts->stringFromKey(why));

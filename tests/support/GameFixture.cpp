@@ -108,6 +108,9 @@ tide::RecordingAudioBackend* GameTest::audio() const {
 }
 
 GameTest::~GameTest() {
+    // The scenes come down while the test's data directory is still the writable path: what
+    // they save on their way out must not land in the user's own data directory.
+    director()->reset();
     tide::UserDefault::getInstance()->close();
     tide::AudioEngine::end();
     tide::FileUtils::getInstance()->setSearchPaths(savedSearchPaths);

@@ -17,7 +17,7 @@ InProcessGameServer::InProcessGameServer(server::Store& store, server::ServerOpt
     _game->install(_server);
     // An idle keep-alive connection would hold stop() for its time-out.
     _server.set_keep_alive_max_count(1);
-    _port = _server.bind_to_any_port("127.0.0.1");
+    _port = server::GameServer::bind(_server, "127.0.0.1", 0);
     if (_port <= 0) throw std::runtime_error("cannot bind a loopback port");
     _thread = std::thread([this] { _server.listen_after_bind(); });
     auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);

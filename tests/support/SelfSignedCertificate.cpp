@@ -3,6 +3,7 @@
 #include <openssl/ec.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <openssl/rsa.h>
 #include <openssl/x509v3.h>
 
 #include <cstdio>
@@ -19,9 +20,10 @@ void check(bool ok, const char* what) {
 
 }  // namespace
 
-SelfSignedCertificate::SelfSignedCertificate(const std::string& dir)
+SelfSignedCertificate::SelfSignedCertificate(const std::string& dir, Key kind)
     : certFile(dir + "/cert.pem"), keyFile(dir + "/key.pem") {
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_EC_gen("P-256"), EVP_PKEY_free);
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+        kind == Key::Rsa ? EVP_RSA_gen(2048) : EVP_EC_gen("P-256"), EVP_PKEY_free);
     check(key != nullptr, "key");
     std::unique_ptr<X509, decltype(&X509_free)> cert(X509_new(), X509_free);
     check(cert != nullptr, "certificate");

@@ -7,6 +7,7 @@
 
 #include "tide/base/Log.h"
 #include "tide/base/MainThreadQueue.h"
+#include "tide/services/HttpAddress.h"
 #include "tide/services/HttpRequest.h"
 #include "tide/services/HttpResponse.h"
 #include "tide/services/Settings.h"
@@ -22,7 +23,8 @@ struct HttpClient::Job {
     std::vector<char> body;
     long timeoutSeconds = 0;
     std::string caFile;
-    bool followRedirects = true;
+    bool carriesSecret = false;
+    bool thisMachine = false;
 };
 
 struct HttpClient::Result {
@@ -105,8 +107,12 @@ void HttpClient::send(HttpRequest* request) {
     }
     if (!startsWith(job->url, "http://") && !startsWith(job->url, "https://")) {
         // The query may carry what a player typed; the error names the address without it.
-        fail(id,
-             "not an http or https address: \"" + job->url.substr(0, job->url.find('?')) + "\"");
+        fail(id, "not an http or https address: \"" + HttpAddress::withoutQuery(job->url) + "\"");
+        return;
+    }
+    if (request->getCarriesSecret() && !HttpAddress::secretMayGoTo(job->url)) {
+        fail(id, "a secret goes only to https or to this machine, not to \"" +
+                     HttpAddress::withoutQuery(job->url) + "\"");
         return;
     }
     for (const auto& header : request->getHeaders()) {
@@ -116,7 +122,8 @@ void HttpClient::send(HttpRequest* request) {
         }
     }
     job->post = request->getRequestType() == HttpRequest::Type::POST;
-    job->followRedirects = request->getFollowRedirects();
+    job->carriesSecret = request->getCarriesSecret();
+    job->thisMachine = HttpAddress::isThisMachine(job->url);
     job->headers = request->getHeaders();
     job->body = request->getRequestData();
     job->timeoutSeconds = request->getTimeoutSeconds() > 0
@@ -174,13 +181,21 @@ void HttpClient::workerLoop() {
             curl_easy_setopt(e, CURLOPT_URL, t->job->url.c_str());
             curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
             curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-            // A GET follows up to kMaxRedirects redirects (unless its request says not to), and
-            // from https only to https; a POST follows none, so its body and headers reach no
-            // host but the one it was sent to.
+            // A GET follows up to kMaxRedirects redirects (unless it carries a secret), and from
+            // https only to https; a POST follows none, so its body and headers reach no host
+            // but the one it was sent to.
             curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR,
                              startsWith(t->job->url, "https://") ? "https" : "http,https");
             curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION,
-                             t->job->followRedirects && !t->job->post ? 1L : 0L);
+                             !t->job->carriesSecret && !t->job->post ? 1L : 0L);
+            // This machine is reached directly: a proxy (http_proxy, ALL_PROXY...) would see a
+            // plain-http body, and from elsewhere it could not reach this machine's loopback
+            // anyway. An empty proxy overrides every proxy variable.
+            if (t->job->thisMachine) curl_easy_setopt(e, CURLOPT_PROXY, "");
+            if (t->job->carriesSecret) {
+                curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+                curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+            }
             curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
             curl_easy_setopt(e, CURLOPT_TIMEOUT, t->job->timeoutSeconds);
             curl_easy_setopt(e, CURLOPT_USERAGENT, "Deepshot/0.1");

@@ -20,7 +20,9 @@ class HttpRequest;
 // main thread in the frame loop. A request that cannot be sent (no base address for its server,
 // a URL that is not http or https, a header with a line break) fails at once with a clear error,
 // delivered the same way. A GET follows at most kMaxRedirects redirects (from an https address
-// only to https ones); a POST follows none. Only a final 2xx status is a success.
+// only to https ones); a POST follows none, nor does a request that carries a secret, which goes
+// only where HttpAddress::secretMayGoTo allows. No proxy stands between the game and this machine
+// (HttpAddress::isThisMachine). Only a final 2xx status is a success.
 class HttpClient {
   public:
     // Replies larger than this are cut off and reported as failures.

@@ -52,10 +52,12 @@ class HttpRequest : public Ref {
     // Seconds for the whole exchange; 0 (the default) takes the time-out from Settings.
     void setTimeoutSeconds(int seconds) { _timeoutSeconds = seconds > 0 ? seconds : 0; }
     int getTimeoutSeconds() const { return _timeoutSeconds; }
-    // Whether a redirect is followed (the default); a request that carries a secret stays with
-    // the address it was checked for.
-    void setFollowRedirects(bool follow) { _followRedirects = follow; }
-    bool getFollowRedirects() const { return _followRedirects; }
+    // A request that carries a secret (a password in its body, or a reply that holds one) goes
+    // only where HttpAddress::secretMayGoTo allows, through no proxy to this machine and only
+    // over verified TLS elsewhere, and follows no redirect: it stays with the address it was
+    // checked for. Any other address fails it before anything is sent.
+    void setCarriesSecret(bool secret) { _carriesSecret = secret; }
+    bool getCarriesSecret() const { return _carriesSecret; }
 
     // "name=value&..." with every name and value percent-encoded, so that text a player typed
     // (an '&' or '=' in a password) stays one value.
@@ -71,7 +73,7 @@ class HttpRequest : public Ref {
     std::string _tag;
     ResponseCallback _callback;
     int _timeoutSeconds = 0;
-    bool _followRedirects = true;
+    bool _carriesSecret = false;
 };
 
 }  // namespace tide

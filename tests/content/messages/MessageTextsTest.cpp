@@ -30,7 +30,7 @@ const std::vector<std::string> kPopUpMessages = {
     "duihuan_success1",  "duihuan_shibai",     "duihuan_vip_no",     "goumai_chenggong",
     "goumai_chenggong1", "goumai_chenggong2",  "goumai_yiyuan",      "mf_tishi_0",
     "mf_tishi_1",        "mf_tishi_2",         "mf_tishi_3",         "mf_tishi_4",
-    "mf_tishi_5",
+    "mf_tishi_5",        "duihuan_denglu",
 };
 
 // Messages drawn as one plain label (a name, a placeholder, a banner, a ticker piece).

@@ -18,6 +18,7 @@
 #include "account/RightGG.h"
 #include "account/RightGY.h"
 #include "account/SignAcount.h"
+#include "app/GameClock.h"
 #include "app/GameEvents.h"
 #include "app/LoadRes1.h"
 #include "app/LoadRes2.h"
@@ -79,7 +80,18 @@ void expectNothingMissing(const std::string& where) {
     tide::MissingAssets::clear();  // each stage reports its own misses
 }
 
-class SceneWalk : public PackGameTest {};
+// The walks from the logo take the same way on every run: the start-up's random numbers and the
+// day's clock (missions, online timer, daily rewards) come from the test, not from the moment
+// the test happens to run.
+class SceneWalk : public PackGameTest {
+  protected:
+    SceneWalk() {
+        LogoLayer::seedFromClock = false;
+        Random::seed(11);
+        GameClock::fake(kNoonUtc);
+    }
+    static constexpr int kNoonUtc = 1798977600;  // 2027-01-03 12:00:00 UTC
+};
 
 }  // namespace
 
@@ -165,7 +177,7 @@ TEST_F(SceneWalk, TheDuelPageLobbyDuelAndResultsFindAllTheirPictures) {
     StaticFunc::getInstance()->setFileData("quzer.txt", 60000);
     ASSERT_TRUE(enterHallAsGuest());
     tide::MissingAssets::clear();
-    Random::seed(5);  // the start-up seeds from the clock
+    Random::seed(5);
     GameEvents::dispatchNumber(GameEvents::HALLSCENE, 4);
     driver.step(40);
     expectNothingMissing("the hall's duel page");

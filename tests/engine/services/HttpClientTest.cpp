@@ -4,8 +4,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -510,4 +512,168 @@ TEST_F(HttpClientTest, FromHttpsOnlyHttpsRedirectsAreFollowed) {
     runFramesUntil([&] { return across.called; });
     EXPECT_TRUE(across.succeed) << across.error;
     EXPECT_EQ(across.body, "arrived");
+}
+
+namespace {
+
+// A proxy variable set for the length of a test, and the no-proxy lists cleared, as a user's
+// shell may have them.
+class ProxyEnvironment {
+  public:
+    ProxyEnvironment(const char* name, const std::string& proxy) : _name(name) {
+        for (const char* n : {name, "no_proxy", "NO_PROXY"}) {
+            const char* v = std::getenv(n);
+            _saved.push_back({n, v ? std::optional<std::string>(v) : std::nullopt});
+        }
+        setenv(name, proxy.c_str(), 1);
+        unsetenv("no_proxy");
+        unsetenv("NO_PROXY");
+    }
+    ~ProxyEnvironment() {
+        for (const auto& [n, v] : _saved) {
+            if (v)
+                setenv(n.c_str(), v->c_str(), 1);
+            else
+                unsetenv(n.c_str());
+        }
+    }
+
+  private:
+    std::string _name;
+    std::vector<std::pair<std::string, std::optional<std::string>>> _saved;
+};
+
+}  // namespace
+
+// A proxy named by http_proxy or ALL_PROXY would read a plain-http body: nothing to this machine
+// goes through one, a password least of all. The proxy listens on 127.0.0.2 and answers as if
+// it were the server.
+TEST_F(HttpClientTest, NoProxyStandsBetweenTheGameAndThisMachine) {
+    using deepshot::test::RawHttpServer;
+    RawHttpServer proxy(
+        [](const std::string&) {
+            return RawHttpServer::Reply{RawHttpServer::response("200 OK", "", "via the proxy")};
+        },
+        "127.0.0.2");
+    std::string seenBody;
+    server.server().Post("/tarnu/guge/get_acount.php",
+                         [&](const httplib::Request& req, httplib::Response& res) {
+                             seenBody = req.body;
+                             res.set_content("direct", "text/plain");
+                         });
+    const std::string port = std::to_string(server.port());
+    struct Case {
+        const char* variable;
+        std::string url;
+        bool secret;
+    } cases[] = {
+        {"http_proxy", server.baseUrl(), true},
+        {"ALL_PROXY", server.baseUrl(), true},
+        {"all_proxy", "http://localhost:" + port, true},
+        {"http_proxy", server.baseUrl(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.variable) + " " + c.url + (c.secret ? " secret" : ""));
+        ProxyEnvironment environment(c.variable, proxy.baseUrl());
+        seenBody.clear();
+        Outcome out;
+        HttpRequest* request = makeRequest(out, "POST test");
+        request->setUrl(c.url + "/tarnu/guge/get_acount.php");
+        request->setRequestType(HttpRequest::Type::POST);
+        request->setCarriesSecret(c.secret);
+        const std::string body = "userid=fisher01&userpwd=secret01";
+        request->setRequestData(body.data(), body.size());
+        HttpClient::getInstance()->send(request);
+        runFramesUntil([&] { return out.called; });
+        ASSERT_TRUE(out.called);
+        EXPECT_TRUE(out.succeed) << out.error;
+        EXPECT_EQ(out.body, "direct");
+        EXPECT_EQ(seenBody, body);
+    }
+    EXPECT_TRUE(proxy.requests().empty()) << proxy.requests().front();
+}
+
+// A request that carries a secret stays with the address it was checked for: it follows no
+// redirect (a GET as well as a POST), goes to plain http only on this machine, and over https
+// only to a server whose certificate is trusted.
+TEST_F(HttpClientTest, ASecretGoesOnlyWhereItWasSentAndOnlyOverVerifiedTls) {
+    deepshot::test::RawHttpServer thief(
+        [](const std::string&) {
+            return deepshot::test::RawHttpServer::Reply{
+                deepshot::test::RawHttpServer::response("200 OK", "", "stolen")};
+        },
+        "127.0.0.2");
+    server.server().Get("/random", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(thief.baseUrl() + "/collect", 302);
+    });
+    deepshot::test::TempDataDir dir;
+    deepshot::test::SelfSignedCertificate cert(dir.path());
+    LoopbackHttpsServer secure(cert);
+    secure.server().Get("/random", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("{\"user_id\":\"guest1\"}", "application/json");
+    });
+    struct Case {
+        const char* what;
+        std::string url;
+        std::string caFile;
+        bool succeed;
+        long code;
+        std::string errorPart;
+    } cases[] = {
+        {"a redirect", server.baseUrl() + "/random", "", false, 302, "HTTP status 302"},
+        {"plain http elsewhere", "http://accounts.example/random?code=K", "", false, 0,
+         "a secret goes only to https or to this machine, not to "
+         "\"http://accounts.example/random\""},
+        {"an untrusted certificate", secure.baseUrl() + "/random", "", false, 0, "certificate"},
+        {"a trusted certificate", secure.baseUrl() + "/random", cert.certFile, true, 200, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings::getInstance()->set(Settings::kServerCaFile, c.caFile);
+        Outcome out;
+        HttpRequest* request = makeRequest(out, "random");
+        request->setUrl(c.url);
+        request->setCarriesSecret(true);
+        HttpClient::getInstance()->send(request);
+        runFramesUntil([&] { return out.called; });
+        ASSERT_TRUE(out.called);
+        EXPECT_EQ(out.succeed, c.succeed) << out.error;
+        EXPECT_EQ(out.code, c.code);
+        EXPECT_NE(out.error.find(c.errorPart), std::string::npos) << out.error;
+    }
+    EXPECT_TRUE(thief.requests().empty()) << thief.requests().front();
+}
+
+// A query may hold a code or an id: no failure names it, in the reply's error or in the log.
+TEST_F(HttpClientTest, FailuresNameTheAddressWithoutItsQuery) {
+    const std::string query = "?code=GIFT-SECRET-1&userid=fisher01";
+    const std::string unused = std::to_string(LoopbackHttpServer::unusedPort());
+    struct Case {
+        std::string url;
+        bool secret;
+        std::string errorPart;
+    } cases[] = {
+        {"ftp://127.0.0.1/gift.php" + query, false, "not an http or https address: "
+                                                    "\"ftp://127.0.0.1/gift.php\""},
+        {"http://accounts.example/gift.php" + query, true, "\"http://accounts.example/gift.php\""},
+        {"http://127.0.0.1:" + unused + "/gift.php" + query, true, "onnect"},
+        {server.baseUrl() + "/broken" + query, false, "HTTP status 500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        deepshot::test::LogCapture log;
+        Outcome out;
+        HttpRequest* request = makeRequest(out, "gift");
+        request->setUrl(c.url);
+        request->setCarriesSecret(c.secret);
+        HttpClient::getInstance()->send(request);
+        runFramesUntil([&] { return out.called; });
+        ASSERT_TRUE(out.called);
+        EXPECT_FALSE(out.succeed);
+        EXPECT_NE(out.error.find(c.errorPart), std::string::npos) << out.error;
+        EXPECT_EQ(out.error.find("GIFT-SECRET"), std::string::npos) << out.error;
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].find("GIFT-SECRET"), std::string::npos) << log.lines()[0];
+        EXPECT_EQ(log.lines()[0].find("fisher01"), std::string::npos) << log.lines()[0];
+    }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "account/Gonggao.h"
@@ -111,8 +112,24 @@ TEST_F(AnnouncementTest, TickerShowsOneLevelRowAndLeavesAfterOneCrossing) {
         EXPECT_EQ(text(line, 2), GameData::sharedGameData()->stringFromKey("gonggao_balx_" +
                                                                            std::to_string(level)));
     }
-    EXPECT_EQ(Gonggao::levelForDraw(0), 1);
-    EXPECT_EQ(Gonggao::levelForDraw(2147483647L), 4);
+    const struct {
+        const char* coins;
+        const char* diamonds;
+        tide::Color3B colour;
+    } rows[4] = {{"  30000  ", "  500  ", tide::Color3B(0, 255, 0)},
+                 {"  200000  ", "  2000  ", tide::Color3B(107, 138, 246)},
+                 {"  300000  ", "  3000  ", tide::Color3B(163, 75, 177)},
+                 {"  600000  ", "  6000  ", tide::Color3B(255, 168, 45)}};
+    for (int level = 1; level <= 4; ++level) {
+        SCOPED_TRACE(level);
+        EXPECT_STREQ(Gonggao::levelRow(level).coins, rows[level - 1].coins);
+        EXPECT_STREQ(Gonggao::levelRow(level).diamonds, rows[level - 1].diamonds);
+        EXPECT_EQ(Gonggao::levelRow(level).colour, rows[level - 1].colour);
+    }
+    const std::pair<long, int> draws[] = {{0, 1},          {536870911L, 1}, {536870912L, 2},
+                                          {1073741823L, 2}, {1073741824L, 3}, {1610612736L, 4},
+                                          {2147483647L, 4}};
+    for (const auto& [raw, level] : draws) EXPECT_EQ(Gonggao::levelForDraw(raw), level) << raw;
     EXPECT_EQ(Gonggao::nameForDraw(2147483647L), 2998);
 
     tide::RefPtr<Gonggao> hunt(Gonggao::create(3));

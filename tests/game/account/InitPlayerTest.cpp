@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,14 @@ TEST_F(InitPlayerTest, ABannedWordAnywhereRefusesTheNameAndEachWordSaysSo) {
     // "root" inside a name; "www." and ".com" overlapping in seven characters.
     ASSERT_EQ(InitPlayer::bannedWordsIn("xrooty").size(), 1u);
     ASSERT_EQ(InitPlayer::bannedWordsIn("www.com").size(), 2u);
+    // The list's first and last words count as much as any between.
+    for (int k : {1, InitPlayer::kBannedWords}) {
+        const std::string word =
+            GameData::sharedGameData()->stringFromKey("minganku" + std::to_string(k));
+        ASSERT_FALSE(word.empty()) << k;
+        const std::vector<std::string> found = InitPlayer::bannedWordsIn("#" + word + "#");
+        EXPECT_NE(std::find(found.begin(), found.end(), word), found.end()) << word;
+    }
 
     type(profile, "xrooty");
     EXPECT_EQ(refusals(profile), 1);

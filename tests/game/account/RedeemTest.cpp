@@ -13,6 +13,7 @@
 #include "support/AccountServer.h"
 #include "support/GameFixture.h"
 #include "support/PackStartUp.h"
+#include "tide/scene/Label.h"
 #include "tide/scene/MenuItem.h"
 
 using deepshot::test::collect;
@@ -33,6 +34,9 @@ class RedeemTest : public GameTest {
         begin->goXiuxian();
         driver.stepUntil([this] { return runningLayer<HallBase>(director()) != nullptr; }, 10);
         hall = runningLayer<HallBase>(director());
+        // The server redeems codes for an account; the guest's case has its own test.
+        PlayerPrefs::setString("user_id", "player01");
+        PlayerPrefs::setString("user_pwd", "p&ss=word");
     }
 
     RightDHM* open() {
@@ -42,6 +46,7 @@ class RedeemTest : public GameTest {
         return popup;
     }
     int coins() { return StaticFunc::getInstance()->getFileData("quzer.txt"); }
+    int diamonds() { return StaticFunc::getInstance()->getFileData("quzopl.txt"); }
     // Redeems `code` answered by `reply`; the coins it paid.
     int redeem(const std::string& code, const std::string& reply, int status = 200) {
         server.reply(kRedeem, reply, status);
@@ -59,6 +64,26 @@ class RedeemTest : public GameTest {
         int n = 0;
         for (Gongxi* p : popups) n += p->getName() == key;
         return n;
+    }
+    // The lines of the newest pop-up showing `key`, joined by '#'.
+    std::string shownText(const std::string& key) {
+        std::vector<Gongxi*> popups;
+        collect(director()->getRunningScene(), &popups);
+        std::string text;
+        for (Gongxi* p : popups) {
+            if (p->getName() != key) continue;
+            std::vector<tide::Label*> labels;
+            collect(p, &labels);
+            text.clear();
+            for (tide::Label* label : labels)
+                text += (text.empty() ? "" : "#") + label->getString();
+        }
+        return text;
+    }
+    void clearMessages() {
+        std::vector<Gongxi*> popups;
+        collect(director()->getRunningScene(), &popups);
+        for (Gongxi* p : popups) p->removeFromParent();
     }
 
     deepshot::test::ScriptedAccountServer server;
@@ -90,11 +115,61 @@ TEST_F(RedeemTest, ResultsPayByTheShopsRules) {
     EXPECT_EQ(redeem("CODE-D", "5"), 5000000) << "the bonus comes once";
     EXPECT_EQ(redeem("CODE-E", "9"), 9) << "the starter pack is owned: 9 coins";
 
-    PlayerPrefs::setInt("player_vip", 1);
-    server.forget();
-    EXPECT_EQ(redeem("CODE-F", "8"), 0);
-    EXPECT_EQ(shown("duihuan_vip_no"), 1);
-    EXPECT_EQ(server.requests(kConfirm).size(), 1u) << "confirmed all the same";
+}
+
+// 8 is the VIP pack and 9 the starter pack while it is not owned: each pays what the shop's
+// pack pays, once; afterwards 8 pays nothing and 9 is nine coins. Every one is confirmed.
+TEST_F(RedeemTest, ResultsEightAndNineAreTheVipAndStarterPacks) {
+    struct Case {
+        const char* what;
+        const char* reply;
+        int vip, starterOwned;  // before
+        int coins, diamonds, units;
+        int vipAfter, starterAfter, maxCannon;
+        const char* message;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"VIP pack", "8", 0, 0, 250000, 2500, 3, 1, 0, 7, "goumai_chenggong2",
+         "Welcome, VIP!#250000 coins and#2500 diamonds added."},
+        {"VIP pack owned", "8", 1, 0, 0, 0, 0, 1, 0, 7, "duihuan_vip_no",
+         "You already own#the VIP pack."},
+        {"starter pack", "9", 0, 0, 100000, 0, 1, 0, 1, 20, "goumai_yiyuan",
+         "Starter pack bought!#100000 coins and every#multiplier unlocked!"},
+        {"starter pack owned", "9", 0, 1, 9, 0, 0, 0, 1, 7, "duihuan_success",
+         "Gift code accepted:#9 coins!"},
+    };
+    StaticFunc* files = StaticFunc::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.forget();
+        clearMessages();
+        PlayerPrefs::setInt("player_vip", c.vip);
+        PlayerPrefs::setInt("yiyuangoumai", c.starterOwned);
+        files->setFileData("gameMaxPao.txt", 7);
+        files->setFileData("wflei.txt", 10);
+        const int diamondsBefore = diamonds();
+        EXPECT_EQ(redeem("CODE-P", c.reply), c.coins);
+        EXPECT_EQ(diamonds() - diamondsBefore, c.diamonds);
+        EXPECT_EQ(files->getFileData("wflei.txt"), 10 + c.units);
+        EXPECT_EQ(PlayerPrefs::getInt("player_vip"), c.vipAfter);
+        EXPECT_EQ(PlayerPrefs::getInt("yiyuangoumai"), c.starterAfter);
+        EXPECT_EQ(files->getFileData("gameMaxPao.txt"), c.maxCannon);
+        EXPECT_EQ(shown(c.message), 1);
+        EXPECT_EQ(shownText(c.message), c.text);
+        EXPECT_EQ(server.requests(kConfirm).size(), 1u) << "confirmed in every case";
+    }
+}
+
+// The server keeps a code to one use per account and refuses a request without one, so a guest
+// is asked to log in and nothing is sent; the built-in code needs no account.
+TEST_F(RedeemTest, AGuestIsAskedToLogInBeforeAServerCodeIsSent) {
+    PlayerPrefs::setString("user_id", "");
+    EXPECT_EQ(redeem("CODE-G", "12345"), 0);
+    EXPECT_TRUE(server.requests(kRedeem).empty());
+    EXPECT_EQ(shown("duihuan_denglu"), 1);
+    EXPECT_EQ(shown("duihuan_shibai"), 0) << "not a wrong code";
+    EXPECT_EQ(redeem("407215", "12345"), 2000);
 }
 
 TEST_F(RedeemTest, FailuresPayNothingAndLeaveThePopUpForAnotherTry) {
@@ -102,17 +177,31 @@ TEST_F(RedeemTest, FailuresPayNothingAndLeaveThePopUpForAnotherTry) {
     const char* replies[] = {"-3", "error", "<html><body>500 Internal Error</body></html>", "",
                              "7.5"};
     for (const char* reply : replies) EXPECT_EQ(redeem("CODE-X", reply), 0) << reply;
+    EXPECT_EQ(shown("duihuan_shibai"), 5);
+    // No answer says nothing about the code: the network message, not "invalid".
     EXPECT_EQ(redeem("CODE-X", "12345", 500), 0);
-    EXPECT_EQ(shown("duihuan_shibai"), 6);
+    EXPECT_EQ(redeem("CODE-X", "12345", 400), 0);
+    EXPECT_EQ(shown("duihuan_shibai"), 5);
+    EXPECT_EQ(shown("check_order_13"), 2);
     EXPECT_TRUE(server.requests(kConfirm).empty());
     std::vector<RightDHM*> open;
     collect(hall, &open);
-    EXPECT_EQ(open.size(), 6u) << "none closed itself";
+    EXPECT_EQ(open.size(), 7u) << "none closed itself";
+}
+
+// A redeem carries the stored password: plain http to another machine refuses it before anything
+// is sent, with the network message.
+TEST_F(RedeemTest, CodesGoOnlyToHttpsOrThisMachine) {
+    tide::Settings::getInstance()->set("account_server", "http://accounts.example");
+    RightDHM* popup = open();
+    popup->getCodeBox()->setText("CODE-H");
+    popup->duihuan();
+    EXPECT_EQ(tide::HttpClient::getInstance()->pendingRequests(), 0u);
+    EXPECT_EQ(popup->getChildByTag(RightDHM::kWaitingTag), nullptr);
+    EXPECT_EQ(shown("check_order_13"), 1);
 }
 
 TEST_F(RedeemTest, CodesAreCutToEightyAndCarryTheStoredAccount) {
-    PlayerPrefs::setString("user_id", "player01");
-    PlayerPrefs::setString("user_pwd", "p&ss=word");
     EXPECT_EQ(redeem(std::string(90, 'K'), "12345"), 12345);
     const auto redeemed = server.requests(kRedeem);
     ASSERT_EQ(redeemed.size(), 1u);
@@ -121,6 +210,7 @@ TEST_F(RedeemTest, CodesAreCutToEightyAndCarryTheStoredAccount) {
     EXPECT_EQ(redeemed[0].at("userpwd"), "p&ss=word");
     ASSERT_EQ(server.requests(kConfirm).size(), 1u);
     EXPECT_EQ(server.requests(kConfirm)[0].at("code"), std::string(80, 'K'));
+    EXPECT_EQ(server.requests(kConfirm)[0].at("userpwd"), "p&ss=word");
 }
 
 TEST_F(RedeemTest, ASuccessClosesThePopUpAndALateReplyStillPays) {

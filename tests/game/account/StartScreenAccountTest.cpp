@@ -151,27 +151,8 @@ TEST_F(StartScreenAccountTest, LoginReplacesTheProgressWithTheServersCopy) {
 }
 
 TEST_F(StartScreenAccountTest, PasswordsGoOnlyToHttpsOrThisMachine) {
-    struct Case {
-        const char* url;
-        bool allowed;
-    };
-    const Case cases[] = {{"https://accounts.example/tarnu", true},
-                          {"HTTPS://accounts.example", true},
-                          {"http://127.0.0.1:8080/tarnu", true},
-                          {"http://localhost/x", true},
-                          {"http://[::1]:99/x", true},
-                          {"http://accounts.example/tarnu", false},
-                          {"http://127.0.0.1.evil.example/", false},
-                          {"http://localhost.evil.example/", false},
-                          {"http://127.0.0.1@evil.example/", false},
-                          {"http://[::1].evil/", false},
-                          {"ftp://127.0.0.1/", false},
-                          {"https://", false},
-                          {"", false}};
-    for (const Case& c : cases)
-        EXPECT_EQ(AccountRequests::passwordAddressAllowed(c.url), c.allowed) << c.url;
-
-    // A plain http server elsewhere gets nothing, and the player hears at once.
+    // A plain http server elsewhere gets nothing, and the player hears at once: not the login,
+    // nor the random account (its reply holds a password).
     tide::Settings::getInstance()->set("account_server", "http://accounts.example");
     begin->getUserIdBox()->setText("player01");
     begin->getPasswordBox()->setText("secret01");
@@ -179,6 +160,33 @@ TEST_F(StartScreenAccountTest, PasswordsGoOnlyToHttpsOrThisMachine) {
     EXPECT_EQ(tide::HttpClient::getInstance()->pendingRequests(), 0u);
     EXPECT_EQ(shown("check_order_13"), 1);
     EXPECT_FALSE(begin->isWaiting());
+    begin->suijiaccout();
+    EXPECT_EQ(tide::HttpClient::getInstance()->pendingRequests(), 0u);
+    EXPECT_EQ(shown("check_order_13"), 2);
+    EXPECT_FALSE(begin->isWaiting());
+}
+
+// The typed pair is stored only once the server accepts it: a mistyped password kept after a
+// refusal would go with every later code, and four failures lock the account.
+TEST_F(StartScreenAccountTest, OnlyAnAcceptedLoginReplacesTheStoredAccount) {
+    PlayerPrefs::setString("user_id", "keptplayer");
+    PlayerPrefs::setString("user_pwd", "keptsecret");
+    struct Case {
+        int status;
+        const char* body;
+    };
+    for (const Case& c : {Case{200, "2"}, Case{200, "1"}, Case{200, "7"}, Case{503, ""}}) {
+        server.reply(kLogin, c.body, c.status);
+        logIn("keptplayer", "mistyped1");
+        EXPECT_EQ(PlayerPrefs::getString("user_id"), "keptplayer") << c.status << " " << c.body;
+        EXPECT_EQ(PlayerPrefs::getString("user_pwd"), "keptsecret") << c.status << " " << c.body;
+        EXPECT_EQ(begin->getPasswordBox()->getText(), "mistyped1") << "the box keeps the typing";
+    }
+    server.reply(kLogin, R"({"username":"u","gamemoney":5})");
+    logIn("newplayer", "newsecret");
+    EXPECT_EQ(PlayerPrefs::getString("user_id"), "newplayer");
+    EXPECT_EQ(PlayerPrefs::getString("user_pwd"), "newsecret");
+    EXPECT_TRUE(inHall());
 }
 
 TEST_F(StartScreenAccountTest, ARedirectIsNotFollowedWithAPassword) {

@@ -70,9 +70,9 @@ TEST_F(BrokenServerTest, EveryQueryKeepsItsStateAndLogsOneLine) {
         const auto record = [&accountReplies](bool ok, const std::string& body) {
             accountReplies.push_back((ok ? "ok:" : "failed:") + body);
         };
-        AccountRequests::get("/tarnu/guge/gonggao.php", record);
+        ASSERT_TRUE(AccountRequests::get("/tarnu/guge/gonggao.php", record));
         ASSERT_TRUE(AccountRequests::post("/tarnu/guge/get_acount.php",
-                                          {{"userid", "fisher01"}, {"userpwd", "secret"}}, true,
+                                          {{"userid", "fisher01"}, {"userpwd", "secret"}},
                                           record));
         for (int i = 0; i < 400 && tide::HttpClient::getInstance()->pendingRequests() > 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

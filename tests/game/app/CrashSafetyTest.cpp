@@ -2,13 +2,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <set>
@@ -52,36 +53,86 @@ size_t journalLines(const std::string& journal) {
     return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-pid_t startGame(const std::string& dataDir, const std::string& journal, int seed) {
-    const std::string program = std::string(DEEPSHOT_BINARY_DIR) + "/deepshot";
-    std::vector<std::string> args = {
-        program,      "--headless",
-        "--autoplay", "--seconds",
-        "3600",       "--mute",
-        "--seed",     std::to_string(seed),
-        "--data-dir", dataDir,
-        "--assets",   DEEPSHOT_ASSETS_DIR,
-        "--set",      std::string(BalanceJournal::kSetting) + "=" + journal};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    // The game's log goes to the data directory, not to the user's own.
-    std::vector<std::string> environment = {"XDG_STATE_HOME=" + dataDir + "state"};
-    for (char** e = environ; *e; ++e) {
-        if (std::string(*e).rfind("XDG_STATE_HOME=", 0) != 0) environment.push_back(*e);
+// The real game in autoplay on `dataDir`, with no frame limit: it plays until a signal ends it,
+// however fast the machine runs its frames. With the test store the player tops its coins up when
+// they run out, so however long a run lasts its coins keep moving. It dies with the test
+// (PR_SET_PDEATHSIG), so a test stopped by its time-out leaves no game behind, and the destructor
+// kills one still running.
+class RunningGame {
+  public:
+    RunningGame(const std::string& dataDir, const std::string& journal, int seed) {
+        const std::string program = std::string(DEEPSHOT_BINARY_DIR) + "/deepshot";
+        std::vector<std::string> args = {
+            program,      "--headless",
+            "--autoplay", "--mute",
+            "--seed",     std::to_string(seed),
+            "--data-dir", dataDir,
+            "--assets",   DEEPSHOT_ASSETS_DIR,
+            "--set",      std::string(BalanceJournal::kSetting) + "=" + journal,
+            "--set",      "store=sandbox"};
+        // The game's log goes to the data directory, not to the user's own.
+        std::vector<std::string> environment = {"XDG_STATE_HOME=" + dataDir + "state"};
+        for (char** e = environ; *e; ++e) {
+            if (std::string(*e).rfind("XDG_STATE_HOME=", 0) != 0) environment.push_back(*e);
+        }
+        std::vector<char*> argv, envp;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (std::string& e : environment) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const pid_t parent = ::getpid();
+        _pid = ::fork();
+        if (_pid == 0) {
+            // Only async-signal-safe calls between fork and exec.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent) ::_exit(127);
+            const int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::execve(argv[0], argv.data(), envp.data());
+            ::_exit(127);
+        }
     }
-    std::vector<char*> envp;
-    for (std::string& e : environment) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t io;
-    posix_spawn_file_actions_init(&io);
-    posix_spawn_file_actions_addopen(&io, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&io, 2, "/dev/null", O_WRONLY, 0);
-    pid_t game = -1;
-    if (posix_spawn(&game, program.c_str(), &io, nullptr, argv.data(), envp.data()) != 0) game = -1;
-    posix_spawn_file_actions_destroy(&io);
-    return game;
-}
+    ~RunningGame() {
+        if (_pid > 0 && !_reaped) {
+            ::kill(_pid, SIGKILL);
+            ::waitpid(_pid, nullptr, 0);
+        }
+    }
+    RunningGame(const RunningGame&) = delete;
+    RunningGame& operator=(const RunningGame&) = delete;
+
+    bool started() const { return _pid > 0; }
+    // False once the game has ended; its wait status is then in status().
+    bool running() {
+        if (_reaped) return false;
+        _reaped = ::waitpid(_pid, &_status, WNOHANG) == _pid;
+        return !_reaped;
+    }
+    // Sends `signal` and waits for the end; the wait status.
+    int stop(int signal) {
+        if (running()) {
+            ::kill(_pid, signal);
+            _reaped = ::waitpid(_pid, &_status, 0) == _pid;
+        }
+        return _status;
+    }
+    // Waits while the game runs and the journal has fewer than `lines` lines: the game's own
+    // progress, not the clock, decides. False when the game ended first.
+    bool waitForJournal(const std::string& journal, size_t lines) {
+        while (journalLines(journal) < lines) {
+            if (!running()) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return running();
+    }
+
+  private:
+    pid_t _pid = -1;
+    int _status = 0;
+    bool _reaped = false;
+};
 
 // The preferences store opens and passes SQLite's own check. Opened for writing, as the next
 // start opens it, so that a journal the kill left behind is rolled back first.
@@ -109,8 +160,10 @@ std::string preferencesCheck(const std::string& path) {
 // start finds must be a balance the game really reached (the journal lists every balance it
 // had). A kill costs at most the balances of the moment before it; a power cut could cost those
 // not yet synced, up to FileUtils' sync interval (2 s), which this test cannot produce.
+// DEEPSHOT_CRASH_KILLS sets the number of kills (scripts/crash-test runs a thousand).
 TEST(CrashSafetyTest, KilledAtRandomMomentsTheGameKeepsWholeFilesAndARealBalance) {
-    constexpr int kKills = 50;
+    const char* asked = std::getenv("DEEPSHOT_CRASH_KILLS");
+    const int kKills = asked && std::atoi(asked) > 0 ? std::atoi(asked) : 50;
     deepshot::test::TempDataDir dir;
     const std::string journal = dir.file("balances.journal");
     std::mt19937 random(21);
@@ -125,18 +178,15 @@ TEST(CrashSafetyTest, KilledAtRandomMomentsTheGameKeepsWholeFilesAndARealBalance
         const size_t before = journalLines(journal);
         const bool inPlay = duringPlay(random);
         const int delay = inPlay ? playMs(random) : startupMs(random);
-        const pid_t game = startGame(dir.path(), journal, kill);
-        ASSERT_GT(game, 0);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (inPlay && journalLines(journal) < before + 3 &&
-               std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        RunningGame game(dir.path(), journal, kill);
+        ASSERT_TRUE(game.started());
+        if (inPlay) {
+            ASSERT_TRUE(game.waitForJournal(journal, before + 3)) << "the game ended before play";
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-        ASSERT_EQ(::kill(game, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(game, &status, 0), game);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended before its kill";
+        const int status = game.stop(SIGKILL);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the game ended before its kill (wait status " << status << ")";
 
         std::set<std::string> reached;
         std::istringstream lines(fileBytes(journal));
@@ -157,13 +207,12 @@ TEST(CrashSafetyTest, KilledAtRandomMomentsTheGameKeepsWholeFilesAndARealBalance
     EXPECT_GT(played, kKills / 5) << "kills during play must find the coins moved";
 
     // A start after all this removes what the kills left half-written.
-    const pid_t game = startGame(dir.path(), journal, kKills);
-    ASSERT_GT(game, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_EQ(::kill(game, SIGTERM), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(game, &status, 0), game);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // It has cleaned up once it plays: the journal grows.
+    RunningGame game(dir.path(), journal, kKills);
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.waitForJournal(journal, journalLines(journal) + 1)) << "the last start ended";
+    const int status = game.stop(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
     for (const std::string& name : namesIn(dir.path())) {
         EXPECT_EQ(name.find(".tmp."), std::string::npos) << name << " was left behind";
     }

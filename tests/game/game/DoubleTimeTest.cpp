@@ -5,6 +5,7 @@
 #include "PlaySceneFixture.h"
 #include "app/GameClock.h"
 #include "app/GameEvents.h"
+#include "app/Random.h"
 #include "data/PlayerPrefs.h"
 #include "shop/Gongxi.h"
 #include "support/LogCapture.h"
@@ -13,6 +14,7 @@
 #include "tide/scene/MenuItem.h"
 #include "tide/scene/Scale9Sprite.h"
 #include "tide/services/RecordingAudioBackend.h"
+#include "tide/services/UserDefault.h"
 
 using tide::Vec2;
 
@@ -73,10 +75,16 @@ TEST_F(DoubleTimeTest, TheGoldenFishStartsDoubleTimeWhichCountsDownAndSettlesThe
     EXPECT_TRUE(StaticFunc::isDoubleTime);
     EXPECT_EQ(PlayerPrefs::getInt("firstxinshou"), 2);
     EXPECT_EQ(PlayerPrefs::getInt("shuangbei_times_1"), 5);
+    EXPECT_EQ(tide::UserDefault::getInstance()->pendingWrites(), 0u) << "the count is flushed";
     EXPECT_EQ(PlayStats::current().doubleTimes, 1);
     EXPECT_TRUE(scene->doubleFrame->isVisible());
 
-    ASSERT_TRUE(driver.stepUntil([&] { return scene->doubleCount == 5; }, 200));
+    // The countdown starts three seconds (180 frames) after the catch.
+    driver.step(179);
+    EXPECT_EQ(scene->doubleCount, -1);
+    EXPECT_NE(StaticFunc::musicNum, 5);
+    driver.step(2);
+    ASSERT_EQ(scene->doubleCount, 5);
     EXPECT_EQ(StaticFunc::musicNum, 5);
     // The digits 5..1 appear 1.9 s (114 frames) apart.
     for (int expected = 4; expected >= 0; --expected) {
@@ -91,7 +99,17 @@ TEST_F(DoubleTimeTest, TheGoldenFishStartsDoubleTimeWhichCountsDownAndSettlesThe
     GameEvents::dispatchNumber(GameEvents::CALDOUBLEGOLD, 250);
     GameEvents::dispatchNumber(GameEvents::CALDOUBLEGOLD, 40);
     EXPECT_EQ(scene->doubleGoldLabel->getString(), "290");
-    ASSERT_TRUE(driver.stepUntil([] { return !StaticFunc::isDoubleTime; }, 200));
+    // 1.9 s after the last digit the countdown's banner goes, and the settlement follows a
+    // second later.
+    driver.step(113);
+    EXPECT_NE(scene->getChildByTag(212), nullptr);
+    driver.step(2);
+    EXPECT_EQ(scene->getChildByTag(212), nullptr);
+    driver.step(58);
+    EXPECT_TRUE(StaticFunc::isDoubleTime);
+    EXPECT_EQ(file("double_chi.txt"), 19999);
+    driver.step(3);
+    ASSERT_FALSE(StaticFunc::isDoubleTime);
     EXPECT_EQ(file("double_chi.txt"), 19999 - 3500);
     EXPECT_TRUE(log.contains("jiangchi qian : 19999 "));
     EXPECT_TRUE(log.contains("jiangchi hou : 16499 "));
@@ -166,22 +184,64 @@ TEST_F(DoubleTimeTest, ThePlateStandsOverTheShootersSeatAndShowsPayoutTimesGroup
         EXPECT_FLOAT_EQ(at.y, c.at.y) << c.type << " seat " << c.seat;
     }
 
-    for (int run = 0; run < 6; ++run) {  // both looks come up
+}
+
+// The draw r = random x 100 picks the look: from 50 on the big celebration (4 s), below it the
+// plate (2.9 s); in a match or a duel both come at three quarters of their size.
+TEST_F(DoubleTimeTest, AChainCatchShowsTheBigCelebrationFromFiftyAndIsSmallerInContests) {
+    struct Case {
+        int gameType;
+        float r;
+        bool big;
+        float k;
+    };
+    const Case cases[] = {{0, 49.9f, false, 1}, {0, 50, true, 1},       {1, 49.9f, false, 0.75f},
+                          {1, 50, true, 0.75f}, {2, 0, false, 0.75f},   {2, 99.9f, true, 0.75f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.gameType << " r " << c.r);
+        freshScene();
         scene->plateAmount = 12;
         scene->plateFactor = 3;
+        scene->plateSeat = 4;
+        const Vec2 at = GameScene::platePosition(c.gameType, 4, GameScene::cSelfPos, screen());
+        const long held = static_cast<long>(c.r / 100.0 * 2147483648.0);
+        Random::setRawSource([held] { return held; });
+        GameScene::cGameType = static_cast<int8_t>(c.gameType);
         scene->PlayPanZi(0);
-        auto* big = dynamic_cast<tide::LabelAtlas*>(scene->getChildByTag(45));
-        if (scene->plateLabel->isVisible()) {
-            EXPECT_EQ(scene->plateLabel->getString(), "36");
-            EXPECT_TRUE(scene->plateSprite->isVisible());
-            driver.step(60 * 3 + 5);
-            EXPECT_FALSE(scene->plateLabel->isVisible()) << "the plate goes after 2.9 s";
-            EXPECT_FALSE(scene->plateSprite->isVisible());
-        } else {
-            ASSERT_NE(big, nullptr);
-            EXPECT_EQ(big->getString(), "36");
-            driver.step(60 * 4 + 5);
+        GameScene::cGameType = 0;
+        Random::setRawSource(nullptr);
+        auto* label = dynamic_cast<tide::LabelAtlas*>(scene->getChildByTag(45));
+        EXPECT_EQ(label != nullptr, c.big);
+        EXPECT_EQ(scene->plateLabel->isVisible(), !c.big);
+        if (c.big) {
+            EXPECT_EQ(label->getString(), "36");
+            EXPECT_FLOAT_EQ(label->getScale(), c.k);
+            EXPECT_EQ(label->getPosition(), at + Vec2(0, 5));
+            EXPECT_FLOAT_EQ(scene->getChildByTag(44)->getScale(), c.k);
+            int rays = 0, stars = 0;
+            for (tide::Node* child : scene->getChildren()) {
+                rays += child->getPosition() == at && child->getScale() == 2.2f * c.k;
+                stars += child->getPosition() == at + Vec2(0, 90 * c.k) &&
+                         child->getScale() == c.k;
+            }
+            EXPECT_EQ(rays, 1);
+            EXPECT_EQ(stars, 1);
+            driver.step(60 * 4 - 5);
+            EXPECT_NE(scene->getChildByTag(45), nullptr);
+            driver.step(10);
             EXPECT_EQ(scene->getChildByTag(45), nullptr);
+        } else {
+            EXPECT_EQ(scene->plateLabel->getString(), "36");
+            EXPECT_FLOAT_EQ(scene->plateLabel->getScale(), 0.9f * c.k);
+            EXPECT_EQ(scene->plateLabel->getPosition(), at);
+            EXPECT_TRUE(scene->plateSprite->isVisible());
+            driver.step(30);  // grown to 1.5 and back to 1.2 in 0.4 s
+            EXPECT_FLOAT_EQ(scene->plateSprite->getScale(), 1.2f * c.k);
+            driver.step(174 - 30 - 4);  // 2.9 s (174 frames) in all
+            EXPECT_TRUE(scene->plateSprite->isVisible());
+            driver.step(8);
+            EXPECT_FALSE(scene->plateLabel->isVisible());
+            EXPECT_FALSE(scene->plateSprite->isVisible());
         }
     }
 }
@@ -252,8 +312,14 @@ TEST_F(DoubleTimeTest, TheOnlineTimerCountsToThreeEightAndTwentyMinutesADay) {
     } cases[] = {
         {"a second before the first reward", 179, midnight, "00:01", false, true},
         {"the first reward is ready", 180, midnight, "", true, true},
+        {"the first reward taken", 181, midnight, "04:59", false, true},
+        {"a second before the second reward", 479, midnight, "00:01", false, true},
+        {"the second reward is ready", 480, midnight, "", true, true},
         {"before the third reward", 481, midnight, "11:59", false, true},
-        {"all three taken", 1300, midnight, "", false, false},
+        {"a second before the third reward", 1199, midnight, "00:01", false, true},
+        {"the third reward is ready", 1200, midnight, "", true, true},
+        {"all three taken", 1201, midnight, "", false, false},
+        {"long after all three", 1300, midnight, "", false, false},
         {"a new day starts from nothing", 180, today - 5, "03:00", false, true},
     };
     for (const auto& c : cases) {
@@ -294,8 +360,32 @@ TEST_F(DoubleTimeTest, TheOnlineTimerCountsToThreeEightAndTwentyMinutesADay) {
     EXPECT_FALSE(GameScene::lingjiangflag);
     EXPECT_EQ(scene->rewardReady, 0);
     EXPECT_EQ(PlayerPrefs::getInt("ZaiXianTime"), 181);
+    EXPECT_EQ(tide::UserDefault::getInstance()->pendingWrites(), 0u)
+        << "the claim is flushed: a restart must not offer it again";
     EXPECT_TRUE(scene->jishiLabel->isVisible());
     EXPECT_EQ(scene->jishiLabel->getString(), "04:59");
+
+    // Each mark offers its own level; the last claim hides the button for the day.
+    const struct {
+        int mark;
+        int level;
+        bool buttonAfter;
+    } marks[] = {{480, 2, true}, {1200, 3, false}};
+    for (const auto& m : marks) {
+        SCOPED_TRACE(m.mark);
+        PlayerPrefs::setInt("ZaiXianTime", m.mark);
+        freshScene();
+        driver.step(30);  // play has started
+        ASSERT_EQ(scene->rewardReady, 1);
+        askedLevel = 0;
+        scene->AddMoney(nullptr);
+        EXPECT_EQ(askedLevel, m.level);
+        GameScene::lingjiangflag = true;
+        driver.step();
+        EXPECT_EQ(PlayerPrefs::getInt("ZaiXianTime"), m.mark + 1);
+        EXPECT_EQ(onlineButton()->isVisible(), m.buttonAfter);
+        EXPECT_EQ(scene->jishiLabel->isVisible(), m.buttonAfter);
+    }
 }
 
 TEST(OnlineClockTest, TheCountdownKeepsTwoDigitsEach) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/Random.h"
 #include "data/PlayerPrefs.h"
+#include "fish/CoinAndAni.h"
 #include "fish/Fish.h"
 #include "fish/FishArchive.h"
 #include "fish/FishCatch.h"
@@ -497,6 +499,89 @@ TEST_F(DuelSceneTest, AfterTheEndNoSkillKeyOrButtonDoesAnything) {
     }
 }
 
+// The twenty coins of the end fly from the board's two corners to the winner's counter, the
+// player's or the opponent's; the panel follows the last of them.
+TEST_F(DuelSceneTest, TwentyCoinsFlyToTheWinnersCounter) {
+    const float h = director()->getVisibleSize().height;
+    struct Case {
+        bool playerWins;
+        Vec2 counter;
+    };
+    for (const Case& c : {Case{true, Vec2(118, 28)}, Case{false, Vec2(118, h - 28)}}) {
+        SCOPED_TRACE(c.playerWins ? "the player wins" : "the opponent wins");
+        start();
+        driver.step(150);  // the stakes' coins have landed
+        GameScene::dz_jiafen(c.playerWins ? 0 : 1, 500);
+        ticks(GameScene::kDuelSeconds);
+        std::vector<tide::RefPtr<CoinAndAni>> coins;
+        int low = 0, high = 0;
+        for (tide::Node* child : scene->getChildren()) {
+            auto* coin = dynamic_cast<CoinAndAni*>(child);
+            if (!coin) continue;
+            coins.emplace_back(coin);
+            low += coin->getPosition() == Vec2(50, 125);
+            high += coin->getPosition() == Vec2(50, h - 125);
+        }
+        EXPECT_EQ(coins.size(), 20u);
+        EXPECT_EQ(low, 10);
+        EXPECT_EQ(high, 10);
+        ASSERT_TRUE(driver.stepUntil(
+            [&] {
+                return std::all_of(coins.begin(), coins.end(),
+                                   [](const auto& coin) { return !coin->getParent(); });
+            },
+            60 * 5))
+            << "each removes itself on arrival";
+        for (const auto& coin : coins) EXPECT_EQ(coin->getPosition(), c.counter);
+        EXPECT_NE(item(CannonLayer::kResultsConfirmName), nullptr);
+    }
+}
+
+// Both clocks count one second of game time a tick, from the scene's start.
+TEST_F(DuelSceneTest, TheDuelClockTicksOnceASecond) {
+    start();
+    ASSERT_TRUE(driver.stepUntil([this] { return scene->onlineSeconds == 119; }, 62));
+    // One second of frame times: 60 frames, or 61 where their float sum falls just short.
+    for (int left = 118; left >= 115; --left) {
+        int frames = 0;
+        while (scene->onlineSeconds != left && frames < 70) {
+            driver.step();
+            ++frames;
+        }
+        EXPECT_GE(frames, 60) << left;
+        EXPECT_LE(frames, 61) << left;
+    }
+    EXPECT_EQ(scene->duelClockLabel->getString(), "01:55");
+}
+
+// The opponent's speed and freeze each wait 600 driver steps (two frames each) once used.
+TEST_F(DuelSceneTest, TheOpponentsSpeedAndFreezeCoolDownForSixHundredSteps) {
+    start();
+    ASSERT_TRUE(driver.stepUntil([this] { return scene->isPlaying(); }, 60));
+    GameScene::islingxian = false;
+    Random::setRawSource([] { return 0L; });  // every draw takes its skill
+    scene->jisuanJineng(0);
+    Random::setRawSource(nullptr);
+    ASSERT_TRUE(GameScene::dz_isjisu);
+    ASSERT_EQ(scene->getFreezeLeft(), 1);
+    EXPECT_EQ(scene->speedCooldown, 600);
+    EXPECT_EQ(scene->freezeCooldown, 600);
+    driver.step(200);
+    EXPECT_EQ(scene->speedCooldown, 500);
+    EXPECT_EQ(scene->freezeCooldown, 500);
+    // A cool-down above zero holds the skill back; at zero it may come again.
+    for (float left : {1.0f, 0.0f}) {
+        CannonLayer::RobotDiamond[0] = 1000;
+        GameScene::dz_isjisu = false;
+        scene->speedCooldown = scene->freezeCooldown = left;
+        Random::setRawSource([] { return 0L; });
+        scene->jisuanJineng(0);
+        Random::setRawSource(nullptr);
+        EXPECT_EQ(GameScene::dz_isjisu, left <= 0) << left;
+        EXPECT_EQ(scene->getFreezeLeft(), left <= 0 ? 0 : 1) << left;
+    }
+}
+
 // A leave box opened before the end closes at the end: a tap where its confirm button stood,
 // while the coins fly, leaves nothing, and the victory is paid and recorded.
 TEST_F(DuelSceneTest, ALeaveBoxOpenedBeforeTheEndClosesThereAndTheVictoryIsPaid) {
@@ -521,6 +606,30 @@ TEST_F(DuelSceneTest, ALeaveBoxOpenedBeforeTheEndClosesThereAndTheVictoryIsPaid)
         [this] { return item(CannonLayer::kResultsConfirmName) != nullptr; }, 60 * 5));
     EXPECT_EQ(file("quzer.txt"), coins + 40000);
     EXPECT_EQ(PlayerPrefs::getInt("bag_duizhan_2_1"), 1);
+}
+
+// In every duel room both sides stake its amount one second in, and a victory pays twice it.
+TEST_F(DuelSceneTest, EveryRoomStakesItsAmountAndAVictoryPaysTwiceIt) {
+    const std::pair<int, int> rooms[] = {{60, 5000}, {61, 20000}, {62, 50000}, {63, 100000}};
+    for (const auto& [room, stake] : rooms) {
+        SCOPED_TRACE(room);
+        EXPECT_EQ(GameScene::duelStake(room), stake);
+        EXPECT_EQ(CannonLayer::duelReward(room), 2 * stake);
+        HallBase::RoomType = room;
+        setFile("quzer.txt", 1000000);
+        start();
+        scene->getCannonLayer()->robotSeat(0).waitingTopUp = true;  // it holds its fire
+        const int opponent = CannonLayer::RobotMoney[0];
+        driver.step(150);
+        EXPECT_EQ(file("quzer.txt"), 1000000 - stake);
+        EXPECT_EQ(CannonLayer::RobotMoney[0], opponent - stake);
+        GameScene::dz_jiafen(0, 100);
+        ticks(GameScene::kDuelSeconds);
+        ASSERT_TRUE(driver.stepUntil(
+            [this] { return item(CannonLayer::kResultsConfirmName) != nullptr; }, 60 * 5));
+        EXPECT_EQ(file("quzer.txt"), 1000000 + stake);
+        EXPECT_EQ(PlayerPrefs::getInt("bag_duizhan_" + std::to_string(room - 59) + "_1"), 1);
+    }
 }
 
 TEST_F(DuelSceneTest, QuittingMidDuelRecordsNothing) {

@@ -274,6 +274,86 @@ TEST_F(MatchSceneTest, ALeaveBoxOpenedBeforeTheEndClosesThereAndTheRewardIsPaid)
     EXPECT_EQ(PlayerPrefs::getInt("bag_bisai_1_1"), 1);
 }
 
+// The match clock counts one second of game time a tick, from the scene's start.
+TEST_F(MatchSceneTest, TheMatchClockTicksOnceASecond) {
+    start();
+    ASSERT_TRUE(driver.stepUntil([this] { return scene->getMatchSeconds() == 298; }, 62));
+    // One second of frame times: 60 frames, or 61 where their float sum falls just short.
+    for (int left = 297; left >= 294; --left) {
+        int frames = 0;
+        while (scene->getMatchSeconds() != left && frames < 70) {
+            driver.step();
+            ++frames;
+        }
+        EXPECT_GE(frames, 60) << left;
+        EXPECT_LE(frames, 61) << left;
+    }
+    EXPECT_EQ(scene->getClockLabel()->getString(), "04:54");
+}
+
+// A robot's IQ by room at the edges of r = trunc(random x 100).
+TEST_F(MatchSceneTest, ARobotsIqFollowsTheRoomAtTheEdgesOfItsDraw) {
+    start();
+    struct Case {
+        int room, r, iq;
+    };
+    const Case cases[] = {
+        {90, 0, 3},  {90, 9, 3},  {90, 10, 2}, {90, 49, 2}, {90, 50, 1}, {91, 9, 3},
+        {91, 10, 2}, {91, 69, 2}, {91, 70, 1}, {92, 14, 3}, {92, 15, 2}, {92, 89, 2},
+        {92, 90, 1}, {93, 19, 3}, {93, 20, 2}, {93, 69, 2}, {93, 70, 1}, {93, 99, 1},
+    };
+    for (const Case& c : cases) {
+        scene->roomNumber = c.room;
+        const long raw = static_cast<long>((c.r + 0.5) / 100 * 2147483648.0);
+        Random::setRawSource([raw] { return raw; });
+        EXPECT_EQ(scene->GetRobotIQ(), c.iq) << "room " << c.room << " r " << c.r;
+        Random::setRawSource(nullptr);
+    }
+}
+
+// A VIP robot's skill cannon at its step: r = trunc(random x 75) below 25 the area cannon, below
+// 50 the laser, else the VIP cannon for 300 steps; at the end the normal cannon returns and the
+// next one is 500..2000 steps away. A robot without VIP never takes one.
+TEST_F(MatchSceneTest, AVipRobotTakesTheSkillCannonOfItsDrawForItsSpan) {
+    start();
+    ASSERT_TRUE(driver.stepUntil([this] { return scene->isPlaying(); }, 60));
+    ASSERT_EQ(GameScene::bRobotVip[2], 2);
+    ASSERT_EQ(GameScene::bRobotVip[3], 0);
+    CannonLayer* station = scene->getCannonLayer();
+    const CannonLayer::RobotSeat& seat = station->robotSeat(2);
+    const int normal = seat.cannonIndex;
+    enum Which { Area, Laser, Vip };
+    const std::pair<int, Which> cases[] = {{0, Area},   {24, Area}, {25, Laser},
+                                           {49, Laser}, {50, Vip},  {74, Vip}};
+    auto hold = [](double d) {
+        const long raw = static_cast<long>(d * 2147483648.0);
+        Random::setRawSource([raw] { return raw; });
+    };
+    for (const auto& [r, which] : cases) {
+        SCOPED_TRACE(r);
+        scene->robotSkillAt[2] = scene->robotSkillTimer[2] + 2;
+        const int at = scene->robotSkillAt[2];
+        hold((r + 0.5) / 75);
+        ASSERT_TRUE(driver.stepUntil([&] { return scene->robotSkillTimer[2] >= at; }, 6));
+        Random::setRawSource(nullptr);
+        EXPECT_EQ(seat.areaUp, which == Area);
+        EXPECT_EQ(seat.laserUp, which == Laser);
+        EXPECT_EQ(seat.vipUp, which == Vip);
+        const int span = which == Vip     ? 300
+                         : which == Area ? 60 * kAreaActive[seat.areaLevel]
+                                         : 60 * kLaserActive[seat.laserLevel];
+        EXPECT_EQ(scene->robotSkillEnd[2], at + span);
+        scene->robotSkillTimer[2] = scene->robotSkillEnd[2] - 2;
+        hold(0.5);
+        ASSERT_TRUE(driver.stepUntil([this] { return scene->robotSkillTimer[2] == 0; }, 6));
+        Random::setRawSource(nullptr);
+        EXPECT_FALSE(seat.areaUp || seat.laserUp || seat.vipUp);
+        EXPECT_EQ(seat.cannon->kind, normal);
+        EXPECT_EQ(scene->robotSkillAt[2], 1250) << "trunc(0.5 x 1500 + 500)";
+    }
+    EXPECT_EQ(scene->robotSkillTimer[3], 0);
+}
+
 TEST_F(MatchSceneTest, TheFirstMatchPaysTwoThousandCoinsOnce) {
     PlayerPrefs::setInt("ishadmatch", 0);
     const int coins = file("quzer.txt");
@@ -335,21 +415,32 @@ TEST_F(MatchSceneTest, RobotsFireAtTheBiggestFishInViewEveryTwelveFramesUnlessBr
     FishCatch::chanceSource = &FishCatch::catchChance;
 }
 
+// Every cell of the four kinds' tables, at both edges of each rank bucket.
 TEST(MatchRewardTest, RankRewardsByKindAndBucket) {
-    struct Case {
-        int kind, rank, coins, diamonds;
+    struct Bucket {
+        int first, last;
     };
-    const Case cases[] = {
-        {1, 1, 30000, 250},   {1, 2, 20000, 150},   {1, 3, 10000, 100},   {1, 4, 8000, 50},
-        {1, 7, 8000, 50},     {1, 8, 5000, 25},     {1, 40, 5000, 25},    {1, 41, 3000, 15},
-        {1, 79, 3000, 15},    {1, 80, 1000, 5},     {1, 150, 1000, 5},    {1, 151, 0, 0},
-        {2, 1, 200000, 1000}, {2, 80, 10000, 50},   {3, 3, 100000, 1000}, {3, 150, 30000, 300},
-        {4, 1, 600000, 6000}, {4, 8, 100000, 1000}, {4, 151, 0, 0},       {1, 0, 0, 0},
-    };
-    for (const Case& c : cases) {
-        const CannonLayer::Reward r = CannonLayer::matchReward(c.kind, c.rank);
-        EXPECT_EQ(r.coins, c.coins) << c.kind << " " << c.rank;
-        EXPECT_EQ(r.diamonds, c.diamonds) << c.kind << " " << c.rank;
+    const Bucket buckets[7] = {{1, 1}, {2, 2}, {3, 3}, {4, 7}, {8, 40}, {41, 79}, {80, 150}};
+    const int coins[4][7] = {{30000, 20000, 10000, 8000, 5000, 3000, 1000},
+                             {200000, 150000, 100000, 80000, 25000, 15000, 10000},
+                             {300000, 200000, 100000, 80000, 50000, 30000, 30000},
+                             {600000, 400000, 200000, 160000, 100000, 60000, 60000}};
+    const int diamonds[4][7] = {{250, 150, 100, 50, 25, 15, 5},
+                                {1000, 750, 500, 400, 125, 75, 50},
+                                {3000, 2000, 1000, 800, 500, 300, 300},
+                                {6000, 4000, 2000, 1600, 1000, 600, 600}};
+    for (int kind = 1; kind <= 4; ++kind) {
+        for (int b = 0; b < 7; ++b) {
+            for (int rank : {buckets[b].first, buckets[b].last}) {
+                const CannonLayer::Reward r = CannonLayer::matchReward(kind, rank);
+                EXPECT_EQ(r.coins, coins[kind - 1][b]) << "kind " << kind << " rank " << rank;
+                EXPECT_EQ(r.diamonds, diamonds[kind - 1][b]) << "kind " << kind << " rank " << rank;
+            }
+        }
+        for (int rank : {0, 151, 600}) {
+            const CannonLayer::Reward r = CannonLayer::matchReward(kind, rank);
+            EXPECT_EQ(r.coins + r.diamonds, 0) << "kind " << kind << " rank " << rank;
+        }
     }
 }
 
@@ -375,24 +466,40 @@ TEST(MatchRewardTest, WheelSharesAtEachEdgeAndPrizeLimits) {
 
 TEST_F(MatchSceneTest, ResultsPayTheRankRewardCountAPodiumAndLeaveOnConfirm) {
     struct Case {
+        int room;
         int rank;
         const char* sound;
         bool podium;
+        int coins, diamonds;
     };
-    for (const Case& c : {Case{2, "matchoverwf1", true}, Case{4, "matchoverwf2", false},
-                          Case{151, "matchoverwf4", false}}) {
+    const Case cases[] = {
+        {90, 1, "matchoverwf1", true, 30000, 250},  {90, 2, "matchoverwf1", true, 20000, 150},
+        {90, 3, "matchoverwf1", true, 10000, 100},  {90, 4, "matchoverwf2", false, 8000, 50},
+        {90, 151, "matchoverwf4", false, 0, 0},     {91, 3, "matchoverwf1", true, 100000, 500},
+        {92, 8, "matchoverwf2", false, 50000, 500}, {93, 150, "matchoverwf2", false, 60000, 600},
+    };
+    int played = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "room " << c.room << " rank " << c.rank);
+        HallBase::RoomType = c.room;
+        HallBase::bs_moshi = c.room - 89;
         start();
         const int coins = file("quzer.txt");
         const int diamonds = file("quzopl.txt");
-        const CannonLayer::Reward reward = CannonLayer::matchReward(1, c.rank);
+        const CannonLayer::Reward reward{c.coins, c.diamonds};
+        const std::string podium =
+            "bag_bisai_" + std::to_string(c.room - 89) + "_" + std::to_string(c.rank);
+        const int podiums = PlayerPrefs::getInt(podium);
+        const size_t sounds = audio()->effectPlays(StaticFunc::effectPath(c.sound));
         endAt(c.rank);
+        ++played;
         // Held: the first press tears the scene down.
         tide::RefPtr<tide::MenuItem> confirm(item(CannonLayer::kResultsConfirmName));
         ASSERT_NE(confirm.get(), nullptr) << c.rank;
-        EXPECT_EQ(file("quzer.txt"), coins + reward.coins) << c.rank;
-        EXPECT_EQ(file("quzopl.txt"), diamonds + reward.diamonds) << c.rank;
-        EXPECT_EQ(PlayerPrefs::getInt("bag_bisai_1_" + std::to_string(c.rank)), c.podium ? 1 : 0);
-        EXPECT_EQ(audio()->effectPlays(StaticFunc::effectPath(c.sound)), 1u) << c.rank;
+        EXPECT_EQ(file("quzer.txt"), coins + reward.coins);
+        EXPECT_EQ(file("quzopl.txt"), diamonds + reward.diamonds);
+        EXPECT_EQ(PlayerPrefs::getInt(podium), podiums + (c.podium ? 1 : 0));
+        EXPECT_EQ(audio()->effectPlays(StaticFunc::effectPath(c.sound)), sounds + 1);
         EXPECT_EQ(PlayStats::current().matchRank, c.rank);
         // The player gained coins: no wheel, the confirm leaves, once.
         confirm->activate();
@@ -401,7 +508,7 @@ TEST_F(MatchSceneTest, ResultsPayTheRankRewardCountAPodiumAndLeaveOnConfirm) {
         EXPECT_EQ(deepshot::test::runningLayer<GameScene>(director()), nullptr) << c.rank;
         EXPECT_EQ(file("quzer.txt"), coins + reward.coins);
     }
-    EXPECT_EQ(PlayStats::current().matches, 3);
+    EXPECT_EQ(PlayStats::current().matches, played);
 }
 
 TEST_F(MatchSceneTest, AHeavyLossIsOfferedTheWheelWhichPaysOnce) {
@@ -429,15 +536,22 @@ TEST_F(MatchSceneTest, AHeavyLossIsOfferedTheWheelWhichPaysOnce) {
     EXPECT_EQ(file("quzer.txt"), coins - 20000 + prize);
 }
 
+// The wheel is offered from a loss of exactly 10000 on; a smaller loss, or a gain, leaves.
 TEST_F(MatchSceneTest, LosingLessThanTenThousandSkipsTheWheel) {
-    start();
-    setFile("quzer.txt", file("quzer.txt") - 9999);
-    endAt(151);
-    tide::MenuItem* confirm = item(CannonLayer::kResultsConfirmName);
-    ASSERT_NE(confirm, nullptr);
-    confirm->activate();
-    driver.step(2);
-    EXPECT_EQ(deepshot::test::runningLayer<GameScene>(director()), nullptr);
+    for (int loss : {9999, -5000, 10000, 10001}) {
+        SCOPED_TRACE(loss);
+        start();
+        setFile("quzer.txt", file("quzer.txt") - loss);
+        endAt(151);
+        EXPECT_EQ(scene->getCannonLayer()->getMatchLoss(), loss);
+        tide::RefPtr<tide::MenuItem> confirm(item(CannonLayer::kResultsConfirmName));
+        ASSERT_NE(confirm.get(), nullptr);
+        confirm->activate();
+        driver.step(2);
+        const bool wheel = loss >= 10000;
+        EXPECT_EQ(deepshot::test::runningLayer<GameScene>(director()) == nullptr, !wheel);
+        if (wheel) EXPECT_NE(item(CannonLayer::kWheelConfirmName), nullptr);
+    }
 }
 
 }  // namespace

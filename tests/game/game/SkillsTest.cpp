@@ -9,6 +9,7 @@
 #include "app/OwnedListeners.h"
 #include "data/PlayerPrefs.h"
 #include "shop/Gongxi.h"
+#include "shop/Shop.h"
 #include "support/LogCapture.h"
 #include "tide/scene/Label.h"
 #include "tide/scene/LabelAtlas.h"
@@ -206,12 +207,21 @@ TEST_F(SkillsTest, AFreezeDuringAFreezeStartsTheTenSecondsAgainAndTheRobotsCostN
 }
 
 TEST_F(SkillsTest, ADuelAllowsTwoFreezesAndTheOpponentsStillWork) {
+    deepshot::test::addBlankPicture("img/style_num_8.png", 35 * 11, 53);
     GameScene::cGameType = 2;
     CannonLayer* layer = station();
-    for (int use = 0; use < 2; ++use) {
+    tide::LabelAtlas* counter = layer->freezeCounter();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_TRUE(counter->isVisible());
+    EXPECT_EQ(counter->getParent(), layer->skillButton(CannonLayer::kFreeze));
+    EXPECT_EQ(counter->getPosition(), Vec2(35, 37));
+    EXPECT_FLOAT_EQ(counter->getScale(), 0.5f);
+    EXPECT_EQ(counter->getString(), "2");
+    for (const char* left : {"1", "0"}) {
         ASSERT_FALSE(busy(layer, CannonLayer::kFreeze));
         layer->menuDingping(nullptr);
         EXPECT_TRUE(FishLayer::bDingping);
+        EXPECT_EQ(counter->getString(), left);
         driver.step(CannonLayer::kFreezeFrames);
         EXPECT_FALSE(FishLayer::bDingping);
     }
@@ -225,6 +235,18 @@ TEST_F(SkillsTest, ADuelAllowsTwoFreezesAndTheOpponentsStillWork) {
     driver.step(CannonLayer::kFreezeFrames);
     EXPECT_TRUE(busy(layer, CannonLayer::kFreeze));
     EXPECT_EQ(file("quzopl.txt"), 80);
+    EXPECT_EQ(counter->getString(), "0") << "the opponent's freezes are not the player's";
+
+    // Outside a duel there is no allowance to show.
+    for (int type : {0, 1}) {
+        GameScene::cGameType = static_cast<int8_t>(type);
+        PlayerPrefs::setInt("player_vip", 1);
+        CannonLayer* other = station();
+        ASSERT_NE(other->freezeCounter(), nullptr);
+        EXPECT_FALSE(other->freezeCounter()->isVisible()) << type;
+        other->menuDingping(nullptr);
+        EXPECT_EQ(other->freezeCounter()->getString(), "2") << type;
+    }
 }
 
 TEST_F(SkillsTest, SkillsThatCannotBeCombinedAreRefusedSilently) {
@@ -424,7 +446,11 @@ TEST_F(SkillsSceneTest, TheVipCannonsNoticeOffersTheShopsVipPage) {
     }
     ASSERT_NE(confirm, nullptr);
     confirm->activate();
-    EXPECT_NE(scene->getChildByTag(GameScene::kShopTag), nullptr);
+    auto* shop = dynamic_cast<Shop*>(scene->getChildByTag(GameScene::kShopTag));
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getMode(), 5) << "the VIP page";
+    EXPECT_EQ(shop->getLocalZOrder(), 1000);
+    EXPECT_EQ(shop->getParent(), scene);
     EXPECT_EQ(file("quzopl.txt"), 0);
 }
 

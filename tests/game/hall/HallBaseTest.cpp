@@ -17,6 +17,7 @@
 #include "tide/scene/Sprite.h"
 #include "tide/services/AudioEngine.h"
 #include "tide/services/RecordingAudioBackend.h"
+#include "tide/services/Settings.h"
 
 using tide::RefPtr;
 using tide::Vec2;
@@ -302,6 +303,29 @@ TEST_F(HallTest, FirstShowChoosesProfileOrDailyReward) {
         EXPECT_EQ(HallPanels::lastRequest().panel, c.panel) << c.prevTime << " " << c.serverTime;
         EXPECT_EQ(HallPanels::lastRequest().mode, c.day) << c.prevTime << " " << c.serverTime;
     }
+}
+
+// Without a game-data server the daily reward goes by the device clock, read each time: a hall
+// built after midnight of UTC+8 offers the next day, even after free gold (or the reward) asked
+// for the time before midnight.
+TEST_F(HallTest, WithoutAServerTheNextDaysRewardComesAfterMidnightInTheSameSession) {
+    const int midnight = 1798041600;  // 2026-12-24 00:00:00 in UTC+8
+    tide::Settings::getInstance()->set(tide::Settings::kGameDataServer, "");
+    PlayerPrefs::setInt("firstdjuese", 1);
+    PlayerPrefs::setInt("LoginDays", 3);
+    PlayerPrefs::setInt("prevTime", midnight);  // day 3 was collected on the 23rd
+    GameClock::fake(midnight - 60);
+    StaticFunc::requestRewardTime();
+    HallPanels::forgetLastRequest();
+    RefPtr<HallBase> before(HallBase::create());
+    EXPECT_EQ(HallPanels::lastRequest().panel, "") << "23:59: collected today";
+
+    GameClock::advance(61);
+    HallPanels::forgetLastRequest();
+    RefPtr<HallBase> after(HallBase::create());
+    EXPECT_EQ(HallPanels::lastRequest().panel, "LoginReward") << "00:00:01: a new day";
+    EXPECT_EQ(HallPanels::lastRequest().mode, 4);
+    tide::Settings::getInstance()->reset();
 }
 
 TEST_F(HallTest, ProfileEventShowsTheNameAndAvatarAndOpensTheFirstReward) {

@@ -46,11 +46,16 @@ class FreeGoldTest : public PanelTest {
             GameEvents::HALLFRESHCOIN, [this](tide::EventCustom* e) {
                 coins.push_back(GameEvents::numberFromPayload(e->getUserData()));
             });
+        director()->getEventDispatcher()->addCustomEventListener(
+            GameEvents::HALLFRESHDIAMOND, [this](tide::EventCustom* e) {
+                diamonds.push_back(GameEvents::numberFromPayload(e->getUserData()));
+            });
         StaticFunc::dengluFlag = false;
     }
     ~FreeGoldTest() override {
         tide::Settings::getInstance()->reset();
         FreeGold::openStorePage = saved;
+        Random::setRawSource(nullptr);
     }
 
     tide::RefPtr<FreeGold> open(int now) {
@@ -63,6 +68,7 @@ class FreeGoldTest : public PanelTest {
     std::vector<Gongxi*> notices(tide::Node* root) { return found<Gongxi>(root); }
 
     std::vector<int> coins;
+    std::vector<int> diamonds;
     bool (*saved)(const std::string&) = FreeGold::openStorePage;
 };
 
@@ -126,6 +132,42 @@ TEST_F(FreeGoldTest, GiftBoxesPayByTheRechargeTotal) {
     EXPECT_LT(coins[1], 40000);
 }
 
+// A box pays the integer part of r x (high - low) + low, twice that in a VIP box; the draw is
+// held at its edges.
+TEST_F(FreeGoldTest, GiftBoxAmountsAtTheEdgesOfTheDrawAndOfEachRechargeStep) {
+    constexpr long kHalf = 1L << 30;
+    constexpr long kQuarter = 1L << 29;
+    const struct {
+        int total;
+        bool vipBox;
+        long raw;
+        int amount;
+    } cases[] = {
+        {0, false, 0, 500},          {0, false, kHalf, 750},      {2, false, kQuarter, 625},
+        {3, false, kHalf, 1500},     {29, false, 0, 1000},        {30, false, kHalf, 2250},
+        {74, false, 0, 1500},        {75, false, 0, 2000},        {149, false, kHalf, 3000},
+        {150, false, 0, 3000},       {299, false, kHalf, 4500},   {300, false, 0, 5000},
+        {749, false, kHalf, 7500},   {750, false, kQuarter, 12500}, {0, true, 0, 1000},
+        {0, true, kHalf, 1500},      {299, true, kQuarter, 7500}, {750, true, 0, 20000},
+        {750, true, kHalf, 30000},
+    };
+    PlayerPrefs::setInt("player_vip", 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.total) + (c.vipBox ? " VIP box, draw " : " box, draw ") +
+                     std::to_string(c.raw));
+        coins.clear();
+        for (int s = 1; s <= 12; ++s) PlayerPrefs::setInt("zd_jiangli_" + std::to_string(s), 0);
+        StaticFunc::getInstance()->setFileData("wflei.txt", c.total);
+        tide::RefPtr<FreeGold> panel = open(c.vipBox ? at(12, 10, 0) : at(14, 10, 0));
+        const long raw = c.raw;
+        Random::setRawSource([raw] { return raw; });
+        panel->lingqu(panel->box(panel->getCurrentSlot()));
+        Random::setRawSource(nullptr);
+        EXPECT_EQ(coins, std::vector<int>{c.amount});
+        panel->exit();
+    }
+}
+
 TEST_F(FreeGoldTest, BoxesThatCannotPayStoreNothing) {
     tide::RefPtr<FreeGold> panel = open(at(12, 30, 0));
     panel->lingqu(panel->box(6));  // a VIP box without the VIP pack
@@ -186,6 +228,59 @@ TEST_F(FreeGoldTest, TheRunningClockMovesTheSlotOnTheHourAndResetsAtMidnight) {
     EXPECT_TRUE(panel->shareButton(0)->isEnabled());
 }
 
+// The panel's clock crosses midnight of UTC+8 by itself: the boxes and shares open again and their
+// reset times move a day on, so reopening the panel after midnight clears nothing taken since.
+TEST_F(FreeGoldTest, MidnightOnThePanelsClockMovesTheResetTimesADayOn) {
+    PlayerPrefs::setInt("player_vip", 1);
+    tide::RefPtr<FreeGold> panel = open(at(23, 59, 59));
+    EXPECT_EQ(PlayerPrefs::getInt("zd_jiangli_time"), kMidnightUtc8 + 86400);
+    EXPECT_EQ(PlayerPrefs::getInt("weixin_fen_time"), kMidnightUtc8 + 86400);
+    panel->updateJishi(1);  // 00:00:00 of the next day
+    ASSERT_EQ(panel->getCurrentSlot(), 0);
+    EXPECT_EQ(PlayerPrefs::getInt("zd_jiangli_time"), kMidnightUtc8 + 2 * 86400);
+    EXPECT_EQ(PlayerPrefs::getInt("weixin_fen_time"), kMidnightUtc8 + 2 * 86400);
+    panel->lingqu(panel->box(0));
+    director()->getEventDispatcher()->dispatchCustomEvent(GameEvents::FGFENXIANG,
+                                                          const_cast<char*>("1"));
+    ASSERT_EQ(coins.size(), 2u);
+    panel->exit();
+
+    panel = open(at(0, 30, 0) + 86400);
+    EXPECT_FALSE(panel->box(0)->isEnabled()) << "the box taken after midnight stays taken";
+    EXPECT_FALSE(panel->shareButton(0)->isEnabled());
+    panel->lingqu(panel->box(0));
+    EXPECT_EQ(coins.size(), 2u) << "and pays once";
+}
+
+// The day is UTC+8's, and a reset time far ahead means the clock was set back.
+TEST_F(FreeGoldTest, TheBoxesResetByTheUtc8DayAndAClockSetBack) {
+    const int now = at(20, 0, 0);  // 12:00 UTC: the UTC day ends 4 hours after UTC+8's
+    const struct {
+        const char* label;
+        int due;
+        bool reset;
+    } cases[] = {
+        {"due a second ago", now - 1, true},
+        {"due now", now, false},
+        {"due at the coming midnight", kMidnightUtc8 + 86400, false},
+        {"due two days ahead", now + 2 * 86400, false},
+        {"due more than two days ahead", now + 2 * 86400 + 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        PlayerPrefs::setInt("zd_jiangli_time", c.due);
+        PlayerPrefs::setInt("weixin_fen_time", c.due);
+        PlayerPrefs::setInt("zd_jiangli_11", 1);  // the 20:00 box, taken
+        PlayerPrefs::setInt("weixin_fen_2", 1);
+        tide::RefPtr<FreeGold> panel = open(now);
+        EXPECT_EQ(panel->box(10)->isEnabled(), c.reset);
+        EXPECT_EQ(panel->shareButton(1)->isEnabled(), c.reset);
+        EXPECT_EQ(PlayerPrefs::getInt("zd_jiangli_time"), c.reset ? kMidnightUtc8 + 86400 : c.due);
+        EXPECT_EQ(PlayerPrefs::getInt("weixin_fen_time"), c.reset ? kMidnightUtc8 + 86400 : c.due);
+        panel->exit();
+    }
+}
+
 TEST_F(FreeGoldTest, SharesPayOncePerTargetADay) {
     tide::RefPtr<FreeGold> panel = open(at(10, 0, 0));
     for (const char* target : {"1", "1", "2"}) {
@@ -193,6 +288,7 @@ TEST_F(FreeGoldTest, SharesPayOncePerTargetADay) {
                                                               const_cast<char*>(target));
     }
     EXPECT_EQ(coins, (std::vector<int>{1000, 1000})) << "the repeated first target pays nothing";
+    EXPECT_EQ(diamonds, (std::vector<int>{50, 50}));
     EXPECT_FALSE(panel->shareButton(0)->isEnabled());
     EXPECT_FALSE(panel->shareButton(1)->isEnabled());
     EXPECT_EQ(PlayerPrefs::getInt("weixin_fen_1"), 1);

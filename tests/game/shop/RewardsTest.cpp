@@ -14,11 +14,13 @@
 #include "shop/Gongxi.h"
 #include "shop/LoginReward.h"
 #include "shop/OnlineReward.h"
+#include "support/LoopbackHttpServer.h"
 #include "tide/core/EventCustom.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/scene/LabelAtlas.h"
 #include "tide/scene/MenuItem.h"
 #include "tide/scene/Sprite.h"
+#include "tide/services/Settings.h"
 
 using deepshot::test::collect;
 
@@ -97,20 +99,31 @@ TEST(RewardDays, ADueTimeFarAheadMeansTheClockWasSetBack) {
 TEST_F(RewardsTest, TheDailyClaimPaysByDayAndVipLevel) {
     struct Case {
         int vip, day, coins, diamonds;
+        int serverTime;  // the server's reply
+        int prevTime;    // the next midnight of UTC+8 after it
     };
-    for (const Case& c : std::vector<Case>{{0, 1, 500, 20}, {2, 7, 10500, 140}, {1, 3, 3000, 60}}) {
+    const std::vector<Case> cases = {
+        {0, 1, 500, 20, kMidnightUtc8 - 1, kMidnightUtc8},  // 23:59:59: one second later
+        {2, 7, 10500, 140, kMidnightUtc8 - 1, kMidnightUtc8},
+        {1, 3, 3000, 60, kMidnightUtc8 - 1, kMidnightUtc8},
+        // At 00:00:00 the day has just begun: the next reward is a whole day away, not now.
+        {3, 2, 4000, 40, kMidnightUtc8, kMidnightUtc8 + 86400},
+        {6, 4, 14000, 80, kMidnightUtc8 + 1, kMidnightUtc8 + 86400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.vip) + "/" + std::to_string(c.day));
         events.clear();
         setVip(c.vip);
         for (int room = 1; room <= 12; ++room)
             PlayerPrefs::setInt("shuangbei_times_" + std::to_string(room), 3);
         tide::RefPtr<LoginReward> reward = openDaily(c.day);
-        StaticFunc::nowTime = kMidnightUtc8 - 1;  // the server's reply: 23:59:59 in UTC+8
+        StaticFunc::nowTime = c.serverTime;
         press(reward->claimButton());
         EXPECT_EQ(events,
                   (std::vector<std::string>{"HALLFRESHCOIN " + std::to_string(c.coins),
                                             "HALLFRESHDIAMOND " + std::to_string(c.diamonds)}));
         EXPECT_EQ(PlayerPrefs::getInt("LoginDays"), c.day);
-        EXPECT_EQ(PlayerPrefs::getInt("prevTime"), kMidnightUtc8) << "one second later";
+        EXPECT_EQ(PlayerPrefs::getInt("prevTime"), c.prevTime);
         for (int room = 1; room <= 12; ++room)
             EXPECT_EQ(PlayerPrefs::getInt("shuangbei_times_" + std::to_string(room)), 0);
         EXPECT_EQ(reward->getParent(), nullptr);
@@ -119,6 +132,9 @@ TEST_F(RewardsTest, TheDailyClaimPaysByDayAndVipLevel) {
 }
 
 TEST_F(RewardsTest, RefusedClaimsStoreNothing) {
+    // A game-data server is set (its time query finds nothing), so no server time is no time.
+    deepshot::test::LoopbackHttpServer timeless;
+    tide::Settings::getInstance()->set(tide::Settings::kGameDataServer, timeless.baseUrl());
     struct Case {
         const char* what;
         int serverTime, prevTime;
@@ -150,6 +166,18 @@ TEST_F(RewardsTest, RefusedClaimsStoreNothing) {
     StaticFunc::nowTime = kMidnightUtc8 + 86400 + 1;
     press(reward->claimButton());
     EXPECT_EQ(events.size(), 2u) << "a day later it pays";
+    tide::Settings::getInstance()->reset();
+}
+
+// Without a game-data server a claim goes by the device clock at the press, not by the time the
+// pop-up opened: pressed a second after midnight, the next reward is due at the next midnight.
+TEST_F(RewardsTest, WithoutAServerAClaimReadsTheClockWhenPressed) {
+    GameClock::fake(kMidnightUtc8 - 1);
+    tide::RefPtr<LoginReward> reward = openDaily(2);
+    GameClock::advance(2);
+    press(reward->claimButton());
+    EXPECT_EQ(events, (std::vector<std::string>{"HALLFRESHCOIN 1000", "HALLFRESHDIAMOND 40"}));
+    EXPECT_EQ(PlayerPrefs::getInt("prevTime"), kMidnightUtc8 + 86400);
 }
 
 TEST_F(RewardsTest, TheDailyCardsShowTheCycle) {
@@ -177,23 +205,33 @@ TEST_F(RewardsTest, TheDailyCardsShowTheCycle) {
 
 TEST_F(RewardsTest, TheOnlineRewardPaysTheOfferedLevelOnce) {
     GameScene::cGameType = 0;
-    OnlineReward* reward = OnlineReward::create(3);
-    parent->addChild(reward, 2100);
-    driver.step(20);
-    const std::vector<tide::MenuItemSprite*>& claims = reward->claimButtons();
-    ASSERT_EQ(claims.size(), 3u);
-    EXPECT_FALSE(claims[0]->isEnabled());
-    EXPECT_FALSE(claims[1]->isEnabled());
-    ASSERT_TRUE(claims[2]->isEnabled());
-    tide::RefPtr<OnlineReward> keep(reward);
-    reward->buyYuBi();
-    reward->buyYuBi();
-    EXPECT_FALSE(claims[2]->isEnabled()) << "the first press disables the buttons";
-    EXPECT_EQ(StaticFunc::getInstance()->getFileData("quzer.txt"), 1000);
-    EXPECT_EQ(StaticFunc::getInstance()->getFileData("quzopl.txt"), 100);
-    EXPECT_TRUE(GameScene::lingjiangflag);
-    driver.step(30);
-    EXPECT_EQ(reward->getParent(), nullptr);
+    const struct {
+        int level, coins, diamonds;
+    } cases[] = {{1, 200, 20}, {2, 500, 50}, {3, 1000, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        StaticFunc::getInstance()->setFileData("quzer.txt", 0);
+        StaticFunc::getInstance()->setFileData("quzopl.txt", 0);
+        GameScene::lingjiangflag = false;
+        OnlineReward* reward = OnlineReward::create(c.level);
+        parent->addChild(reward, 2100);
+        driver.step(20);
+        const std::vector<tide::MenuItemSprite*>& claims = reward->claimButtons();
+        ASSERT_EQ(claims.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(claims[static_cast<size_t>(i)]->isEnabled(), i + 1 == c.level) << i;
+        }
+        tide::RefPtr<OnlineReward> keep(reward);
+        reward->buyYuBi();
+        reward->buyYuBi();
+        EXPECT_FALSE(claims[static_cast<size_t>(c.level - 1)]->isEnabled())
+            << "the first press disables the buttons";
+        EXPECT_EQ(StaticFunc::getInstance()->getFileData("quzer.txt"), c.coins);
+        EXPECT_EQ(StaticFunc::getInstance()->getFileData("quzopl.txt"), c.diamonds);
+        EXPECT_TRUE(GameScene::lingjiangflag);
+        driver.step(30);
+        EXPECT_EQ(reward->getParent(), nullptr);
+    }
 }
 
 TEST_F(RewardsTest, ClosingTheOnlineRewardPaysNothing) {

@@ -67,6 +67,29 @@ TEST_F(ShopCreditTest, FirstPurchaseBonusNeedsTheStarterPackAndIsUsedOnce) {
     EXPECT_EQ(file("wflei.txt"), 32);
 }
 
+TEST_F(ShopCreditTest, EachPackCreditsItsAmountAndItsRechargeUnits) {
+    const struct {
+        int item;
+        bool diamonds;
+        int amount;
+        int units;
+    } packs[] = {{0, false, 60000, 1},   {1, false, 200000, 3},  {2, false, 350000, 5},
+                 {3, false, 800000, 10}, {4, false, 1800000, 20}, {5, false, 5000000, 50},
+                 {6, true, 1000, 1},     {7, true, 3000, 2}};
+    for (const auto& p : packs) {
+        SCOPED_TRACE(p.item);
+        const int coins = file("quzer.txt");
+        const int gems = file("quzopl.txt");
+        const int units = file("wflei.txt");
+        const ShopCredit::PackCredit credit = ShopCredit::creditPack(p.item, Into::Files);
+        EXPECT_EQ(credit.diamonds, p.diamonds);
+        EXPECT_EQ(credit.amount, p.amount);
+        EXPECT_EQ(file("quzer.txt"), coins + (p.diamonds ? 0 : p.amount));
+        EXPECT_EQ(file("quzopl.txt"), gems + (p.diamonds ? p.amount : 0));
+        EXPECT_EQ(file("wflei.txt"), units + p.units);
+    }
+}
+
 TEST_F(ShopCreditTest, BonusAmountsAreTheBaseTimesOnePointThree) {
     const int bonus[ShopCredit::kPackCount] = {78000,   260000,  455000, 1040000,
                                                2340000, 6500000, 1300,   3900};

@@ -14,6 +14,7 @@
 #include "shop/WebViewLayer.h"
 #include "tide/core/EventCustom.h"
 #include "tide/core/EventDispatcher.h"
+#include "tide/scene/LabelAtlas.h"
 #include "tide/scene/Sprite.h"
 #include "tide/services/Settings.h"
 #include "tide/ui/WebView.h"
@@ -78,6 +79,32 @@ TEST_F(ShopTest, ItemThreeAfterTheStarterPackPaysItsBonusOnceAndLosesItsMarks) {
     EXPECT_EQ(file("wflei.txt"), 20);
     EXPECT_EQ(found<Gongxi>(parent).size(), 2u) << "the congratulations go on the shop's parent";
     EXPECT_EQ(found<Gongxi>(shop).size(), 0u);
+}
+
+TEST_F(ShopTest, EachCardShowsItsAmountAndItsUnusedBonus) {
+    PlayerPrefs::setInt("yiyuangoumai", 1);
+    PlayerPrefs::setInt("shouchong_4", 1);  // item 3's bonus is used
+    Shop* shop = open(1);
+    const char* base[8] = {"60:000",    "200:000",   "350:000", "800:000",
+                           "1:800:000", "5:000:000", "1:000",   "3:000"};
+    const char* bonus[8] = {"78:000",    "260:000",   "455:000", nullptr,
+                            "2:340:000", "6:500:000", "1:300",   "3:900"};
+    ASSERT_EQ(shop->getCards().size(), 8u);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        tide::Sprite* card = shop->getCards()[static_cast<size_t>(i)];
+        std::string shownBase;
+        for (tide::Node* child : card->getChildren()) {
+            auto* label = dynamic_cast<tide::LabelAtlas*>(child);
+            if (label && label->getTag() != 2) shownBase = label->getString();
+        }
+        EXPECT_EQ(shownBase, base[i]);
+        auto* shownBonus = dynamic_cast<tide::LabelAtlas*>(card->getChildByTag(2));
+        ASSERT_EQ(shownBonus != nullptr, bonus[i] != nullptr);
+        if (shownBonus) {
+            EXPECT_EQ(shownBonus->getString(), bonus[i]);
+        }
+    }
 }
 
 TEST_F(ShopTest, OnlyATapOnACardInTheMiddleBandBuysIt) {

@@ -16,9 +16,10 @@ TEST_F(VipLevelTest, ThePlayersLevelFollowsTheRechargeTotalOnlyForAVip) {
     struct Case {
         int vip, total, level;
     };
-    const Case cases[] = {{0, 5000, 0}, {1, 0, 0},   {1, 2, 0},    {1, 3, 1},
-                          {1, 29, 1},   {1, 30, 2},  {1, 74, 2},   {1, 150, 4},
-                          {1, 749, 5},  {1, 750, 6}, {1, 99999, 6}};
+    // Every threshold (3, 30, 75, 150, 300, 750) from one below.
+    const Case cases[] = {{0, 5000, 0}, {1, 0, 0},   {1, 2, 0},    {1, 3, 1},   {1, 29, 1},
+                          {1, 30, 2},   {1, 74, 2},  {1, 75, 3},   {1, 149, 3}, {1, 150, 4},
+                          {1, 299, 4},  {1, 300, 5}, {1, 749, 5},  {1, 750, 6}, {1, 99999, 6}};
     for (const Case& c : cases) {
         PlayerPrefs::setInt("player_vip", c.vip);
         StaticFunc::getInstance()->setFileData("wflei.txt", c.total);

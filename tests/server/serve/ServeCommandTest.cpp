@@ -5,7 +5,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <openssl/ssl.h>
+
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "support/ChildProcess.h"
@@ -30,6 +33,52 @@ int waitForPort(const std::string& file, ChildProcess& server, double seconds = 
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return 0;
+}
+
+int connectLoopback(int port) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The cipher a TLS handshake with the loopback port settles on when the client offers only
+// ciphers (TLS 1.2 and below) up to maxVersion; empty when the server refuses them all.
+std::string negotiatedCipher(int port, const char* ciphers, int maxVersion = TLS1_2_VERSION) {
+    std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> ctx(SSL_CTX_new(TLS_client_method()),
+                                                          SSL_CTX_free);
+    SSL_CTX_set_security_level(ctx.get(), 0);  // the client offers what it is told to
+    SSL_CTX_set_min_proto_version(ctx.get(), TLS1_VERSION);
+    SSL_CTX_set_max_proto_version(ctx.get(), maxVersion);
+    if (SSL_CTX_set_cipher_list(ctx.get(), ciphers) != 1) return "<client refuses the list>";
+    int fd = connectLoopback(port);
+    if (fd < 0) return "<no connection>";
+    std::unique_ptr<SSL, decltype(&SSL_free)> ssl(SSL_new(ctx.get()), SSL_free);
+    SSL_set_fd(ssl.get(), fd);
+    std::string cipher;
+    if (SSL_connect(ssl.get()) == 1) {
+        cipher = SSL_get_cipher_name(ssl.get());
+        SSL_shutdown(ssl.get());
+    }
+    close(fd);
+    return cipher;
+}
+
+// The first line a command prints.
+std::string firstLineOf(const std::string& command) {
+    std::string line;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[512];
+        if (fgets(buffer, sizeof buffer, p)) line = buffer;
+        pclose(p);
+    }
+    return line;
 }
 
 class ServeCommandTest : public GameTest {
@@ -126,6 +175,82 @@ TEST_F(ServeCommandTest, SigtermAnswersTheRequestInFlightBeforeStopping) {
     EXPECT_EQ(reply.substr(0, 15), "HTTP/1.1 200 OK") << reply;
     EXPECT_EQ(reply.substr(reply.size() - 1), "0") << "registered: " << reply;
     EXPECT_EQ(server.wait(20), 0) << readFile(data.file("server.out"));
+}
+
+TEST_F(ServeCommandTest, TlsOffersForwardSecrecyWithAeadCiphersInTheServersOrder) {
+    using Key = deepshot::test::SelfSignedCertificate::Key;
+    for (Key kind : {Key::Rsa, Key::P256}) {
+        const char* name = kind == Key::Rsa ? "RSA" : "ECDSA";
+        deepshot::test::SelfSignedCertificate cert(data.path(), kind);
+        ChildProcess server(serve({"--listen", "127.0.0.1:0", "--tls-cert", cert.certFile,
+                                   "--tls-key", cert.keyFile}),
+                            data.file("server.out"));
+        const int port = waitForPort(data.file("port"), server);
+        ASSERT_GT(port, 0) << readFile(data.file("server.out"));
+        struct Case {
+            const char* what;
+            const char* offered;
+            int maxVersion;
+            std::string chosen;
+        };
+        const Case cases[] = {
+            {"static RSA key exchange", "AES128-GCM-SHA256:AES256-GCM-SHA384:AES128-SHA",
+             TLS1_2_VERSION, ""},
+            {"CBC with ECDHE",
+             "ECDHE-RSA-AES128-SHA:ECDHE-ECDSA-AES128-SHA:ECDHE-RSA-AES256-SHA384:"
+             "ECDHE-ECDSA-AES256-SHA384",
+             TLS1_2_VERSION, ""},
+            {"TLS 1.1", "ALL", TLS1_1_VERSION, ""},
+            {"the client's order is not the server's",
+             "ECDHE-RSA-AES256-GCM-SHA384:ECDHE-ECDSA-AES256-GCM-SHA384:"
+             "ECDHE-RSA-CHACHA20-POLY1305:ECDHE-ECDSA-CHACHA20-POLY1305:"
+             "ECDHE-RSA-AES128-GCM-SHA256:ECDHE-ECDSA-AES128-GCM-SHA256",
+             TLS1_2_VERSION, std::string("ECDHE-") + name + "-AES128-GCM-SHA256"},
+            {"TLS 1.3", "ALL", TLS1_3_VERSION, "TLS_AES_256_GCM_SHA384"},
+        };
+        for (const Case& c : cases)
+            EXPECT_EQ(negotiatedCipher(port, c.offered, c.maxVersion), c.chosen)
+                << name << ": " << c.what;
+        server.signal(SIGTERM);
+        EXPECT_EQ(server.wait(20), 0) << readFile(data.file("server.out"));
+        std::remove(data.file("port").c_str());
+    }
+}
+
+TEST_F(ServeCommandTest, ListensWithTheSystemsBacklogAndReopensItsLogOnSighup) {
+    const std::string log = data.file("access.log");
+    ChildProcess server(serve({"--listen", "127.0.0.1:0", "--access-log", log}),
+                        data.file("server.out"));
+    const int port = waitForPort(data.file("port"), server);
+    ASSERT_GT(port, 0) << readFile(data.file("server.out"));
+
+    // A listening socket's send queue column is its backlog.
+    const std::string listening =
+        firstLineOf("ss -Hltn 'sport = :" + std::to_string(port) + "' 2>/dev/null");
+    ASSERT_FALSE(listening.empty()) << "ss (iproute2) is missing";
+    char state[32] = {};
+    long queued = -1, backlog = -1;
+    ASSERT_EQ(std::sscanf(listening.c_str(), "%31s %ld %ld", state, &queued, &backlog), 3)
+        << listening;
+    EXPECT_EQ(backlog, std::atol(readFile("/proc/sys/net/core/somaxconn").c_str())) << listening;
+
+    std::string body;
+    tide::Settings::getInstance()->set("game_data_server",
+                                       "http://127.0.0.1:" + std::to_string(port));
+    ASSERT_TRUE(gameGet("/yuenan/melq/gugeeng/v1.0.0/time.php", &body));
+    ASSERT_EQ(std::rename(log.c_str(), (log + ".1").c_str()), 0);
+    server.signal(SIGHUP);
+    for (int i = 0; i < 2000 && access(log.c_str(), F_OK) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(access(log.c_str(), F_OK), 0) << "no new log after SIGHUP";
+    ASSERT_TRUE(gameGet("/yuenan/melq/gugeeng/v1.0.0/denglu_flag.php", &body));
+    server.signal(SIGTERM);
+    EXPECT_EQ(server.wait(20), 0) << readFile(data.file("server.out"));
+    const std::string before = readFile(log + ".1"), after = readFile(log);
+    EXPECT_NE(before.find("/time.php 200"), std::string::npos) << before;
+    EXPECT_EQ(before.find("denglu_flag"), std::string::npos) << before;
+    EXPECT_NE(after.find("/denglu_flag.php 200"), std::string::npos) << after;
+    EXPECT_EQ(after.find("time.php"), std::string::npos) << after;
 }
 
 TEST_F(ServeCommandTest, PlainHttpAwayFromLoopbackExitsBeforeBinding) {

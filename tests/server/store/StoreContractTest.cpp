@@ -2,10 +2,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
+#include "server/store/SqliteStore.h"
 #include "server/store/Store.h"
 #include "support/TestStores.h"
 
@@ -119,7 +125,12 @@ TEST_P(StoreContractTest, RedeemTakesOneUsePerAccountUntilTheCodeIsSpentOrExpire
     EXPECT_EQ(s.codes()[1].usesLeft, 0) << "TWICE sorts after ITEM0";
 
     EXPECT_FALSE(s.confirmRedemption("TWICE", "carol1")) << "carol never redeemed TWICE";
+    EXPECT_FALSE(s.redemption("TWICE", "bobby1")->confirmed);
     EXPECT_TRUE(s.confirmRedemption("TWICE", "bobby1"));
+    EXPECT_TRUE(s.redemption("TWICE", "bobby1")->confirmed);
+    EXPECT_EQ(s.redemption("TWICE", "bobby1")->redeemedAt, 999);
+    EXPECT_FALSE(s.redemption("TWICE", "carol1").has_value());
+    EXPECT_FALSE(s.redemption("NOPE", "alice1").has_value());
     auto uses = s.redemptions("TWICE");
     ASSERT_EQ(uses.size(), 2u);
     EXPECT_EQ(uses[0].userId, "alice1");
@@ -173,6 +184,43 @@ TEST_P(StoreContractTest, LoginGuardUpdatesAreAtomic) {
     LoginGuard g = s.loginGuard("someone");
     EXPECT_EQ(g.failures, 16) << "no failure lost";
     EXPECT_EQ(g.lockedUntil, 99);
+}
+
+// A second connection (another server process, say) updating the same guard while the first is
+// between its read and its write waits for it: no failure is lost.
+TEST_P(StoreContractTest, AGuardUpdateHoldsOffOtherConnectionsUntilItIsStored) {
+    DEEPSHOT_OPEN_TEST_STORE(t, GetParam());
+    auto other = t->reopen();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool inside = false, otherDone = false;
+    auto addFailure = [](LoginGuard g) {
+        ++g.failures;
+        return g;
+    };
+    t->store().updateLoginGuard("someone", addFailure);  // the row exists: nothing else waits
+    std::thread first([&] {
+        t->store().updateLoginGuard("someone", [&](LoginGuard g) {
+            std::unique_lock<std::mutex> lock(mutex);
+            inside = true;
+            changed.notify_all();
+            // Long enough for the other connection to finish, if nothing holds it off.
+            changed.wait_for(lock, std::chrono::seconds(1), [&] { return otherDone; });
+            return addFailure(g);
+        });
+    });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return inside; });
+    }
+    other->updateLoginGuard("someone", addFailure);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        otherDone = true;
+        changed.notify_all();
+    }
+    first.join();
+    EXPECT_EQ(t->store().loginGuard("someone").failures, 3);
 }
 
 TEST_P(StoreContractTest, ADatabaseFromANewerServerIsRefused) {
@@ -232,6 +280,51 @@ TEST(SqliteStoreTest, TwoProcessesOnOneFileShareTheUses) {
     EXPECT_EQ(fiveUses, 5);
     EXPECT_EQ(onceUses, 1);
     EXPECT_EQ(t->store().redemptions("FIVE").size(), 5u);
+}
+
+TEST(SqliteStoreTest, CommitsAreDurableAndWritersWaitForEachOther) {
+    deepshot::test::TempDataDir dir;
+    SqliteStore store(dir.file("server.sqlite"));
+    EXPECT_EQ(store.pragma("synchronous"), "2") << "FULL";
+    EXPECT_EQ(store.pragma("journal_mode"), "wal");
+    EXPECT_EQ(store.pragma("foreign_keys"), "1");
+    EXPECT_EQ(store.pragma("busy_timeout"), "5000");
+}
+
+TEST(SqliteStoreTest, AFileThisUserCannotWriteIsRefusedAtOpening) {
+    char dir[] = "/tmp/deepshot-readonly-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/server.sqlite";
+    { SqliteStore(path).setSwitch("kept", 1); }
+    ASSERT_EQ(chmod(dir, 0755), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    // Root writes whatever the permissions say: the child opens it as nobody.
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(pipeFds[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        std::string message = "opened";
+        try {
+            SqliteStore store(path);
+        } catch (const StoreError& e) {
+            message = e.what();
+        }
+        ssize_t written = write(pipeFds[1], message.data(), message.size());
+        _exit(written == static_cast<ssize_t>(message.size()) ? 0 : 4);
+    }
+    close(pipeFds[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, n);
+    close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(message, "sqlite: " + path + " is read-only for this user");
+    deepshot::test::removeTree(std::string(dir) + "/");
 }
 
 TEST(StoreUriTest, UnknownKindsAndPasswordsInTheUriAreRefusedWithoutEchoingThem) {

@@ -71,6 +71,7 @@ constexpr Text kTexts[] = {
     {"duihuan_success1", "Gift code accepted:#%d diamonds!"},
     {"duihuan_shibai",   "This code is invalid#or already used."},
     {"duihuan_vip_no",   "You already own#the VIP pack."},
+    {"duihuan_denglu",   "Log in to an account#to use this code."},
 
     // Announcement panel and the winner ticker of the play scene. The ticker joins the player's
     // name, " won the ", the prize name, " jackpot!" and the amounts: mind the spaces.
