@@ -21,6 +21,7 @@ constexpr const char* kUsage =
     "       deepshot-server [--db URI] account list\n"
     "       deepshot-server [--db URI] account progress ID FIELD=VALUE...\n"
     "       deepshot-server [--db URI] account password ID   (the password on standard input)\n"
+    "       deepshot-server [--db URI] backup FILE | restore FILE\n"
     "URI: sqlite:PATH (default sqlite:$XDG_DATA_HOME/deepshot-server/server.sqlite) or\n"
     "     postgresql://USER@HOST/DB (the password in ~/.pgpass)\n";
 

@@ -13,9 +13,10 @@ namespace deepshot::server {
 //   code add CODE --result R [--uses N] [--expires YYYY-MM-DD]   (usable through that UTC day)
 //   code list
 //   switch set NAME VALUE
-//   tables set INDEX FILE
+//   tables set INDEX FILE [--return-band LOW-HIGH]   (warns when the table's return leaves it)
 //   shop set NAME --start 0|1 --url URL
 //   account list | account progress ID FIELD=VALUE... | account password ID  (from stdin)
+//   backup FILE | restore FILE   (SQLite's online backup; for PostgreSQL the command to run)
 // args are the words after the program name, without --db. Exit status: 0 done, 2 bad input
 // (nothing changed; the message says why), 1 the database failed.
 int runAdminCommand(const std::vector<std::string>& args, Store& store, std::istream& in,

@@ -419,6 +419,26 @@ std::vector<Redemption> PostgresStore::redemptions(const std::string& code) {
     return result;
 }
 
+namespace {
+
+// text in single quotes for a POSIX shell.
+std::string shellQuoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+}  // namespace
+
+std::optional<std::string> PostgresStore::backup(const std::string& file) {
+    return "pg_dump --format=custom --file=" + shellQuoted(file) + " " + shellQuoted(_conninfo);
+}
+
+std::optional<std::string> PostgresStore::restore(const std::string& file) {
+    return "pg_restore --clean --if-exists --single-transaction --dbname=" +
+           shellQuoted(_conninfo) + " " + shellQuoted(file);
+}
+
 std::optional<Redemption> PostgresStore::redemption(const std::string& code,
                                                     const std::string& userId) {
     Lease c(*this);

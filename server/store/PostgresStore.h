@@ -47,6 +47,8 @@ class PostgresStore : public Store {
     std::vector<Redemption> redemptions(const std::string& code) override;
     std::optional<Redemption> redemption(const std::string& code,
                                          const std::string& userId) override;
+    std::optional<std::string> backup(const std::string& file) override;
+    std::optional<std::string> restore(const std::string& file) override;
 
   private:
     class Connection;

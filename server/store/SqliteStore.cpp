@@ -403,6 +403,74 @@ std::vector<Redemption> SqliteStore::redemptions(const std::string& code) {
     return result;
 }
 
+namespace {
+
+// Copies the whole of from into to, page by page, waiting while another connection writes.
+void copyDatabase(sqlite3* from, sqlite3* to, const std::string& what) {
+    sqlite3_backup* copy = sqlite3_backup_init(to, "main", from, "main");
+    if (!copy) throw StoreError("sqlite: cannot " + what + ": " + sqlite3_errmsg(to));
+    int rc;
+    while ((rc = sqlite3_backup_step(copy, 256)) == SQLITE_OK || rc == SQLITE_BUSY ||
+           rc == SQLITE_LOCKED) {
+        if (rc != SQLITE_OK) sqlite3_sleep(20);
+    }
+    sqlite3_backup_finish(copy);
+    if (rc != SQLITE_DONE) throw StoreError("sqlite: cannot " + what + ": " + sqlite3_errstr(rc));
+}
+
+// A connection to another file, closed on destruction.
+struct OtherFile {
+    sqlite3* db = nullptr;
+    OtherFile(const std::string& path, int flags) {
+        if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+            std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+            sqlite3_close(db);
+            throw StoreError("sqlite: cannot open " + path + ": " + message);
+        }
+    }
+    ~OtherFile() { sqlite3_close(db); }
+    // The first column of the first row of sql, or nothing when it fails or has no row.
+    std::optional<std::string> ask(const char* sql) {
+        sqlite3_stmt* q = nullptr;
+        std::optional<std::string> answer;
+        if (sqlite3_prepare_v2(db, sql, -1, &q, nullptr) == SQLITE_OK &&
+            sqlite3_step(q) == SQLITE_ROW) {
+            const auto* text = sqlite3_column_text(q, 0);
+            answer = text ? reinterpret_cast<const char*>(text) : "";
+        }
+        sqlite3_finalize(q);
+        return answer;
+    }
+};
+
+}  // namespace
+
+std::optional<std::string> SqliteStore::backup(const std::string& file) {
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec))
+        throw StoreError("sqlite: " + file + " exists; a backup goes to a new file");
+    std::lock_guard<std::mutex> lock(_mutex);
+    OtherFile copy(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    copyDatabase(_db, copy.db, "back up to " + file);
+    return std::nullopt;
+}
+
+std::optional<std::string> SqliteStore::restore(const std::string& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) throw StoreError("sqlite: no file " + file);
+    OtherFile copy(file, SQLITE_OPEN_READONLY);
+    if (copy.ask("PRAGMA integrity_check") != "ok")
+        throw StoreError("sqlite: " + file + " is not a whole SQLite database");
+    auto version = copy.ask("SELECT version FROM schema_version");
+    if (!version || std::atoll(version->c_str()) < 1 ||
+        std::atoll(version->c_str()) > kSchemaVersion)
+        throw StoreError("sqlite: " + file + " is not a backup of this server's database");
+    std::lock_guard<std::mutex> lock(_mutex);
+    copyDatabase(copy.db, _db, "restore from " + file);
+    migrate();  // a backup of an older schema is brought up to date
+    return std::nullopt;
+}
+
 std::string SqliteStore::pragma(const char* name) {
     std::lock_guard<std::mutex> lock(_mutex);
     Statement q(_db, ("PRAGMA " + std::string(name)).c_str());

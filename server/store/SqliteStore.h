@@ -47,6 +47,8 @@ class SqliteStore : public Store {
     std::vector<Redemption> redemptions(const std::string& code) override;
     std::optional<Redemption> redemption(const std::string& code,
                                          const std::string& userId) override;
+    std::optional<std::string> backup(const std::string& file) override;
+    std::optional<std::string> restore(const std::string& file) override;
 
     // The value of a setting of this store's connection ("synchronous", "journal_mode"), as
     // text; name is one of the code's own words, never outside input.

@@ -123,6 +123,15 @@ class Store {
     // The account's use of the code, if it has one.
     virtual std::optional<Redemption> redemption(const std::string& code,
                                                  const std::string& userId) = 0;
+
+    // Writes a consistent copy of the whole database to file, a new file, while the servers go on
+    // using it. A store whose database has its own tools for this (PostgreSQL: pg_dump) writes
+    // nothing and returns the command to run instead.
+    virtual std::optional<std::string> backup(const std::string& file) = 0;
+    // Replaces everything the database holds with a copy made by backup, after checking that the
+    // copy is whole and of this server (schema version up to this server's); or, as for backup,
+    // returns the command that does it.
+    virtual std::optional<std::string> restore(const std::string& file) = 0;
 };
 
 // "sqlite:PATH" or "postgresql://..." / "postgres://..." (libpq's URI; the password belongs in
