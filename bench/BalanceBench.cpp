@@ -5,7 +5,15 @@
 // `deepshot-balance --hits` runs for 32 of every 33 rows. BM_BalanceHitsOddBoss: the same for the
 // odd boss, whose catches also draw their payout. BM_BalanceHitOneKind: the unprepared hit, the
 // game's chance worked out again at every draw as the game's catch does.
+//
+// BM_BalanceTable/jobs:N: the whole per-hit table (every row of every condition, 10^5 draws a
+// row) shared out among N processes, as `deepshot-balance --hits 100000 --jobs N` does it;
+// "draws_per_s" counts the hits of all rows over the wall time, "draws_per_s_per_job" divides it
+// by N. The table's exact figures and the processes' start and hand-back are included; the
+// lab's report is not. On a shared machine the rate per job falls once N passes the free cores.
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include "app/Random.h"
 #include "balance/HitLab.h"
@@ -51,3 +59,28 @@ static void BM_BalanceHitOneKind(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BalanceHitOneKind);
+
+static void BM_BalanceTable(benchmark::State& state) {
+    const int jobs = static_cast<int>(state.range(0));
+    constexpr long long kDraws = 100000;
+    size_t rows = 0;
+    for (auto _ : state) {
+        const std::vector<HitLab::Row> table = HitLab::measure(kDraws, 1, jobs);
+        rows = table.size();
+        benchmark::DoNotOptimize(table.back().simulated.mean);
+    }
+    const double draws =
+        static_cast<double>(state.iterations()) * kDraws * static_cast<double>(rows);
+    state.counters["draws_per_s"] = benchmark::Counter(draws, benchmark::Counter::kIsRate);
+    state.counters["draws_per_s_per_job"] =
+        benchmark::Counter(draws / jobs, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BalanceTable)
+    ->ArgName("jobs")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(15)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

@@ -71,9 +71,9 @@ bool settingsUsable(const CommandLineOptions& options) {
 int main(int argc, char** argv) {
     const std::string program = argc > 0 && argv[0] ? argv[0] : "deepshot";
     if (argc > 1 && std::string(argv[1]) == "--balance") {
-        return Balance::main(program + " --balance",
-                             {CommandLine::programPath(argv[0]), "--balance"},
-                             std::vector<std::string>(argv + 2, argv + argc));
+        return Balance::main(
+            program + " --balance", {CommandLine::programPath(argv[0]), "--balance"},
+            std::vector<std::string>(argv + 2, argv + argc), DEEPSHOT_VERSION_LINE);
     }
     CommandLineResult parsed = CommandLine::parse(argc, argv);
     if (!parsed.ok) {

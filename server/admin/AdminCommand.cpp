@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iomanip>
@@ -140,10 +142,28 @@ int setSwitch(const Arguments& a, Store& store, std::ostream& out) {
     return kDone;
 }
 
-int tables(const Arguments& a, Store& store, std::ostream& out) {
-    wordCount(a, 4, "tables set INDEX FILE");
-    need(a.words()[1] == "set", "usage: tables set INDEX FILE");
-    onlyOptions(a, {});
+// --return-band LOW-HIGH: the per-hit returns in percent a table should keep to.
+std::pair<double, double> returnBand(const Arguments& a) {
+    const auto text = a.option("return-band");
+    if (!text) return {90, 99};
+    const size_t dash = text->find('-');
+    auto read = [](const std::string& part, double* value) {
+        char* end = nullptr;
+        *value = std::strtod(part.c_str(), &end);
+        return !part.empty() && *end == '\0';
+    };
+    double low = 0, high = 0;
+    need(dash != std::string::npos && read(text->substr(0, dash), &low) &&
+             read(text->substr(dash + 1), &high) && low >= 0 && low <= high,
+         "--return-band takes LOW-HIGH in percent, such as 90-99, not \"" + *text + "\"");
+    return {low, high};
+}
+
+int tables(const Arguments& a, Store& store, std::ostream& out, std::ostream& err) {
+    wordCount(a, 4, "tables set INDEX FILE [--return-band LOW-HIGH]");
+    need(a.words()[1] == "set", "usage: tables set INDEX FILE [--return-band LOW-HIGH]");
+    onlyOptions(a, {"return-band"});
+    const auto [low, high] = returnBand(a);
     auto index = parseInteger(a.words()[2], 0, 3);
     need(index.has_value(), "the table index is 0, 1, 2 or 3");
     std::ifstream file(a.words()[3], std::ios::binary);
@@ -155,6 +175,17 @@ int tables(const Arguments& a, Store& store, std::ostream& out) {
     need(reply.has_value(), a.words()[3] + ": " + error);
     store.setCatchTables(static_cast<int>(*index), *reply);
     out << "catch table " << *index << " set\n";
+    // A table may return anything its chances give; say so when it leaves the band.
+    const CatchTableReturn r = catchTableReturn(*reply);
+    if (r.mixed < low || r.mixed > high) {
+        char line[300];
+        std::snprintf(line, sizeof line,
+                      "deepshot-server: warning: catch table %d returns %.2f %% per hit on "
+                      "ordinary fish (minus state %.2f %%, plus state %.2f %% for %.4g %% of the "
+                      "time), outside the band %g-%g %%\n",
+                      static_cast<int>(*index), r.mixed, r.minus, r.plus, r.plusShare, low, high);
+        err << line;
+    }
     return kDone;
 }
 
@@ -291,7 +322,7 @@ int runAdminCommand(const std::vector<std::string>& args, Store& store, std::ist
         if (command == "announce") return announce(a, store, out);
         if (command == "code") return code(a, store, out, clock);
         if (command == "switch") return setSwitch(a, store, out);
-        if (command == "tables") return tables(a, store, out);
+        if (command == "tables") return tables(a, store, out, err);
         if (command == "shop") return shop(a, store, out);
         if (command == "backup" || command == "restore") return copy(a, store, out, err);
         return account(a, store, in, out);

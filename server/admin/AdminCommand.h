@@ -13,7 +13,7 @@ namespace deepshot::server {
 //   code add CODE --result R [--uses N] [--expires YYYY-MM-DD]   (usable through that UTC day)
 //   code list
 //   switch set NAME VALUE
-//   tables set INDEX FILE
+//   tables set INDEX FILE [--return-band LOW-HIGH]   (warns when the table's return leaves it)
 //   shop set NAME --start 0|1 --url URL
 //   account list | account progress ID FIELD=VALUE... | account password ID  (from stdin)
 //   backup FILE | restore FILE   (SQLite's online backup; for PostgreSQL the command to run)

@@ -21,7 +21,28 @@ std::string shortNumber(double value) {
     return text;
 }
 
+// The value in cannon units of the ordinary fish kinds 0 to 23, as the game pays them.
+constexpr int kOrdinaryValues[24] = {2, 2, 2, 2, 3, 3,  4,  4,  5,  5,  6,  6,
+                                     7, 7, 8, 8, 9, 10, 20, 30, 35, 40, 80, 120};
+constexpr int kStates = 33;
+
 }  // namespace
+
+CatchTableReturn catchTableReturn(const std::string& reply) {
+    std::vector<double> fields;
+    size_t at = 0;
+    for (size_t end; (end = reply.find('%', at)) != std::string::npos; at = end + 1)
+        fields.push_back(std::strtod(reply.substr(at, end - at).c_str(), nullptr));
+    CatchTableReturn r;
+    if (fields.size() < kFields) return r;
+    for (int i = 0; i < 24; ++i) {
+        r.minus += fields[i] * kOrdinaryValues[i] / 24;
+        r.plus += fields[kStates + i] * kOrdinaryValues[i] / 24;
+    }
+    r.plusShare = fields[2 * kStates + 1];
+    r.mixed = (1 - r.plusShare / 100) * r.minus + r.plusShare / 100 * r.plus;
+    return r;
+}
 
 std::optional<std::string> catchTablesReply(const std::string& fileText, std::string* error) {
     std::vector<std::string> tokens;

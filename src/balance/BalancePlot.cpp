@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "balance/BalanceReport.h"
@@ -95,6 +96,21 @@ void estimate(cairo_t* cr, const Frame& f, double x, double exact, double simula
     cairo_fill(cr);
 }
 
+// Writes the picture and lets go of everything drawing it held.
+bool finish(cairo_t* cr, cairo_surface_t* surface, const std::string& path, std::string* error) {
+    cairo_destroy(cr);
+    const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+    cairo_surface_destroy(surface);
+    // The font caches the labels filled are not needed again; leak checkers see them go.
+    cairo_debug_reset_static_data();
+    FcFini();
+    if (status != CAIRO_STATUS_SUCCESS) {
+        if (error) *error = cairo_status_to_string(status);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool BalanceReport::plot(const std::string& path, std::string* error) const {
@@ -130,13 +146,28 @@ bool BalanceReport::plot(const std::string& path, std::string* error) const {
                 const double x = centre + (static_cast<double>(s) - 1.5) * slot * 0.2;
                 estimate(cr, byKind, x, r.expected, r.simulated.mean, r.simulated.halfWidth,
                          r.simulated.draws > 0, colours[s]);
+                // A caught disc pays its live group: the whole group as a ring, with the range
+                // down to the disc alone.
+                const int members = HitLab::discMembers(r.kind.kind);
+                if (members > 1) {
+                    colour(cr, colours[s]);
+                    cairo_set_line_width(cr, 1);
+                    const double dash[] = {2, 2};
+                    cairo_set_dash(cr, dash, 2, 0);
+                    cairo_move_to(cr, x, byKind.y(r.expected));
+                    cairo_line_to(cr, x, byKind.y(r.expected * members));
+                    cairo_stroke(cr);
+                    cairo_set_dash(cr, nullptr, 0, 0);
+                    cairo_arc(cr, x, byKind.y(r.expected * members), 3.5, 0, 2 * M_PI);
+                    cairo_stroke(cr);
+                }
             }
         }
     }
     cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
     label(cr, byKind.left + byKind.width / 2, byKind.top + byKind.height + 34,
-          "fish kind (30, 31 double fish; 32/38 .. 36/42 formation discs, each member paid "
-          "alone)",
+          "fish kind (30, 31 double fish; 32/38 .. 36/42 formation discs: the disc alone, the ring "
+          "its whole group's chain)",
           12, true);
     const char* names[] = {"period 1", "period 2", "period 3", "match and duel"};
     for (int s = 0; s < 4; ++s) {
@@ -195,15 +226,78 @@ bool BalanceReport::plot(const std::string& path, std::string* error) const {
         label(cr, centre, byRoom.top + byRoom.height + 18, name, fontSize, true);
     }
 
-    cairo_destroy(cr);
-    const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
-    cairo_surface_destroy(surface);
-    // The font caches the labels filled are not needed again; leak checkers see them go.
-    cairo_debug_reset_static_data();
-    FcFini();
-    if (status != CAIRO_STATUS_SUCCESS) {
-        if (error) *error = cairo_status_to_string(status);
-        return false;
+    return finish(cr, surface, path, error);
+}
+
+bool BalanceReport::plotSessions(const std::string& path, std::string* error) const {
+    constexpr int kSessionHeight = 560;
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kSessionHeight);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    double longest = 0;
+    for (const PlayLab::RoomReturn& r : play)
+        for (const PlayLab::RoomReturn::Point& p : r.bySessionLength)
+            longest = std::max(longest, p.at);
+    const Frame f{90, 70, kWidth - 330.0, kSessionHeight - 140.0, 0.4, 1.4};
+    axes(cr, f,
+         "Return against session length: a session cut short after each batch, 95 % intervals");
+    if (longest <= 0) {
+        cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+        label(cr, f.left + f.width / 2, f.top + f.height / 2, "no play measured (--play-hours 0)",
+              16, true);
+        return finish(cr, surface, path, error);
     }
-    return true;
+    auto x = [&](double hours) { return f.left + f.width * hours / longest; };
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+    // A tick every step of 1, 2 or 5 times a power of ten, ten ticks at most.
+    double step = std::pow(10.0, std::floor(std::log10(longest / 10)));
+    for (double factor : {1.0, 2.0, 5.0, 10.0}) {
+        if (longest / (step * factor) <= 10) {
+            step *= factor;
+            break;
+        }
+    }
+    for (double h = 0; h <= longest + 1e-9; h += step) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%g h", h);
+        label(cr, x(h), f.top + f.height + 16, text, 11, true);
+    }
+    label(cr, f.left + f.width / 2, f.top + f.height + 36, "game hours played in the session", 12,
+          true);
+    const Rgb palette[] = {{0.10, 0.45, 0.85}, {0.15, 0.65, 0.25}, {0.90, 0.55, 0.05},
+                           {0.55, 0.25, 0.70}, {0.80, 0.15, 0.15}, {0.10, 0.60, 0.60},
+                           {0.50, 0.35, 0.10}, {0.40, 0.40, 0.40}};
+    int shown = 0;
+    for (const PlayLab::RoomReturn& r : play) {
+        if (r.bySessionLength.empty()) continue;
+        const Rgb& c = palette[shown % 8];
+        colour(cr, c);
+        cairo_set_line_width(cr, 1.5);
+        for (size_t i = 0; i < r.bySessionLength.size(); ++i) {
+            const PlayLab::RoomReturn::Point& p = r.bySessionLength[i];
+            if (i == 0) {
+                cairo_move_to(cr, x(p.at), f.y(p.value));
+            } else {
+                cairo_line_to(cr, x(p.at), f.y(p.value));
+            }
+        }
+        cairo_stroke(cr);
+        for (const PlayLab::RoomReturn::Point& p : r.bySessionLength)
+            estimate(cr, f, x(p.at), std::nan(""), p.value, p.halfWidth, true, c);
+        const double legendY = f.top + 14 + 18 * shown;
+        cairo_rectangle(cr, f.left + f.width + 20, legendY - 9, 14, 10);
+        cairo_fill(cr);
+        char text[80];
+        std::snprintf(
+            text, sizeof text, "%s (%d sessions)",
+            (r.room.mode == 0 ? "room " + std::to_string(r.room.number) : PlayLab::roomName(r.room))
+                .c_str(),
+            r.bySessionLength.front().sessions);
+        cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+        label(cr, f.left + f.width + 40, legendY, text, 12);
+        ++shown;
+    }
+    return finish(cr, surface, path, error);
 }

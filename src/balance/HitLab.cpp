@@ -1,10 +1,17 @@
 #include "balance/HitLab.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "app/Random.h"
+#include "balance/CatchTable.h"
+#include "balance/SeedMixer.h"
 #include "fish/FishLayer.h"
 
 namespace HitLab {
@@ -39,22 +46,47 @@ CatchInputs inputsFor(const Condition& condition, int kind) {
     in.kind = kind;
     in.spawnKind = kind;
     in.seat = 4;
-    in.cannonValue = 1;
-    in.coins = 100000;
+    const bool wealthy = condition.rule.rfind("wealthy", 0) == 0;
+    in.cannonValue = condition.rule == "wealthy 5000+" ? kBigCannon : 1;
+    in.coins = wealthy ? kWealthyCoins + 1 : 100000;
     in.novice = condition.rule == "novice";
     in.doubleTime = condition.rule == "double time";
+    in.serverRates = condition.serverRates;
     return in;
 }
 
+namespace {
+
+float noDamping() {
+    return 0.99f;
+}
+float damping() {
+    return 0.0f;
+}
+
+// Whether the damping of a big cannon is drawn at every attempt under `in`.
+bool drawsDamping(const CatchInputs& in) {
+    return FishCatch::chanceFor(in, &noDamping) != FishCatch::chanceFor(in, &damping);
+}
+
+}  // namespace
+
+double expectedChance(const Condition& condition, int kind) {
+    const CatchInputs in = inputsFor(condition, kind);
+    if (!drawsDamping(in)) return FishCatch::chanceFor(in, &damping);
+    return kBigCannonDampedShare * FishCatch::chanceFor(in, &damping) +
+           (1 - kBigCannonDampedShare) * FishCatch::chanceFor(in, &noDamping);
+}
+
 double expectedReturn(const Condition& condition, int kind) {
-    const double chance = FishCatch::chanceFor(inputsFor(condition, kind));
-    return chance / 100.0 * FishReward::payoutUnits(kind).mean;
+    return expectedChance(condition, kind) / 100.0 * FishReward::payoutUnits(kind).mean;
 }
 
 PreparedHit prepare(const CatchInputs& in) {
     PreparedHit p;
-    p.kind = in.kind;
-    p.chance = FishCatch::chanceFor(in);
+    p.in = in;
+    p.drawsDamping = drawsDamping(in);
+    p.chance = FishCatch::chanceFor(in, &damping);
     const FishReward::PayoutUnits units = FishReward::payoutUnits(in.kind);
     int bonus = 0;
     if (units.low == units.high) p.fixedPay = FishReward::payoutFor(in.kind, 1, &bonus);
@@ -91,41 +123,126 @@ Estimate simulate(const CatchInputs& in, long long draws) {
 }
 
 long rowSeed(unsigned long long seed, int row) {
-    // splitmix64 of the pair: streams of neighbouring rows and seeds start far apart on the
-    // generator's cycle (srand48 keeps 32 bits of it).
-    std::uint64_t z = seed * 0x9E3779B97F4A7C15ULL + static_cast<std::uint64_t>(row) + 1;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    z ^= z >> 31;
-    return static_cast<long>(z & 0xFFFFFFFFULL);
+    return SeedMixer::streamSeed(seed, static_cast<std::uint64_t>(row));
 }
 
-std::vector<Condition> conditions() {
-    return {
-        {"single", 1, "plain"},       {"single", 2, "plain"},       {"single", 3, "plain"},
-        {"match", 1, "plain"},        {"duel", 1, "plain"},         {"single", 1, "novice"},
-        {"single", 2, "novice"},      {"single", 1, "double time"}, {"single", 2, "double time"},
-        {"single", 3, "double time"},
+std::vector<Condition> conditions(const CatchTable* table) {
+    std::vector<Condition> list = {
+        {"single", 1, "plain"},       {"single", 2, "plain"},        {"single", 3, "plain"},
+        {"match", 1, "plain"},        {"duel", 1, "plain"},          {"single", 1, "novice"},
+        {"single", 2, "novice"},      {"single", 1, "double time"},  {"single", 2, "double time"},
+        {"single", 3, "double time"}, {"single", 2, "wealthy"},      {"single", 2, "wealthy 5000+"},
+        {"match", 1, "wealthy"},      {"match", 1, "wealthy 5000+"},
     };
+    if (table) {
+        list.push_back({"match", 1, "table minus", table->minus});
+        list.push_back({"match", 1, "table plus", table->plus});
+    }
+    return list;
 }
 
-std::vector<Row> measure(long long drawsPerRow, unsigned long long seed) {
+namespace {
+
+Estimate simulateRow(const Row& row, size_t index, long long draws, unsigned long long seed) {
+    Random::seed(rowSeed(seed, static_cast<int>(index)));
+    return simulate(inputsFor(row.condition, row.kind.kind), draws);
+}
+
+// Simulates rows index % jobs == worker and writes them to `out` as (index, estimate) records.
+void simulateShare(const std::vector<Row>& rows, int worker, int jobs, long long draws,
+                   unsigned long long seed, int out) {
+    for (size_t i = static_cast<size_t>(worker); i < rows.size(); i += static_cast<size_t>(jobs)) {
+        struct {
+            std::uint64_t index;
+            Estimate estimate;
+        } record{i, simulateRow(rows[i], i, draws, seed)};
+        const char* at = reinterpret_cast<const char*>(&record);
+        size_t left = sizeof record;
+        while (left > 0) {
+            const ssize_t n = write(out, at, left);
+            if (n <= 0) return;
+            at += n;
+            left -= static_cast<size_t>(n);
+        }
+    }
+}
+
+// The rows' simulations shared out among `jobs` child processes; rows a worker did not deliver
+// are simulated here, so the table is whole whatever happens to a worker.
+void simulateInParallel(std::vector<Row>* rows, int jobs, long long draws,
+                        unsigned long long seed) {
+    struct Worker {
+        pid_t pid = -1;
+        int in = -1;
+    };
+    std::vector<Worker> workers;
+    std::vector<bool> done(rows->size(), false);
+    for (int w = 0; w < jobs; ++w) {
+        int ends[2];
+        if (pipe(ends) != 0) break;
+        const pid_t pid = fork();
+        if (pid < 0) {
+            close(ends[0]);
+            close(ends[1]);
+            break;
+        }
+        if (pid == 0) {
+            close(ends[0]);
+            simulateShare(*rows, w, jobs, draws, seed, ends[1]);
+            close(ends[1]);
+            _exit(0);
+        }
+        close(ends[1]);
+        workers.push_back({pid, ends[0]});
+    }
+    for (const Worker& worker : workers) {
+        struct {
+            std::uint64_t index;
+            Estimate estimate;
+        } record;
+        std::string buffer;
+        char chunk[4096];
+        ssize_t n = 0;
+        while ((n = read(worker.in, chunk, sizeof chunk)) > 0)
+            buffer.append(chunk, static_cast<size_t>(n));
+        close(worker.in);
+        int status = 0;
+        waitpid(worker.pid, &status, 0);
+        for (size_t at = 0; at + sizeof record <= buffer.size(); at += sizeof record) {
+            std::memcpy(&record, buffer.data() + at, sizeof record);
+            if (record.index >= rows->size()) continue;
+            (*rows)[record.index].simulated = record.estimate;
+            done[record.index] = true;
+        }
+    }
+    for (size_t i = 0; i < rows->size(); ++i)
+        if (!done[i]) (*rows)[i].simulated = simulateRow((*rows)[i], i, draws, seed);
+}
+
+}  // namespace
+
+std::vector<Row> measure(long long drawsPerRow, unsigned long long seed, int jobs,
+                         const CatchTable* table) {
     std::vector<Row> rows;
-    for (const Condition& condition : conditions()) {
+    for (const Condition& condition : conditions(table)) {
         for (size_t k = 0; k < kinds().size(); ++k) {
             const KindOfIndex& kind = kinds()[k];
             Row row;
             row.condition = condition;
             row.kind = kind;
-            row.chance = FishCatch::chanceFor(inputsFor(condition, kind.kind));
+            row.chance = expectedChance(condition, kind.kind);
             row.payout = FishReward::payoutUnits(kind.kind);
             row.expected = expectedReturn(condition, kind.kind);
-            if (drawsPerRow > 0) {
-                Random::seed(rowSeed(seed, static_cast<int>(rows.size())));
-                row.simulated = simulate(inputsFor(condition, kind.kind), drawsPerRow);
-            }
             rows.push_back(row);
         }
+    }
+    if (drawsPerRow <= 0) return rows;
+    jobs = std::max(1, std::min(jobs, static_cast<int>(rows.size())));
+    if (jobs == 1) {
+        for (size_t i = 0; i < rows.size(); ++i)
+            rows[i].simulated = simulateRow(rows[i], i, drawsPerRow, seed);
+    } else {
+        simulateInParallel(&rows, jobs, drawsPerRow, seed);
     }
     return rows;
 }
@@ -145,13 +262,36 @@ PeriodMix periodMix(int room) {
     return mix;
 }
 
-double roomReturn(int room, int kind) {
+double roomReturn(int room, int kind, const std::string& rule) {
     const PeriodMix mix = periodMix(room);
     double total = 0;
     for (int period = 1; period <= 3; ++period) {
-        total += mix.share[period - 1] * expectedReturn({"single", period, "plain"}, kind);
+        total += mix.share[period - 1] * expectedReturn({"single", period, rule}, kind);
     }
     return total;
+}
+
+double ordinaryReturn(const Condition& condition) {
+    double total = 0;
+    int n = 0;
+    for (const KindOfIndex& k : kinds()) {
+        if (k.kind > 23) continue;
+        total += expectedReturn(condition, k.kind);
+        ++n;
+    }
+    return n ? total / n : 0;
+}
+
+int discMembers(int kind) {
+    return kind >= 32 && kind <= 42 && kind != 37 ? FishLayer::discGroupSize(kind) : 1;
+}
+
+double discChainReturn(const Condition& condition, int kind, int alive) {
+    return expectedReturn(condition, kind) * std::max(1, std::min(alive, discMembers(kind)));
+}
+
+double skillShotReturn(double perHit, int fish) {
+    return fish <= 0 ? 0 : perHit * fish / (fish + 1);
 }
 
 }  // namespace HitLab

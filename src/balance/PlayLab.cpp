@@ -19,9 +19,12 @@
 #include <typeinfo>
 
 #include "account/GameBegin.h"
+#include "app/GameClock.h"
 #include "app/LoadRes1.h"
 #include "app/LogoLayer.h"
 #include "app/Random.h"
+#include "balance/CatchTable.h"
+#include "balance/SeedMixer.h"
 #include "data/GameData.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
@@ -210,8 +213,8 @@ bool tapNamed(Node* root, const std::string& name) {
     return false;
 }
 
-// A play scene's stretch of play: the shooter, the wallet's top-ups, the skills now and then, and
-// the figures of the player's shots since the last look.
+// A play scene's stretch of play: the shooter, the wallet's top-ups, the skills now and then, the
+// game clock, and the figures of the player's shots since the last look.
 class Player {
   public:
     Player(GameScene* scene, const JobPlan& plan, int wallet, JobResult* result)
@@ -239,6 +242,7 @@ class Player {
             const char* skill = CannonLayer::kSkillNames[(_frames / kSkillEveryFrames) % 2 ? 3 : 4];
             if (GameKeys::press(_scene->getCannonLayer(), skill)) ++_result->skillUses;
         }
+        if (_frames % kFramesPerSecond == 0) GameClock::advance(1);
         _shooter.step(_scene);
         driver.step();
     }
@@ -246,15 +250,9 @@ class Player {
     // What the player's shots cost and won since the last batch.
     Batch batch() {
         const PlayStats& now = PlayStats::current();
-        Batch b{now.spent - _last.spent,
-                now.won - _last.won,
-                now.shots - _last.shots,
-                now.catches - _last.catches,
-                touches().count - _lastTouches.count,
-                touches().worth - _lastTouches.worth};
-        b.prizes = (now.matchCoins - _last.matchCoins) + (now.duelCoins - _last.duelCoins);
-        b.stakes = now.duelStakes - _last.duelStakes;
-        b.victory = now.duelsWon > _last.duelsWon || (now.matchRank >= 1 && now.matchRank <= 3);
+        Batch b = batchBetween(_last, now);
+        b.touches = touches().count - _lastTouches.count;
+        b.expected = touches().worth - _lastTouches.worth;
         _last = now;
         _lastTouches = touches();
         return b;
@@ -270,6 +268,10 @@ class Player {
     PlayStats _last;
     Touches _lastTouches;
 };
+
+Director* director() {
+    return Director::getInstance();
+}
 
 std::string sceneName() {
     Node* now = rootLayer();
@@ -307,37 +309,100 @@ int takeHighestCannon(GameScene* scene) {
     return CannonLayer::cBeiShu[CannonLayer::_type];
 }
 
+// The game clock of the players' first day: 10:00 in UTC+8 on a Monday. Every later day starts
+// at the same hour, so a session never reaches the next midnight.
+constexpr int kFirstDay = 1798768800;  // 2027-01-04 02:00 UTC
+constexpr int kDaySeconds = 86400;
+
+// A new day: the clock moves on to the day's hour and the game reads the time as it does on its
+// own (without a server it takes the clock).
+void startDay(int day) {
+    GameClock::fake(kFirstDay + day * kDaySeconds);
+    StaticFunc::requestRewardTime();
+}
+
+// In the hall: the daily reward the hall offers on a new day, claimed as a player claims it.
+// Whether there was one.
+bool claimDailyReward(HeadlessDriver& driver) {
+    for (int frame = 0; frame < 120; ++frame) {
+        if (tapNamed(rootLayer(), "claim")) {
+            driver.step(30);
+            return true;
+        }
+        driver.step();
+    }
+    return false;
+}
+
+// Leaves the room by its quit button and the leave box's confirmation, back to the hall.
+bool leaveRoom(GameScene* scene, HeadlessDriver& driver, std::string* error) {
+    scene->GameQuit();
+    driver.step();
+    if (!tapNamed(scene, GameScene::kConfirmName)) {
+        *error = "the room's leave box never opened";
+        return false;
+    }
+    if (!stepUntilLayer<HallBase>(driver, 60 * 60)) {
+        *error = "the hall never came after leaving the room (now " + sceneName() + ")";
+        return false;
+    }
+    return true;
+}
+
 JobResult playSingleRoom(const JobPlan& plan, HeadlessDriver& driver) {
-    // Entering the room through its loading screen, with a wallet of a hundred shots of the
-    // room's highest cannon.
-    HallBase::chooseSingleRoom(plan.room.number - 1);
-    GameScene::cGameType = 0;
-    driver.director()->replaceScene(LoadRes1::createScene());
-    std::string error;
-    GameScene* scene = awaitPlay(driver, &error);
-    if (!scene) return failed(plan, error);
     JobResult result;
     result.plan = plan;
-    result.cannonValue = takeHighestCannon(scene);
-    const int wallet = std::max(2000, 100 * result.cannonValue);
-    StaticFunc::getInstance()->setFileData("quzer.txt", wallet);
-    PlayStats::reset();
-    touches() = Touches{};
-
-    Player player(scene, plan, wallet, &result);
-    const long long frames = std::llround(plan.seconds * kFramesPerSecond);
+    const long long frames = std::llround(plan.sessionSeconds * kFramesPerSecond);
     const long long batchFrames =
         std::max<long long>(1, std::llround(plan.batchSeconds * kFramesPerSecond));
-    for (long long frame = 1; frame <= frames; ++frame) {
-        if (rootLayer() != scene) {
-            return failed(plan, "the room closed during play at game second " +
-                                    std::to_string(frame / kFramesPerSecond) + " (now " +
-                                    sceneName() + ")");
+    int wallet = 0;
+    for (int day = 0; day < plan.days; ++day) {
+        std::string error;
+        if (day > 0) {
+            startDay(day);
+            director()->replaceScene(HallBase::createScene(1));
+            if (!stepUntilLayer<HallBase>(driver, 60 * 60))
+                return failed(plan, "the hall never came on day " + std::to_string(day + 1));
+            result.rewardsClaimed += claimDailyReward(driver) ? 1 : 0;
         }
-        player.step(driver);
-        if (frame % batchFrames == 0 || frame == frames) result.batches.push_back(player.batch());
+        // Entering the room through its loading screen; on the first day with a wallet of a
+        // hundred shots of the room's highest cannon.
+        HallBase::chooseSingleRoom(plan.room.number - 1);
+        GameScene::cGameType = 0;
+        director()->replaceScene(LoadRes1::createScene());
+        GameScene* scene = awaitPlay(driver, &error);
+        if (!scene) return failed(plan, error);
+        result.cannonValue = takeHighestCannon(scene);
+        if (day == 0) {
+            wallet = std::max(2000, 100 * result.cannonValue);
+            StaticFunc::getInstance()->setFileData("quzer.txt", wallet);
+            PlayStats::reset();
+            touches() = Touches{};
+        }
+        {
+            Player player(scene, plan, wallet, &result);
+            int index = 0;
+            for (long long frame = 1; frame <= frames; ++frame) {
+                if (rootLayer() != scene) {
+                    return failed(plan, "the room closed during play at game second " +
+                                            std::to_string(frame / kFramesPerSecond) + " (now " +
+                                            sceneName() + ")");
+                }
+                player.step(driver);
+                if (frame % batchFrames == 0 || frame == frames) {
+                    Batch b = player.batch();
+                    b.day = day;
+                    b.index = index++;
+                    result.batches.push_back(b);
+                }
+            }
+            player.release();
+        }
+        result.doubleTimes +=
+            PlayerPrefs::getInt("shuangbei_times_" + std::to_string(plan.room.number));
+        if (day + 1 < plan.days && !leaveRoom(scene, driver, &error)) return failed(plan, error);
     }
-    result.doubleTimes = PlayerPrefs::getInt("shuangbei_times_" + std::to_string(plan.room.number));
+    result.bonus = PlayStats::current().bonus;
     return result;
 }
 
@@ -363,9 +428,9 @@ int contestWallet(const Room& room) {
 }
 
 // Matches or duels one after another, each entered from the hall as a player enters it and its
-// results confirmed, until the job's game time is played; a batch is one game.
+// results confirmed, until the day's session is played; a batch is one game, its figures counted
+// from nothing.
 JobResult playContests(const JobPlan& plan, HeadlessDriver& driver) {
-    Director* director = driver.director();
     StaticFunc* values = StaticFunc::getInstance();
     // A player past the rooms' level floors who has had the first match's gift (it is paid once
     // per player, not by the room) and, for the fourth match room, is a VIP.
@@ -377,33 +442,38 @@ JobResult playContests(const JobPlan& plan, HeadlessDriver& driver) {
     JobResult result;
     result.plan = plan;
     const int wallet = contestWallet(plan.room);
-    const long long frames = std::llround(plan.seconds * kFramesPerSecond);
-    long long played = 0;
-    director->replaceScene(HallBase::createScene(1));
-    while (played < frames) {
-        if (!stepUntilLayer<HallBase>(driver, 60 * 60))
-            return failed(plan, "the hall never came (now " + sceneName() + ")");
-        auto* hall = dynamic_cast<HallBase*>(rootLayer());
-        driver.step(30);
-        values->setFileData("quzer.txt", wallet);
-        if (plan.room.mode == 1) {
-            hall->getMatchPage()->enterRoom(plan.room.number - 1);
-        } else {
-            // A tap selects the card, the second enters.
-            HallDuizhan* page = hall->getDuelPage();
-            MenuItem* card = page->getCard(plan.room.number - 1);
-            if (!card) return failed(plan, "the duel page has no card " + roomName(plan.room));
-            page->enterRoom(card);
-            page->enterRoom(card);
-        }
-        for (int tag : {HallBisai::kRefusalTag, HallBisai::kVipNoticeTag, HallDuizhan::kRefusalTag})
-            if (hall->getChildByTag(tag) && rootLayer() == hall)
-                return failed(plan, "the hall refused room " + roomName(plan.room));
-        std::string error;
-        GameScene* scene = awaitPlay(driver, &error);
-        if (!scene) return failed(plan, error);
-        result.cannonValue = takeHighestCannon(scene);
-        {
+    const long long frames = std::llround(plan.sessionSeconds * kFramesPerSecond);
+    for (int day = 0; day < plan.days; ++day) {
+        if (day > 0) startDay(day);
+        director()->replaceScene(HallBase::createScene(1));
+        long long played = 0;
+        for (int index = 0; played < frames; ++index) {
+            if (!stepUntilLayer<HallBase>(driver, 60 * 60))
+                return failed(plan, "the hall never came (now " + sceneName() + ")");
+            auto* hall = dynamic_cast<HallBase*>(rootLayer());
+            if (index == 0) result.rewardsClaimed += claimDailyReward(driver) ? 1 : 0;
+            driver.step(30);
+            values->setFileData("quzer.txt", wallet);
+            PlayStats::reset();
+            touches() = Touches{};
+            if (plan.room.mode == 1) {
+                hall->getMatchPage()->enterRoom(plan.room.number - 1);
+            } else {
+                // A tap selects the card, the second enters.
+                HallDuizhan* page = hall->getDuelPage();
+                MenuItem* card = page->getCard(plan.room.number - 1);
+                if (!card) return failed(plan, "the duel page has no card " + roomName(plan.room));
+                page->enterRoom(card);
+                page->enterRoom(card);
+            }
+            for (int tag :
+                 {HallBisai::kRefusalTag, HallBisai::kVipNoticeTag, HallDuizhan::kRefusalTag})
+                if (hall->getChildByTag(tag) && rootLayer() == hall)
+                    return failed(plan, "the hall refused room " + roomName(plan.room));
+            std::string error;
+            GameScene* scene = awaitPlay(driver, &error);
+            if (!scene) return failed(plan, error);
+            result.cannonValue = takeHighestCannon(scene);
             Player player(scene, plan, wallet, &result);
             const long long limit = played + 20LL * 60 * kFramesPerSecond;
             while (!scene->isGameOver()) {
@@ -421,7 +491,11 @@ JobResult playContests(const JobPlan& plan, HeadlessDriver& driver) {
                     tapNamed(scene, CannonLayer::kWheelConfirmName);
                 driver.step();
             }
-            result.batches.push_back(player.batch());
+            Batch b = player.batch();
+            b.day = day;
+            b.index = index;
+            result.batches.push_back(b);
+            result.bonus += PlayStats::current().bonus;
         }
     }
     return result;
@@ -462,16 +536,24 @@ JobResult runJob(const JobPlan& plan, const std::string& assetsDir) {
         return failed(plan,
                       "the start screen never came (is the asset pack at " + assetsDir + "?)");
 
-    // A fresh player with every multiplier unlocked.
+    // A fresh player with every multiplier unlocked, who has made a profile, on the first day's
+    // clock; the catch table as if the game-data server had sent it.
     StaticFunc::getInstance()->setFileData("gameMaxPao.txt", 20);
+    PlayerPrefs::setInt("firstdjuese", 1);
+    PlayerPrefs::flush();
+    startDay(0);
+    if (!plan.catchTable.empty()) {
+        CatchTable table;
+        std::string error;
+        if (!CatchTable::read(plan.catchTable, &table, &error)) return failed(plan, error);
+        FishCatch::applyServerTables(table.reply());
+    }
     touches() = Touches{};
     JobResult result =
         plan.room.mode == 0 ? playSingleRoom(plan, driver) : playContests(plan, driver);
-    if (result.error.empty()) {
-        result.ok = true;
-        result.bonus = PlayStats::current().bonus;
-    }
+    if (result.error.empty()) result.ok = true;
     director->reset();
+    GameClock::useSystemClock();
     return result;
 }
 
@@ -513,13 +595,14 @@ std::vector<Room> allRooms() {
 
 std::string encode(const JobResult& r) {
     std::ostringstream out;
-    out << "job " << roomName(r.plan.room) << ' ' << r.plan.seed << ' ' << r.plan.seconds << ' '
-        << r.plan.batchSeconds << ' ' << (r.ok ? 1 : 0) << ' ' << r.bonus << ' ' << r.topUps << ' '
-        << r.doubleTimes << ' ' << r.cannonValue << ' ' << r.skillUses << ' ' << r.batches.size();
+    out << "job " << roomName(r.plan.room) << ' ' << r.plan.seed << ' ' << r.plan.sessionSeconds
+        << ' ' << r.plan.days << ' ' << r.plan.batchSeconds << ' ' << (r.ok ? 1 : 0) << ' '
+        << r.bonus << ' ' << r.topUps << ' ' << r.doubleTimes << ' ' << r.cannonValue << ' '
+        << r.skillUses << ' ' << r.rewardsClaimed << ' ' << r.batches.size();
     for (const Batch& b : r.batches)
         out << ' ' << b.spent << ' ' << b.won << ' ' << b.shots << ' ' << b.catches << ' '
             << b.touches << ' ' << b.expected << ' ' << b.prizes << ' ' << b.stakes << ' '
-            << (b.victory ? 1 : 0);
+            << (b.victory ? 1 : 0) << ' ' << b.day << ' ' << b.index;
     if (!r.ok) out << " error " << r.error;
     return out.str();
 }
@@ -532,15 +615,16 @@ bool decode(const std::string& line, JobResult* r) {
     size_t count = 0;
     if (!(in >> tag) || tag != "job") return false;
     if (!(in >> room) || !parseRoom(room, &r->plan.room)) return false;
-    if (!(in >> r->plan.seed >> r->plan.seconds >> r->plan.batchSeconds >> ok >> r->bonus >>
-          r->topUps >> r->doubleTimes >> r->cannonValue >> r->skillUses >> count))
+    if (!(in >> r->plan.seed >> r->plan.sessionSeconds >> r->plan.days >> r->plan.batchSeconds >>
+          ok >> r->bonus >> r->topUps >> r->doubleTimes >> r->cannonValue >> r->skillUses >>
+          r->rewardsClaimed >> count))
         return false;
     if (count > 1000000) return false;
     r->batches.assign(count, Batch{});
     for (Batch& b : r->batches) {
         int victory = 0;
         if (!(in >> b.spent >> b.won >> b.shots >> b.catches >> b.touches >> b.expected >>
-              b.prizes >> b.stakes >> victory))
+              b.prizes >> b.stakes >> victory >> b.day >> b.index))
             return false;
         b.victory = victory == 1;
     }
@@ -553,28 +637,40 @@ bool decode(const std::string& line, JobResult* r) {
     return true;
 }
 
-std::vector<JobPlan> planJobs(const std::vector<Room>& rooms, double hours, int jobs, uint64_t seed,
-                              double batchSeconds, bool skills) {
+Batch batchBetween(const PlayStats& before, const PlayStats& after) {
+    Batch b;
+    b.spent = after.spent - before.spent;
+    b.won = after.won - before.won;
+    b.shots = after.shots - before.shots;
+    b.catches = after.catches - before.catches;
+    b.prizes = (after.matchCoins - before.matchCoins) + (after.duelCoins - before.duelCoins);
+    b.stakes = after.duelStakes - before.duelStakes;
+    // The rank is the last paid match's: it belongs to this batch only when a match was paid in it.
+    const bool matchPaid = after.matches > before.matches;
+    b.victory = after.duelsWon > before.duelsWon ||
+                (matchPaid && after.matchRank >= 1 && after.matchRank <= 3);
+    return b;
+}
+
+std::vector<JobPlan> planJobs(const std::vector<Room>& rooms, double hours,
+                              const SessionModel& model, uint64_t seed, double batchSeconds,
+                              bool skills, const std::string& catchTable) {
     std::vector<JobPlan> plans;
-    if (rooms.empty() || hours <= 0) return plans;
-    const double total = hours * 3600;
-    // Enough pieces per room to keep every worker busy, none shorter than two batches.
-    const int perRoom = std::max(1, (std::max(1, jobs) + static_cast<int>(rooms.size()) - 1) /
-                                        static_cast<int>(rooms.size()));
-    uint64_t next = seed;
+    const double perPlayer = model.sessionHours * model.days;
+    if (rooms.empty() || hours <= 0 || perPlayer <= 0) return plans;
+    // A hair under a whole number of players is that number: 2 hours of 0.1-hour players are 20.
+    const int players = std::max(1, static_cast<int>(std::ceil(hours / perPlayer - 1e-9)));
     for (const Room& room : rooms) {
-        // A match or duel's batch is one game.
-        const double batch = room.mode == 1   ? GameScene::kMatchSeconds
-                             : room.mode == 2 ? GameScene::kDuelSeconds
-                                              : batchSeconds;
-        const int pieces = std::max(1, std::min(perRoom, static_cast<int>(total / (2 * batch))));
-        for (int i = 0; i < pieces; ++i) {
+        for (int player = 0; player < players; ++player) {
             JobPlan plan;
             plan.room = room;
-            plan.seed = next++ * 7919 + 17;
-            plan.seconds = total / pieces;
+            plan.seed = static_cast<uint64_t>(SeedMixer::streamSeed(
+                seed, SeedMixer::playerStream(room.mode, room.number, player)));
+            plan.sessionSeconds = model.sessionHours * 3600;
+            plan.days = model.days;
             plan.batchSeconds = batchSeconds;
             plan.skills = skills;
+            plan.catchTable = catchTable;
             plans.push_back(plan);
         }
     }
@@ -592,11 +688,15 @@ struct Child {
 
 bool startChild(const std::vector<std::string>& command, const JobPlan& plan, Child* child) {
     std::vector<std::string> args = command;
-    for (const std::string& a :
-         {std::string("--play-job"), roomName(plan.room), std::to_string(plan.seed),
-          std::to_string(plan.seconds), std::to_string(plan.batchSeconds)})
+    for (const std::string& a : {std::string("--play-job"), roomName(plan.room),
+                                 std::to_string(plan.seed), std::to_string(plan.sessionSeconds),
+                                 std::to_string(plan.days), std::to_string(plan.batchSeconds)})
         args.push_back(a);
     if (plan.skills) args.push_back("--skills");
+    if (!plan.catchTable.empty()) {
+        args.push_back("--catch-table");
+        args.push_back(plan.catchTable);
+    }
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -631,7 +731,7 @@ std::vector<JobResult> runParallel(const std::vector<JobPlan>& plans, int parall
     size_t next = 0, done = 0;
     const auto start = std::chrono::steady_clock::now();
     double secondsDone = 0, secondsAll = 0;
-    for (const JobPlan& s : plans) secondsAll += s.seconds;
+    for (const JobPlan& s : plans) secondsAll += s.sessionSeconds * s.days;
     parallel = std::max(1, parallel);
     while (done < plans.size()) {
         while (next < plans.size() && static_cast<int>(running.size()) < parallel) {
@@ -669,7 +769,7 @@ std::vector<JobResult> runParallel(const std::vector<JobPlan>& plans, int parall
             }
             r.plan = plans[c.index];
             ++done;
-            secondsDone += plans[c.index].seconds;
+            secondsDone += plans[c.index].sessionSeconds * plans[c.index].days;
             const double elapsed =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             const double left =
@@ -677,8 +777,8 @@ std::vector<JobResult> runParallel(const std::vector<JobPlan>& plans, int parall
             char line[200];
             std::snprintf(line, sizeof(line),
                           "job %zu/%zu done: room %s, %.0f game s, %s; about %.0f s left", done,
-                          plans.size(), roomName(r.plan.room).c_str(), r.plan.seconds,
-                          r.ok ? "ok" : r.error.c_str(), left);
+                          plans.size(), roomName(r.plan.room).c_str(),
+                          r.plan.sessionSeconds * r.plan.days, r.ok ? "ok" : r.error.c_str(), left);
             progress(line);
             running.erase(running.begin() + static_cast<long>(i));
         }
@@ -707,10 +807,29 @@ void ratioInterval(const std::vector<Part>& batches, double* value, double* half
     *halfWidth = 1.96 * std::sqrt(variance) / meanCost;
 }
 
+namespace {
+
+// One session's (one player's day's) batches in order.
+struct Session {
+    std::vector<const Batch*> batches;
+};
+
+RoomReturn::Point pointOf(double at, const std::vector<Part>& parts) {
+    RoomReturn::Point p;
+    p.at = at;
+    p.sessions = static_cast<int>(parts.size());
+    ratioInterval(parts, &p.value, &p.halfWidth);
+    return p;
+}
+
+}  // namespace
+
 RoomReturn summarise(const Room& room, const std::vector<JobResult>& results) {
     RoomReturn r;
     r.room = room;
     std::vector<Batch> batches;
+    std::vector<Session> sessions;
+    double batchHours = 0;
     for (const JobResult& job : results) {
         if (!job.ok || !(job.plan.room == room)) continue;
         batches.insert(batches.end(), job.batches.begin(), job.batches.end());
@@ -718,8 +837,19 @@ RoomReturn summarise(const Room& room, const std::vector<JobResult>& results) {
         r.topUps += job.topUps;
         r.doubleTimes += job.doubleTimes;
         r.skillUses += job.skillUses;
-        r.hours += job.plan.seconds / 3600;
+        r.hours += job.plan.sessionSeconds * job.plan.days / 3600;
         r.cannonValue = job.cannonValue;
+        r.players += 1;
+        r.model = {job.plan.sessionSeconds / 3600, job.plan.days};
+        batchHours = (room.mode == 1   ? GameScene::kMatchSeconds
+                      : room.mode == 2 ? GameScene::kDuelSeconds
+                                       : job.plan.batchSeconds) /
+                     3600;
+        std::vector<Session> days(static_cast<size_t>(std::max(0, job.plan.days)));
+        for (const Batch& b : job.batches)
+            if (b.day >= 0 && b.day < job.plan.days)
+                days[static_cast<size_t>(b.day)].batches.push_back(&b);
+        sessions.insert(sessions.end(), days.begin(), days.end());
     }
     std::vector<Part> perShot, allIn;
     for (const Batch& b : batches) {
@@ -740,6 +870,40 @@ RoomReturn summarise(const Room& room, const std::vector<JobResult>& results) {
     r.batches = static_cast<int>(batches.size());
     ratioInterval(perShot, &r.value, &r.halfWidth);
     ratioInterval(allIn, &r.allIn, &r.allInHalfWidth);
+
+    // The return of a session cut short after its first j + 1 batches, over every session that
+    // lasted that long; and of each day over the players.
+    size_t longest = 0;
+    for (const Session& s : sessions) longest = std::max(longest, s.batches.size());
+    for (size_t j = 0; j < longest; ++j) {
+        std::vector<Part> parts;
+        for (const Session& s : sessions) {
+            if (s.batches.size() <= j) continue;
+            Part part;
+            for (size_t k = 0; k <= j; ++k) {
+                part.won += static_cast<double>(s.batches[k]->won);
+                part.cost += static_cast<double>(s.batches[k]->spent);
+            }
+            parts.push_back(part);
+        }
+        // A single room's last batch ends with the session, a game's with the game.
+        const double at = static_cast<double>(j + 1) * batchHours;
+        r.bySessionLength.push_back(
+            pointOf(room.mode == 0 ? std::min(at, r.model.sessionHours) : at, parts));
+    }
+    for (int day = 0; day < r.model.days; ++day) {
+        std::vector<Part> parts;
+        for (size_t i = static_cast<size_t>(day); i < sessions.size();
+             i += static_cast<size_t>(r.model.days)) {
+            Part part;
+            for (const Batch* b : sessions[i].batches) {
+                part.won += static_cast<double>(b->won);
+                part.cost += static_cast<double>(b->spent);
+            }
+            parts.push_back(part);
+        }
+        r.byDay.push_back(pointOf(day + 1, parts));
+    }
     return r;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/PlayStats.h"
+
 // The return per shot in real play: the play scene of a single room, a match or a duel, headless
 // and undrawn, with an aimed shooter that holds the finger on fish as a player does. Everything
 // the scene does counts (nets that touch several fish, chains, the novice period, double time and
@@ -33,12 +35,26 @@ bool parseRoom(const std::string& name, Room* room);
 // The twelve single rooms, the four match rooms and the four duel rooms.
 std::vector<Room> allRooms();
 
+// How the measured players play: one session of `sessionHours` a day in the room, `days` days
+// running. The first day is a new player's (beginner rules, an empty prize pool); on each later
+// day the player comes back to the hall at the next day's hour, claims the daily reward (which
+// restores the day's six double times) and plays on with the wallet, the pool and the progress
+// of the day before.
+struct SessionModel {
+    double sessionHours = 1;
+    int days = 1;
+};
+
 struct JobPlan {
     Room room;
     uint64_t seed = 1;
-    double seconds = 600;       // game time in the room
+    double sessionSeconds = 3600;  // game time in the room each day
+    int days = 1;
     double batchSeconds = 300;  // game time per batch of a single room (a match or duel: a game)
     bool skills = false;        // the shooter also takes the area and laser cannons now and then
+    // A match or duel catch table in the game-data server's format (the file `deepshot-server
+    // tables set` takes), in force from the job's start; empty: the built-in table.
+    std::string catchTable;
 };
 
 struct Batch {
@@ -51,7 +67,14 @@ struct Batch {
     long long prizes = 0;   // coins a match or duel paid outside catches (rank, wheel, victory)
     long long stakes = 0;   // the duel's stake the wallet paid
     bool victory = false;   // the duel was won, or the match ended in the first three
+    int day = 0;            // the player's day, from 0
+    int index = 0;          // the batch's place in its day's session, from 0
 };
+
+// The figures of one batch: what the play figures counted between `before` and `after` (the
+// worth of the fish touched apart). A victory is a duel won or a match ranked in the first three
+// within the batch, never the rank of an earlier game.
+Batch batchBetween(const PlayStats& before, const PlayStats& after);
 
 struct JobResult {
     JobPlan plan;
@@ -63,6 +86,7 @@ struct JobResult {
     long long doubleTimes = 0;  // double times started
     int cannonValue = 0;        // the multiplier fired
     long long skillUses = 0;    // area and laser cannons taken
+    int rewardsClaimed = 0;     // daily rewards claimed in the hall on the later days
 };
 
 // Runs one job in this process with the asset pack at `assetsDir`. The process's engine and game
@@ -73,15 +97,17 @@ JobResult runJob(const JobPlan& plan, const std::string& assetsDir);
 std::string encode(const JobResult& result);
 bool decode(const std::string& line, JobResult* result);
 
-// The jobs of `rooms` for `hours` of game time each, cut into at most `jobs`-sized pieces so every
-// worker has work, seeds derived from `seed`. A match or duel job plays whole games, its last one
-// to the end.
-std::vector<JobPlan> planJobs(const std::vector<Room>& rooms, double hours, int jobs, uint64_t seed,
-                              double batchSeconds, bool skills = false);
+// The jobs of `rooms` for `hours` of game time each: one job a player, as many players as the
+// hours hold sessions of the model (rounded up to whole players), each on a stream of its own
+// derived from `seed`, the room and the player's number. How many jobs run at a time changes
+// nothing in them. A match or duel session plays whole games, its last one to the end.
+std::vector<JobPlan> planJobs(const std::vector<Room>& rooms, double hours,
+                              const SessionModel& model, uint64_t seed, double batchSeconds,
+                              bool skills = false, const std::string& catchTable = "");
 
-// Runs every job in a child process `command` + "--play-job ROOM SEED SECONDS BATCH" (and
-// "--skills"), at most
-// `parallel` at a time; `progress` hears of each finished job.
+// Runs every job in a child process `command` + "--play-job ROOM SEED SECONDS DAYS BATCH" (and
+// "--skills", "--catch-table FILE"), at most `parallel` at a time; `progress` hears of each
+// finished job.
 std::vector<JobResult> runParallel(const std::vector<JobPlan>& plans, int parallel,
                                    const std::vector<std::string>& command,
                                    const std::function<void(const std::string&)>& progress);
@@ -111,6 +137,18 @@ struct RoomReturn {
     int batches = 0;  // a match or duel: its games
     double hours = 0;
     int cannonValue = 0;
+    int players = 0;
+    SessionModel model;
+    // The return of the first `at` hours of every session (the session's length), and of each
+    // day of the players (`at` the day, from 1), with their 95 % intervals over the sessions.
+    struct Point {
+        double at = 0;
+        double value = 0;
+        double halfWidth = 0;
+        int sessions = 0;
+    };
+    std::vector<Point> bySessionLength;
+    std::vector<Point> byDay;
 };
 RoomReturn summarise(const Room& room, const std::vector<JobResult>& results);
 

@@ -448,11 +448,15 @@ void FishLayer::runBossEvents(int s, int& pending) {
     }
 }
 
+int FishLayer::discGroupSize(int kind) {
+    const int first = kind <= 36 ? 32 : 38;
+    return kind < first + 3 ? 3 : (kind == first + 3 ? 4 : 5);
+}
+
 void FishLayer::spawnTimelineFish(int kind) {
     if (kind == kNoSpawn || kind == 37) return;
     if (kind >= 32 && kind <= 42) {
-        const int first = kind <= 36 ? 32 : 38;
-        const int count = kind < first + 3 ? 3 : (kind == first + 3 ? 4 : 5);
+        const int count = discGroupSize(kind);
         const bool oneTrack = kind <= 36;
         const int shared = oneTrack ? FishTrack::GetRandTrackID(8) : 0;
         for (int i = 0; i < count; ++i) {

@@ -48,6 +48,9 @@ class FishLayer : public tide::Layer {
     void updateFishlayerPeriod(float);
     // The period a room gets for a draw `a` of 0..99 (the integer part of r x 100).
     static int periodForDraw(int room, int a);
+    // The fish of a formation disc of `kind` (32..36, 38..42) that swim as one group: three,
+    // four for the fourth kind of each family, five for the fifth.
+    static int discGroupSize(int kind);
     // One movement step of every fish and spawn source.
     void MoveStep();
 

@@ -8,6 +8,7 @@
 
 #include "balance/Balance.h"
 #include "balance/PlayLab.h"
+#include "balance/SeedMixer.h"
 #include "tide/resources/FileUtils.h"
 
 namespace {
@@ -16,7 +17,7 @@ TEST(PlayLabTest, AJobPlaysTheRoomAndCountsWhatTheWalletCharged) {
     PlayLab::JobPlan plan;
     plan.room = {0, 3};
     plan.seed = 4;
-    plan.seconds = 40;
+    plan.sessionSeconds = 40;
     plan.batchSeconds = 10;
     const PlayLab::JobResult r = PlayLab::runJob(plan, DEEPSHOT_ASSETS_DIR);
     ASSERT_TRUE(r.ok) << r.error;
@@ -35,11 +36,53 @@ TEST(PlayLabTest, AJobPlaysTheRoomAndCountsWhatTheWalletCharged) {
     EXPECT_GT(won, 0);
 }
 
+// A player of two days: a session a day, the second after the hall's daily reward, on the same
+// wallet; the batches say which day and which part of the session they are.
+TEST(PlayLabTest, APlayerComesBackOnTheNextDay) {
+    PlayLab::JobPlan plan;
+    plan.room = {0, 1};
+    plan.seed = 5;
+    plan.sessionSeconds = 20;
+    plan.days = 2;
+    plan.batchSeconds = 10;
+    const PlayLab::JobResult r = PlayLab::runJob(plan, DEEPSHOT_ASSETS_DIR);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.rewardsClaimed, 1) << "the second day's reward";
+    ASSERT_EQ(r.batches.size(), 4u);
+    const int days[] = {0, 0, 1, 1}, indexes[] = {0, 1, 0, 1};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(r.batches[i].day, days[i]) << i;
+        EXPECT_EQ(r.batches[i].index, indexes[i]) << i;
+        EXPECT_GT(r.batches[i].shots, 10) << i;
+        EXPECT_EQ(r.batches[i].spent, r.batches[i].shots * r.cannonValue) << i;
+    }
+}
+
+// Every job runs in a process of its own on its own stream: how many run at a time changes no
+// figure.
+TEST(PlayLabTest, TheFiguresDoNotDependOnHowManyJobsRunAtATime) {
+    const std::vector<PlayLab::JobPlan> plans =
+        PlayLab::planJobs({{0, 3}, {2, 1}}, 0.02, {0.01, 1}, 7, 12);
+    ASSERT_EQ(plans.size(), 4u);
+    const std::vector<std::string> command{DEEPSHOT_GAME_BINARY, "--balance", "--assets",
+                                           DEEPSHOT_ASSETS_DIR};
+    std::vector<std::string> runs[2];
+    for (int parallel : {1, 4}) {
+        for (const PlayLab::JobResult& r :
+             PlayLab::runParallel(plans, parallel, command, [](const std::string&) {})) {
+            ASSERT_TRUE(r.ok) << r.error;
+            runs[parallel == 4].push_back(PlayLab::encode(r));
+        }
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_NE(runs[0][0], runs[0][1]) << "two players of a room play apart";
+}
+
 TEST(PlayLabTest, WithSkillsTheShooterTakesTheAreaCannon) {
     PlayLab::JobPlan plan;
     plan.room = {0, 3};
     plan.seed = 4;
-    plan.seconds = 50;
+    plan.sessionSeconds = 50;
     plan.batchSeconds = 25;
     plan.skills = true;
     const PlayLab::JobResult r = PlayLab::runJob(plan, DEEPSHOT_ASSETS_DIR);
@@ -59,7 +102,7 @@ TEST(PlayLabTest, AContestJobPlaysWholeGamesFromTheHall) {
         PlayLab::JobPlan plan;
         plan.room = c.room;
         plan.seed = 3;
-        plan.seconds = 1;
+        plan.sessionSeconds = 1;
         const PlayLab::JobResult r = PlayLab::runJob(plan, DEEPSHOT_ASSETS_DIR);
         const std::string name = PlayLab::roomName(c.room);
         ASSERT_TRUE(r.ok) << name << ": " << r.error;
@@ -115,28 +158,35 @@ TEST(PlayLabTest, RoomsHaveNamesAndNothingElseIsOne) {
 
 TEST(PlayLabTest, ResultsTravelAsOneLine) {
     PlayLab::JobResult r;
-    r.plan = {{2, 3}, 99, 1440, 300};
+    r.plan = {{2, 3}, 99, 1440, 2, 300};
     r.ok = true;
     r.bonus = 450;
     r.topUps = 500000;
     r.doubleTimes = 2;
     r.cannonValue = 5000;
     r.skillUses = 7;
-    r.batches = {{100, 90, 1, 2}, {5000000, 6000000, 1000, 120, 900, 4.5e6, 100000, 50000, true}};
+    r.rewardsClaimed = 1;
+    r.batches = {{100, 90, 1, 2},
+                 {5000000, 6000000, 1000, 120, 900, 4.5e6, 100000, 50000, true, 1, 7}};
     PlayLab::JobResult back;
     ASSERT_TRUE(PlayLab::decode(PlayLab::encode(r), &back));
     EXPECT_EQ(back.plan.room, (PlayLab::Room{2, 3}));
     EXPECT_EQ(back.plan.seed, 99u);
+    EXPECT_EQ(back.plan.sessionSeconds, 1440);
+    EXPECT_EQ(back.plan.days, 2);
     EXPECT_TRUE(back.ok);
     EXPECT_EQ(back.topUps, 500000);
     EXPECT_EQ(back.doubleTimes, 2);
     EXPECT_EQ(back.skillUses, 7);
+    EXPECT_EQ(back.rewardsClaimed, 1);
     ASSERT_EQ(back.batches.size(), 2u);
     EXPECT_EQ(back.batches[1].won, 6000000);
     EXPECT_EQ(back.batches[1].catches, 120);
     EXPECT_EQ(back.batches[1].prizes, 100000);
     EXPECT_EQ(back.batches[1].stakes, 50000);
     EXPECT_TRUE(back.batches[1].victory);
+    EXPECT_EQ(back.batches[1].day, 1);
+    EXPECT_EQ(back.batches[1].index, 7);
     EXPECT_FALSE(back.batches[0].victory);
 
     PlayLab::JobResult failed;
@@ -147,32 +197,90 @@ TEST(PlayLabTest, ResultsTravelAsOneLine) {
     EXPECT_EQ(back.error, "the room never opened");
 
     for (const char* garbage :
-         {"", "job", "job 1 2 3", "job 1 2 3 4 1 0 0 0 0 5 1 2",
-          "job 1 2 3 4 1 0 0 0 0 5 1 2 3 4 5 6", "job duel9 2 3 4 1 0 0 0 0 5 0"})
+         {"", "job", "job 1 2 3", "job 1 2 3 1 4 1 0 0 0 0 5 0 1 2",
+          "job 1 2 3 1 4 1 0 0 0 0 5 0 1 2 3 4 5 6 7 8 9 0 0", "job duel9 2 3 1 4 1 0 0 0 0 5 0 0"})
         EXPECT_FALSE(PlayLab::decode(garbage, &back)) << garbage;
 }
 
-TEST(PlayLabTest, JobsShareTheHoursOfEveryRoom) {
+TEST(PlayLabTest, PlayersFillTheHoursWithSessionsOnStreamsOfTheirOwn) {
     using Rooms = std::vector<PlayLab::Room>;
     const Rooms three{{0, 1}, {0, 3}, {0, 12}};
-    const std::vector<PlayLab::JobPlan> wide = PlayLab::planJobs(three, 2, 15, 1, 300);
-    ASSERT_EQ(wide.size(), 15u);
-    std::set<unsigned long long> seeds;
-    double roomThree = 0;
-    for (const PlayLab::JobPlan& s : wide) {
-        seeds.insert(s.seed);
-        if (s.room == PlayLab::Room{0, 3}) roomThree += s.seconds;
+    struct Case {
+        double hours;
+        PlayLab::SessionModel model;
+        size_t playersPerRoom;
+    };
+    for (const Case& c : {Case{2, {1, 1}, 2}, Case{2, {0.5, 2}, 2}, Case{2, {0.1, 1}, 20},
+                          Case{2, {3, 1}, 1}, Case{10, {1, 3}, 4}, Case{0.25, {1, 1}, 1}}) {
+        const std::vector<PlayLab::JobPlan> plans =
+            PlayLab::planJobs(three, c.hours, c.model, 1, 300);
+        ASSERT_EQ(plans.size(), 3 * c.playersPerRoom) << c.hours << " h";
+        for (const PlayLab::JobPlan& p : plans) {
+            EXPECT_DOUBLE_EQ(p.sessionSeconds, c.model.sessionHours * 3600);
+            EXPECT_EQ(p.days, c.model.days);
+        }
     }
-    EXPECT_EQ(seeds.size(), wide.size()) << "a seed of its own for every job";
-    EXPECT_DOUBLE_EQ(roomThree, 7200);
-    EXPECT_EQ(PlayLab::planJobs(three, 2, 1, 1, 300).size(), 3u) << "one piece a room";
-    EXPECT_EQ(PlayLab::planJobs({{0, 5}}, 0.1, 16, 1, 300).size(), 1u)
-        << "no piece shorter than two batches";
-    // A duel's batch is a game of two minutes: no piece shorter than two of them.
-    EXPECT_EQ(PlayLab::planJobs({{2, 1}}, 0.1, 16, 1, 300).size(), 1u);
-    EXPECT_EQ(PlayLab::planJobs({{2, 1}}, 0.2, 16, 1, 300).size(), 3u);
-    EXPECT_TRUE(PlayLab::planJobs({}, 2, 4, 1, 300).empty());
-    EXPECT_TRUE(PlayLab::planJobs({{0, 3}}, 1, 2, 1, 300, true).front().skills);
+
+    // Seeds from a mixer of (seed, room, player): no two players share one, neither within a
+    // run nor between the runs of seeds 1 and 2.
+    std::set<unsigned long long> seeds;
+    for (unsigned long long seed : {1ULL, 2ULL}) {
+        for (const PlayLab::JobPlan& p : PlayLab::planJobs(three, 4, {1, 1}, seed, 300))
+            EXPECT_TRUE(seeds.insert(p.seed).second)
+                << "seed " << seed << ", room " << PlayLab::roomName(p.room);
+    }
+    EXPECT_EQ(seeds.size(), 24u);
+    const PlayLab::JobPlan first = PlayLab::planJobs({{0, 3}}, 1, {1, 1}, 1, 300).front();
+    EXPECT_EQ(first.seed, static_cast<unsigned long long>(
+                              SeedMixer::streamSeed(1, SeedMixer::playerStream(0, 3, 0))));
+    EXPECT_TRUE(PlayLab::planJobs({}, 2, {1, 1}, 1, 300).empty());
+    const PlayLab::JobPlan skilled =
+        PlayLab::planJobs({{0, 3}}, 1, {1, 1}, 1, 300, true, "t.txt").front();
+    EXPECT_TRUE(skilled.skills);
+    EXPECT_EQ(skilled.catchTable, "t.txt");
+}
+
+// A batch's figures are what happened within it: a match ranked before, or a duel won before,
+// is no victory of a later game.
+TEST(PlayLabTest, ABatchCountsOnlyItsOwnVictory) {
+    PlayStats afterMatch;
+    afterMatch.matches = 1;
+    afterMatch.matchRank = 2;
+    afterMatch.spent = 5000;
+    struct Case {
+        const char* what;
+        PlayStats before, after;
+        bool victory;
+    };
+    PlayStats duelLost = afterMatch;
+    duelLost.duels = 1;
+    duelLost.duelStakes = 5000;
+    PlayStats duelWon = duelLost;
+    duelWon.duelsWon = 1;
+    duelWon.duelCoins = 10000;
+    PlayStats matchUnpaid = afterMatch;  // a game whose results paid nothing keeps the old rank
+    matchUnpaid.spent = 9000;
+    PlayStats matchFourth = afterMatch;
+    matchFourth.matches = 2;
+    matchFourth.matchRank = 4;
+    PlayStats matchThird = afterMatch;
+    matchThird.matches = 2;
+    matchThird.matchRank = 3;
+    const Case cases[] = {
+        {"a duel lost after a match ranked second", afterMatch, duelLost, false},
+        {"a duel won", afterMatch, duelWon, true},
+        {"a match whose results were not paid", afterMatch, matchUnpaid, false},
+        {"a match ranked fourth", afterMatch, matchFourth, false},
+        {"a match ranked third", afterMatch, matchThird, true},
+        {"the first match, ranked second", PlayStats{}, afterMatch, true},
+    };
+    for (const Case& c : cases) {
+        const PlayLab::Batch b = PlayLab::batchBetween(c.before, c.after);
+        EXPECT_EQ(b.victory, c.victory) << c.what;
+        EXPECT_EQ(b.spent, c.after.spent - c.before.spent) << c.what;
+        EXPECT_EQ(b.stakes, c.after.duelStakes - c.before.duelStakes) << c.what;
+        EXPECT_EQ(b.prizes, c.after.duelCoins - c.before.duelCoins) << c.what;
+    }
 }
 
 TEST(PlayLabTest, TheReturnIntervalComesFromTheBatchMeans) {

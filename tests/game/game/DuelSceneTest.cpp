@@ -130,6 +130,9 @@ TEST_F(DuelSceneTest, BothSidesPayTheStakeOneSecondIn) {
     EXPECT_TRUE(scene->getCannonLayer()->robotSeat(0).cannon->isTopCannon());
     EXPECT_EQ(scene->getCannonLayer()->getCannon()->getPositionX(),
               director()->getVisibleSize().width / 2);
+    // The duel's clock is on its board: the online clock's place under the shop stays empty.
+    ASSERT_NE(scene->getClockLabel(), nullptr);
+    EXPECT_FALSE(scene->getClockLabel()->isVisible());
 }
 
 TEST_F(DuelSceneTest, TheLeaderStandsOnTopAndEqualTotalsNeverSwap) {
@@ -606,6 +609,30 @@ TEST_F(DuelSceneTest, ALeaveBoxOpenedBeforeTheEndClosesThereAndTheVictoryIsPaid)
         [this] { return item(CannonLayer::kResultsConfirmName) != nullptr; }, 60 * 5));
     EXPECT_EQ(file("quzer.txt"), coins + 40000);
     EXPECT_EQ(PlayerPrefs::getInt("bag_duizhan_2_1"), 1);
+}
+
+// In every duel room both sides stake its amount one second in, and a victory pays twice it.
+TEST_F(DuelSceneTest, EveryRoomStakesItsAmountAndAVictoryPaysTwiceIt) {
+    const std::pair<int, int> rooms[] = {{60, 5000}, {61, 20000}, {62, 50000}, {63, 100000}};
+    for (const auto& [room, stake] : rooms) {
+        SCOPED_TRACE(room);
+        EXPECT_EQ(GameScene::duelStake(room), stake);
+        EXPECT_EQ(CannonLayer::duelReward(room), 2 * stake);
+        HallBase::RoomType = room;
+        setFile("quzer.txt", 1000000);
+        start();
+        scene->getCannonLayer()->robotSeat(0).waitingTopUp = true;  // it holds its fire
+        const int opponent = CannonLayer::RobotMoney[0];
+        driver.step(150);
+        EXPECT_EQ(file("quzer.txt"), 1000000 - stake);
+        EXPECT_EQ(CannonLayer::RobotMoney[0], opponent - stake);
+        GameScene::dz_jiafen(0, 100);
+        ticks(GameScene::kDuelSeconds);
+        ASSERT_TRUE(driver.stepUntil(
+            [this] { return item(CannonLayer::kResultsConfirmName) != nullptr; }, 60 * 5));
+        EXPECT_EQ(file("quzer.txt"), 1000000 + stake);
+        EXPECT_EQ(PlayerPrefs::getInt("bag_duizhan_" + std::to_string(room - 59) + "_1"), 1);
+    }
 }
 
 TEST_F(DuelSceneTest, QuittingMidDuelRecordsNothing) {

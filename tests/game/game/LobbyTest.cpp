@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Random.h"
 #include "data/PlayerPrefs.h"
 #include "game/GameScene.h"
 #include "game/MatchPlayer.h"
@@ -13,6 +14,7 @@
 #include "tide/base/Log.h"
 #include "tide/core/Director.h"
 #include "tide/scene/LabelAtlas.h"
+#include "tide/scene/ProgressTimer.h"
 #include "tide/scene/Scene.h"
 
 namespace {
@@ -89,6 +91,59 @@ TEST_F(LobbyTest, SeatsJoinAtTheirTicksTheEarlyOnesPresentFromTheStart) {
     EXPECT_TRUE(cards[3]->getIsEmpty());
     ASSERT_NE(lobby->getCounter(), nullptr);
     EXPECT_EQ(lobby->getCounter()->getString(), "198:1000");  // shown at tick 99: 99 x 1000 / 500
+}
+
+// The start wait and the join ticks at the ends of their draws: a match waits 20..169 ticks and
+// its robots join at 0..399, a duel waits 10..99 and its opponent joins at 50..99.
+TEST_F(LobbyTest, WaitsAndJoinTicksSpanTheirRangesFromTheDraw) {
+    struct Case {
+        bool duel;
+        double d;
+        int wait, join;
+    };
+    const Case cases[] = {{false, 0.0, 20, 0},    {false, 0.5, 95, 200}, {false, 0.99999, 169, 399},
+                          {true, 0.0, 10, 50},    {true, 0.5, 55, 75},   {true, 0.99999, 99, 99}};
+    for (const Case& c : cases) {
+        const long raw = static_cast<long>(c.d * 2147483648.0);
+        Random::setRawSource([raw] { return raw; });
+        const MatchPlayer::Timing t =
+            MatchPlayer::drawTiming(c.duel ? MatchPlayer::kDuelRules : MatchPlayer::kMatchRules);
+        Random::setRawSource(nullptr);
+        SCOPED_TRACE(::testing::Message() << (c.duel ? "duel" : "match") << " d " << c.d);
+        ASSERT_EQ(t.joins.size(), c.duel ? 2u : 4u);
+        EXPECT_EQ(t.wait, c.wait);
+        EXPECT_EQ(t.joins[0], c.wait) << "the player joins at the wait";
+        for (size_t robot = 1; robot < t.joins.size(); ++robot) EXPECT_EQ(t.joins[robot], c.join);
+    }
+}
+
+// With every load done, a match lobby enters on the tick after tick 500 (the bar full), a duel
+// lobby on the tick after tick 100; the bar and the counter follow the tick on the way.
+TEST_F(LobbyTest, EachLobbyEntersOnceItsTickHasPassedItsThreshold) {
+    struct Case {
+        bool duel;
+        int threshold;
+        int halfway;
+        const char* halfwayCounter;
+    };
+    for (const Case& c : {Case{false, 500, 250, "500:1000"}, Case{true, 100, 50, "50:100"}}) {
+        SCOPED_TRACE(c.duel ? "duel" : "match");
+        deepshot::test::addBlankPicture("img/jindutiao.png", 400, 20);
+        fixTiming(20, c.duel ? std::vector<int>{20, 60} : std::vector<int>{20, 30, 40, 50});
+        // Held: it is read after it may have left the screen.
+        tide::RefPtr<MatchPlayer> lobby(c.duel ? open<MatchPlayer1>() : open<MatchPlayer>());
+        ASSERT_NE(lobby.get(), nullptr);
+        finishLoads();
+        // The counter shows the tick before the step that counts it on.
+        while (!inGame() && lobby->getTick() < c.halfway + 1) driver.step();
+        ASSERT_FALSE(inGame());
+        EXPECT_FLOAT_EQ(lobby->getBar()->getPercentage(), 50);
+        EXPECT_EQ(lobby->getCounter()->getString(), c.halfwayCounter);
+        while (!inGame() && lobby->getTick() < c.threshold + 1) driver.step();
+        ASSERT_FALSE(inGame()) << "entered at its threshold";
+        EXPECT_FLOAT_EQ(lobby->getBar()->getPercentage(), 100);
+        EXPECT_TRUE(driver.stepUntil([this] { return inGame(); }, 3));
+    }
 }
 
 TEST_F(LobbyTest, SlowLoadsKeepTheLobbyTickingUntilTheTickAfterTheLast) {

@@ -291,6 +291,69 @@ TEST_F(MatchSceneTest, TheMatchClockTicksOnceASecond) {
     EXPECT_EQ(scene->getClockLabel()->getString(), "04:54");
 }
 
+// A robot's IQ by room at the edges of r = trunc(random x 100).
+TEST_F(MatchSceneTest, ARobotsIqFollowsTheRoomAtTheEdgesOfItsDraw) {
+    start();
+    struct Case {
+        int room, r, iq;
+    };
+    const Case cases[] = {
+        {90, 0, 3},  {90, 9, 3},  {90, 10, 2}, {90, 49, 2}, {90, 50, 1}, {91, 9, 3},
+        {91, 10, 2}, {91, 69, 2}, {91, 70, 1}, {92, 14, 3}, {92, 15, 2}, {92, 89, 2},
+        {92, 90, 1}, {93, 19, 3}, {93, 20, 2}, {93, 69, 2}, {93, 70, 1}, {93, 99, 1},
+    };
+    for (const Case& c : cases) {
+        scene->roomNumber = c.room;
+        const long raw = static_cast<long>((c.r + 0.5) / 100 * 2147483648.0);
+        Random::setRawSource([raw] { return raw; });
+        EXPECT_EQ(scene->GetRobotIQ(), c.iq) << "room " << c.room << " r " << c.r;
+        Random::setRawSource(nullptr);
+    }
+}
+
+// A VIP robot's skill cannon at its step: r = trunc(random x 75) below 25 the area cannon, below
+// 50 the laser, else the VIP cannon for 300 steps; at the end the normal cannon returns and the
+// next one is 500..2000 steps away. A robot without VIP never takes one.
+TEST_F(MatchSceneTest, AVipRobotTakesTheSkillCannonOfItsDrawForItsSpan) {
+    start();
+    ASSERT_TRUE(driver.stepUntil([this] { return scene->isPlaying(); }, 60));
+    ASSERT_EQ(GameScene::bRobotVip[2], 2);
+    ASSERT_EQ(GameScene::bRobotVip[3], 0);
+    CannonLayer* station = scene->getCannonLayer();
+    const CannonLayer::RobotSeat& seat = station->robotSeat(2);
+    const int normal = seat.cannonIndex;
+    enum Which { Area, Laser, Vip };
+    const std::pair<int, Which> cases[] = {{0, Area},   {24, Area}, {25, Laser},
+                                           {49, Laser}, {50, Vip},  {74, Vip}};
+    auto hold = [](double d) {
+        const long raw = static_cast<long>(d * 2147483648.0);
+        Random::setRawSource([raw] { return raw; });
+    };
+    for (const auto& [r, which] : cases) {
+        SCOPED_TRACE(r);
+        scene->robotSkillAt[2] = scene->robotSkillTimer[2] + 2;
+        const int at = scene->robotSkillAt[2];
+        hold((r + 0.5) / 75);
+        ASSERT_TRUE(driver.stepUntil([&] { return scene->robotSkillTimer[2] >= at; }, 6));
+        Random::setRawSource(nullptr);
+        EXPECT_EQ(seat.areaUp, which == Area);
+        EXPECT_EQ(seat.laserUp, which == Laser);
+        EXPECT_EQ(seat.vipUp, which == Vip);
+        const int span = which == Vip     ? 300
+                         : which == Area ? 60 * kAreaActive[seat.areaLevel]
+                                         : 60 * kLaserActive[seat.laserLevel];
+        EXPECT_EQ(scene->robotSkillEnd[2], at + span);
+        scene->robotSkillTimer[2] = scene->robotSkillEnd[2] - 2;
+        hold(0.5);
+        ASSERT_TRUE(driver.stepUntil([this] { return scene->robotSkillTimer[2] == 0; }, 6));
+        Random::setRawSource(nullptr);
+        EXPECT_FALSE(seat.areaUp || seat.laserUp || seat.vipUp);
+        EXPECT_EQ(seat.cannon->kind, normal);
+        EXPECT_EQ(scene->robotSkillAt[2], 1250) << "trunc(0.5 x 1500 + 500)";
+    }
+    EXPECT_EQ(scene->robotSkillTimer[3], 0);
+}
+
 TEST_F(MatchSceneTest, TheFirstMatchPaysTwoThousandCoinsOnce) {
     PlayerPrefs::setInt("ishadmatch", 0);
     const int coins = file("quzer.txt");

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Random.h"
 #include "game/AllRobot.h"
 #include "game/weapons/PlayFixture.h"
 #include "tide/core/Director.h"
 #include "tide/resources/Plist.h"
+#include "tide/scene/LabelAtlas.h"
 #include "tide/scene/Scene.h"
 #include "tide/scene/Sprite.h"
 #include "weapons/Cannon.h"
@@ -113,6 +117,18 @@ class RobotSeatsTest : public PlayTest {
     }
     // Seconds of frames at 60 a second.
     void wait(float seconds) { driver.step(static_cast<int>(seconds * 60 + 0.5f)); }
+    // Every draw from now on is `d`; returns the engine value the rules see.
+    static float holdDraws(double d) {
+        const long raw = static_cast<long>(d * 2147483648.0);
+        Random::setRawSource([raw] { return raw; });
+        return Random::uniform01();
+    }
+    ~RobotSeatsTest() override { Random::setRawSource(nullptr); }
+};
+
+struct Band {
+    int upTo;  // the last r (0..99) of the band
+    float span, base;
 };
 
 TEST_F(RobotSeatsTest, WalletsAndCannonsAreDealtByRoom) {
@@ -152,21 +168,177 @@ TEST_F(RobotSeatsTest, WalletsAndCannonsAreDealtByRoom) {
     EXPECT_EQ(CannonLayer::iMoneyJiangchi, 5000);
 }
 
-TEST_F(RobotSeatsTest, SkillLevelsFollowTheRobotsIq) {
-    const std::set<int> allowed[4] = {{0}, {0, 1, 2}, {0, 1, 2, 3, 4}, {2, 3, 4}};
-    for (int iq = 1; iq <= 3; ++iq) {
-        std::set<int> seen;
-        for (int round = 0; round < 30; ++round) {
-            CannonLayer* layer = matchStation(90, iq);
-            for (int s : {0, 2, 3}) {
-                const auto& seat = layer->robotSeat(s);
-                EXPECT_EQ(seat.areaLevel, seat.laserLevel);
-                EXPECT_TRUE(allowed[iq].count(seat.areaLevel)) << iq << " " << seat.areaLevel;
-                seen.insert(seat.areaLevel);
+// Each room's coin bands at both edges of every band (r = the draw x 100), with the robots'
+// cannon index and the player's, every draw held at the same value d.
+TEST_F(RobotSeatsTest, MatchRobotCoinsAndCannonsFollowTheRoomsBandsAtTheirEdges) {
+    struct Room {
+        int room;
+        std::vector<Band> bands;
+        float indexSpan, indexBase;
+        int playerIndex;  // -1: drawn as trunc(d x 3.99 + 1)
+    };
+    const Room rooms[] = {
+        {90,
+         {{1, 10000, 40000},
+          {9, 15000, 30000},
+          {19, 15000, 20000},
+          {39, 10000, 10000},
+          {79, 7000, 3000},
+          {99, 2000, 1000}},
+         5.99f,
+         2,
+         -1},
+        {91,
+         {{1, 20000, 180000},
+          {9, 30000, 150000},
+          {19, 35000, 120000},
+          {49, 50000, 100000},
+          {79, 50000, 70000},
+          {99, 50000, 50000}},
+         2.99f,
+         7,
+         6},
+        {92, {{19, 90000, 410000}, {49, 90000, 320000}, {79, 90000, 280000}, {99, 80000, 200000}},
+         8.99f,
+         9,
+         10},
+        {93,
+         {{1, 7000000, 3000000},
+          {6, 2000000, 1000000},
+          {19, 2000000, 800000},
+          {49, 1000000, 700000},
+          {79, 400000, 600000},
+          {99, 300000, 500000}},
+         9.99f,
+         10,
+         10},
+    };
+    deepshot::test::addBlankPicture("img/style_num_5.png", 36 * 11, 44);  // the seats' counters
+    for (const Room& room : rooms) {
+        int first = 0;
+        for (const Band& band : room.bands) {
+            for (int r : {first, band.upTo}) {
+                SCOPED_TRACE(::testing::Message() << "room " << room.room << " r " << r);
+                const float d = holdDraws((r + 0.5) / 100);
+                CannonLayer* layer = matchStation(room.room);
+                Random::setRawSource(nullptr);
+                const int coins = static_cast<int>(d * band.span + band.base);
+                const int index = static_cast<int>(d * room.indexSpan + room.indexBase);
+                for (int s : {0, 2, 3}) {
+                    EXPECT_EQ(CannonLayer::RobotMoney[s], coins) << s;
+                    EXPECT_EQ(CannonLayer::GameCoinLabel[s]->getString(), std::to_string(coins));
+                    EXPECT_EQ(layer->robotSeat(s).cannonIndex, index) << s;
+                    EXPECT_EQ(layer->robotSeat(s).cannon->kind, index) << s;
+                }
+                EXPECT_EQ(CannonLayer::_type, room.playerIndex >= 0
+                                                  ? room.playerIndex
+                                                  : static_cast<int>(d * 3.99f + 1));
+                layer->removeFromParent();
             }
+            first = band.upTo + 1;
+        }
+    }
+}
+
+// Area and laser levels (the same) by the robot's IQ at the edges of j = trunc(d x 50).
+TEST_F(RobotSeatsTest, SkillLevelsFollowTheRobotsIq) {
+    struct Case {
+        int iq, j, level;
+    };
+    const Case cases[] = {
+        {1, 0, 0},  {1, 29, 0}, {1, 30, 1}, {1, 44, 1}, {1, 45, 2}, {1, 49, 2},
+        {2, 4, 0},  {2, 5, 1},  {2, 14, 1}, {2, 15, 2}, {2, 34, 2}, {2, 35, 3},
+        {2, 44, 3}, {2, 45, 4}, {3, 0, 2},  {3, 9, 2},  {3, 10, 3}, {3, 24, 3},
+        {3, 25, 4}, {3, 49, 4},
+    };
+    for (const Case& c : cases) {
+        holdDraws((c.j + 0.5) / 50);
+        CannonLayer* layer = matchStation(90, c.iq);
+        Random::setRawSource(nullptr);
+        for (int s : {0, 2, 3}) {
+            EXPECT_EQ(layer->robotSeat(s).areaLevel, c.level) << c.iq << " j " << c.j;
+            EXPECT_EQ(layer->robotSeat(s).laserLevel, c.level) << c.iq << " j " << c.j;
+        }
+        layer->removeFromParent();
+    }
+}
+
+// The duel opponent by room: coins and diamonds from one draw each, a fixed cannon index that
+// the player shares, and skill levels 0, 2 or 4 at the edges of j = trunc(d x 50).
+TEST_F(RobotSeatsTest, TheDuelOpponentIsDealtByRoom) {
+    struct Room {
+        int room;
+        float coinSpan, coinBase, diamondSpan, diamondBase;
+        int index;
+    };
+    const Room rooms[] = {{60, 15000, 15000, 500, 100, 3},
+                          {61, 100000, 50000, 1500, 500, 5},
+                          {62, 200000, 200000, 2500, 1000, 8},
+                          {63, 1000000, 500000, 3500, 5000, 9}};
+    const std::pair<int, int> levels[] = {{0, 0}, {9, 0}, {10, 2}, {19, 2}, {20, 4}, {49, 4}};
+    for (const Room& room : rooms) {
+        for (const auto& [j, level] : levels) {
+            SCOPED_TRACE(::testing::Message() << "room " << room.room << " j " << j);
+            const float d = holdDraws((j + 0.5) / 50);
+            CannonLayer* layer = duelStation(room.room);
+            Random::setRawSource(nullptr);
+            EXPECT_EQ(CannonLayer::RobotMoney[0], static_cast<int>(d * room.coinSpan + room.coinBase));
+            EXPECT_EQ(CannonLayer::RobotDiamond[0],
+                      static_cast<int>(d * room.diamondSpan + room.diamondBase));
+            EXPECT_EQ(layer->robotSeat(0).cannonIndex, room.index);
+            EXPECT_EQ(CannonLayer::_type, room.index);
+            EXPECT_EQ(layer->robotSeat(0).areaLevel, level);
+            EXPECT_EQ(layer->robotSeat(0).laserLevel, level);
             layer->removeFromParent();
         }
-        EXPECT_EQ(seen, allowed[iq]) << iq;
+    }
+}
+
+// A refill pays kRobotTopUp[trunc(d x 5.99)]: every one of the six, 5,000,000 included.
+TEST_F(RobotSeatsTest, ARefillPaysTheTopUpOfItsDraw) {
+    const std::pair<double, int> cases[] = {
+        {0.0, 60000},      {0.1669, 60000},   {0.1670, 200000},  {0.3338, 200000},
+        {0.3340, 350000},  {0.5008, 350000},  {0.5009, 800000},  {0.6677, 800000},
+        {0.6679, 1800000}, {0.8347, 1800000}, {0.8348, 5000000}, {0.99999, 5000000},
+    };
+    for (int room : {90, 63}) {
+        CannonLayer* layer = room == 63 ? duelStation(room) : matchStation(room);
+        for (const auto& [d, topUp] : cases) {
+            CannonLayer::RobotMoney[0] = 7;
+            layer->robotSeat(0).waitingTopUp = layer->robotSeat(0).broke = true;
+            holdDraws(d);
+            layer->AddRobotMoney(0);
+            Random::setRawSource(nullptr);
+            EXPECT_EQ(CannonLayer::RobotMoney[0], 7 + topUp) << room << " d " << d;
+            EXPECT_FALSE(layer->robotSeat(0).waitingTopUp);
+        }
+        layer->removeFromParent();
+    }
+}
+
+// A pause's multiplier step: up by one for a draw below one half, else down by one, within the
+// room's range (low .. high - 1).
+TEST_F(RobotSeatsTest, AMultiplierStepGoesOneUpOrDownWithinTheRoom) {
+    struct Case {
+        int index, low, high;
+        double d;
+        int after;
+    };
+    const Case cases[] = {
+        {5, 1, 20, 0.49, 6}, {5, 1, 20, 0.5, 4}, {19, 1, 20, 0.1, 19}, {1, 1, 20, 0.9, 1},
+        {7, 3, 8, 0.2, 7},   {3, 3, 8, 0.7, 3},  {6, 3, 8, 0.0, 7},
+    };
+    for (const Case& c : cases) {
+        CannonLayer* layer = matchStation(90);
+        HallBase::sceneLowPao = c.low;
+        HallBase::sceneHighPao = c.high;
+        layer->robotSeat(0).cannonIndex = static_cast<int8_t>(c.index);
+        holdDraws(c.d);
+        layer->changeRobotBase(0);
+        Random::setRawSource(nullptr);
+        EXPECT_EQ(layer->robotSeat(0).cannonIndex, c.after) << c.index << " d " << c.d;
+        EXPECT_EQ(layer->robotSeat(0).cannon->kind, c.after);
+        layer->removeFromParent();
     }
 }
 
@@ -214,7 +386,7 @@ TEST_F(RobotSeatsTest, CoinsEqualToTheCostShootFewerMakeTheSeatBrokeUntilItsRefi
             EXPECT_FALSE(layer->robotSeat(0).waitingTopUp) << c.iq;
             EXPECT_FALSE(layer->robotSeat(0).brokeMarker->isVisible());
             const std::set<int> topUps(std::begin(CannonLayer::kRobotTopUp),
-                                       std::end(CannonLayer::kRobotTopUp) - 1);
+                                       std::end(CannonLayer::kRobotTopUp));
             EXPECT_TRUE(topUps.count(CannonLayer::RobotMoney[0])) << CannonLayer::RobotMoney[0];
         } else {
             wait(15);

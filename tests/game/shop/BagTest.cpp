@@ -164,6 +164,10 @@ TEST_F(BagTest, VipPrivilegesShowTheProgressToTheNextLevel) {
     };
     for (const Case& c : std::vector<Case>{{0, 0, "0:3", 0},
                                            {1, 45, "45:75", 60},
+                                           {1, 149, "149:150", 99.333f},
+                                           {1, 150, "150:300", 50},
+                                           {1, 299, "299:300", 99.667f},
+                                           {1, 300, "300:750", 40},
                                            {1, 749, "749:750", 99.866f},
                                            {1, 900, "900", 100}}) {
         PlayerPrefs::setInt("player_vip", c.vip);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -35,6 +36,60 @@ class AdminCommandTest : public ::testing::Test {
     std::unique_ptr<TestStore> t;
     std::ostringstream out, err;
 };
+
+// A table is set whatever it returns, with a warning naming the figure when the return per hit
+// on ordinary fish leaves the band.
+TEST_F(AdminCommandTest, ATableOutsideTheReturnBandIsSetWithAWarning) {
+    // The game's own match chances of kinds 0..23, the rest of each state at 1.
+    const char* ordinary =
+        "48.44 48.44 48.44 48.44 32.293 32.293 24.22 24.22 19.376 19.376 16.146 16.146 13.84 "
+        "13.84 12.11 12.11 10.764 9.688 4.844 3.229 2.768 2.422 1.211 0.807 ";
+    std::string others;
+    for (int i = 24; i < 33; ++i) others += "1 ";
+    int files = 0;
+    auto table = [&](const std::string& minus, const std::string& plus, const char* share) {
+        return file("tables" + std::to_string(++files),
+                    minus + others + plus + others + "0 " + share + " 30\n");
+    };
+    std::string doubled;
+    for (const char* c = ordinary; *c;) {
+        char* end = nullptr;
+        const double v = std::strtod(c, &end);
+        if (end == c) break;
+        doubled += std::to_string(v * 2) + " ";
+        c = end;
+    }
+    struct Case {
+        std::string file;
+        std::vector<std::string> extra;
+        const char* warning;  // empty: none
+    };
+    const Case cases[] = {
+        {table(ordinary, ordinary, "20"), {}, ""},
+        {table(ordinary, doubled, "0"), {}, ""},
+        {table(ordinary, doubled, "10"),
+         {},
+         "catch table 1 returns 106.57 % per hit on ordinary fish (minus state 96.88 %, plus "
+         "state 193.75 % for 10 % of the time), outside the band 90-99 %"},
+        {table(ordinary, ordinary, "20"),
+         {"--return-band", "97-120"},
+         "returns 96.88 % per hit on ordinary fish (minus state 96.88 %, plus state 96.88 % for "
+         "20 % of the time), outside the band 97-120 %"},
+        {table(doubled, doubled, "50"), {"--return-band", "90-200"}, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"tables", "set", "1", c.file};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        ASSERT_EQ(run(args), 0) << err.str();
+        EXPECT_EQ(out.str(), "catch table 1 set\n");
+        if (*c.warning) {
+            EXPECT_NE(err.str().find(c.warning), std::string::npos) << err.str();
+        } else {
+            EXPECT_EQ(err.str(), "");
+        }
+        EXPECT_TRUE(t->store().catchTables(1).has_value());
+    }
+}
 
 TEST_F(AdminCommandTest, CommandsChangeTheStore) {
     ASSERT_EQ(run({"announce", "set", "--title", "Welcome", "--content", "Reef open\nBosses at 8"}),
@@ -112,6 +167,10 @@ TEST_F(AdminCommandTest, BadInputExitsTwoWithAReasonAndChangesNothing) {
         {{"tables", "set", "0", "TABLES:" + numbers + "1 3601"}, "interval"},
         {{"tables", "set", "0", "TABLES:" + numbers + "100.5 30"}, "0..100"},
         {{"tables", "set", "0", "TABLES:" + numbers + "abc 30"}, "not a number"},
+        {{"tables", "set", "0", "TABLES:" + numbers + "1 30", "--return-band", "95"}, "LOW-HIGH"},
+        {{"tables", "set", "0", "TABLES:" + numbers + "1 30", "--return-band", "99-90"},
+         "LOW-HIGH"},
+        {{"tables", "set", "0", "TABLES:" + numbers + "1 30", "--return-band", "90-"}, "LOW-HIGH"},
         {{"shop", "set", "paypal", "--start", "1", "--url", ""}, "google, bp, ml"},
         {{"shop", "set", "bp", "--start", "2", "--url", ""}, "0 or 1"},
         {{"shop", "set", "bp", "--start", "1", "--url", "javascript:alert(1)"}, "http"},
