@@ -226,7 +226,7 @@ bool BalanceReport::write(const std::string& dir, std::string* error) const {
         "short "
         "after each batch, over every session of the room's players, with its 95 % "
         "interval.</p>\n<img src=\"sessions.png\" alt=\"return against session length\" "
-        "width=\"1400\" height=\"560\">\n";
+        "width=\"1400\">\n";
     page +=
         "<h2 id=\"tables\">Tables</h2>\n<p>Every figure as CSV: <a "
         "href=\"bands.csv\">bands.csv</a> (the "
