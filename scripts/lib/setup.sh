@@ -3,7 +3,7 @@
 
 DEEPSHOT_PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev
   libcurl4-openssl-dev libsqlite3-dev libzip-dev libpugixml-dev rapidjson-dev libpng-dev
   libcairo2-dev libfontconfig-dev libmp3lame-dev fonts-dejavu-core libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
@@ -13,6 +13,8 @@ DEEPSHOT_PACKAGES=(
 # Only the tests need these: the reference server's PostgreSQL store runs against a real server;
 # ss (iproute2) shows the server's listen backlog.
 DEEPSHOT_TEST_PACKAGES=(postgresql iproute2)
+# scripts/package: the Debian package tools and lintian.
+DEEPSHOT_PACKAGE_PACKAGES=(dpkg-dev lintian)
 
 # deepshot_install_packages [extra packages...]
 deepshot_install_packages() {

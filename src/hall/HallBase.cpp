@@ -346,6 +346,7 @@ void HallBase::initBottomBar() {
         bar->setContentSize(Size(_size.width, 84));
     }
     bar->setPosition(_size.width / 2, 40);
+    bar->setName("bottomBar");
     addChild(bar, 100);
     _start = button("hall_start.png", "hall_start_d.png", [this] { startGame(); });
     _start->setPosition(_size.width - 150, 70);
@@ -365,7 +366,8 @@ void HallBase::initBottomBar() {
         {"hall_menu_item5.png", [this] { yiyuan(); }},
         {"hall_menu_item6.png", [this] { duihuama(); }},
     };
-    Menu* row = menuAt(this, Vec2(50, 0.1f * _size.height), 100, kBottomMenuTag);
+    Menu* row =
+        menuAt(this, Vec2(50, HallPage::bottomRowY(_size.height)), 100, kBottomMenuTag);
     for (int i = 0; i < kBottomItemCount; ++i) {
         MenuItemSprite* item =
             button(entries[i].picture, pressedName(entries[i].picture), entries[i].action);

@@ -49,9 +49,13 @@ void addBackButton(Node* page) {
     page->addChild(menu, 20);
 }
 
+float bottomRowY(float height) {
+    return 0.1f * std::min(height, 576.0f);
+}
+
 Fit fitBetweenBars(float height, float preferredY, float below, float above, bool nearCorners,
                    float scale) {
-    const float bottomRow = 0.1f * height + 38;
+    const float bottomRow = bottomRowY(height) + 38;
     const float bottom = nearCorners ? std::max(bottomRow, 110.0f) : bottomRow;
     const float top = height - 96;  // the counters' bar, the player's plate, the free gold
     constexpr float kSlack = 2;

@@ -23,6 +23,10 @@ void leave(tide::Node* page, int targetPage, std::function<void()> whenDown = nu
 // leave for page 1.
 void addBackButton(tide::Node* page);
 
+// The height of the hall's bottom row of buttons: a tenth of the screen's, but never higher
+// than on the 576-point design screen, since its bar keeps its place at the foot of the screen.
+float bottomRowY(float height);
+
 // Where a page's content fits between the hall's bars: it spans `below` points under its
 // reference point and `above` over it at scale 1, and stands at `preferredY` when that keeps it
 // between the bottom row of buttons and the top bar (`nearCorners`: it also reaches the right

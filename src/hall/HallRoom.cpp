@@ -49,10 +49,13 @@ HallRoom::Spot HallRoom::spot(const Size& visible, Slot slot) {
     // A card at scale 1 spans from the foot of its title ribbon, 50 points under its reference
     // point, to the top of its frame, 355 over it; the frame's top edge may tuck 20 points
     // under the top bar.
+    // Where the cards must shrink for a short screen (21:9), the whole frame stands clear of
+    // both bars and of the start button instead.
     const float w = visible.width, h = visible.height;
     const bool front = slot == kFront;
-    const HallPage::Fit fit = HallPage::fitBetweenBars(h, front ? 0.25f * h : 0.3f * h, 50, 335,
-                                                       !front, front ? 1.0f : 0.85f);
+    const float preferredY = front ? 0.25f * h : 0.3f * h, scale = front ? 1.0f : 0.85f;
+    HallPage::Fit fit = HallPage::fitBetweenBars(h, preferredY, 50, 335, !front, scale);
+    if (fit.scale < scale) fit = HallPage::fitBetweenBars(h, preferredY, 105, 355, !front, scale);
     return {Vec2(front ? 0.5f * w : slot == kLeft ? 0.175f * w : 0.825f * w, fit.y), fit.scale};
 }
 

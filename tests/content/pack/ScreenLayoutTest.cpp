@@ -1,6 +1,7 @@
-// The hall, a room and the level-up pop-up laid out with the generated pack at the four window
-// shapes players have (16:9, 4:3, 16:10, 21:9) and after the window is resized during a room:
-// every button stands inside the visible area, the carousel keeps clear of the hall's bars, the
+// The hall, a room and the level-up pop-up laid out with the generated pack at six window shapes
+// (16:9, 4:3, 16:10, 21:9 and the tall 3:4 and 9:16) and after the window is resized during a
+// room: every button stands inside the visible area, the hall's bottom row on its bar, the
+// carousel keeps clear of the hall's bars, the
 // lanterns hang clear of the counters and no two of a room's controls cover each other. With
 // DEEPSHOT_SHOT_DIR set, each screen is kept there as a picture to look at.
 #include <gtest/gtest.h>
@@ -76,6 +77,8 @@ const Shape kShapes[] = {
     {"800x600", Size(800, 600)},
     {"1280x800", Size(1280, 800)},
     {"2560x1080", Size(2560, 1080)},
+    {"600x800", Size(600, 800)},
+    {"450x800", Size(450, 800)},
 };
 
 // A node's box in scene coordinates: its content rectangle through all its parents' transforms.
@@ -281,16 +284,21 @@ class ScreenLayout : public PackGameTest {
     }
 
     // A card may tuck its foot behind the bottom bar and the top edge of its frame (20 points)
-    // under the top bar; its title and the picture above it stay clear.
+    // under the top bar; its title and the picture above it stay clear. A card shrunk to fit a
+    // short screen (below the side cards' 0.85) stands clear with its whole frame.
     void expectCarouselClearOfBars(HallBase* hall) {
-        const std::vector<Node*> bars = hallBars(hall);
+        std::vector<Node*> bars = hallBars(hall);
+        bars.push_back(hall->getChildByName("bottomBar"));
         std::vector<HallRoomNode*> cards;
         collect(hall, &cards);
         ASSERT_EQ(cards.size(), 3u);
         for (HallRoomNode* card : cards) {
             const Rect frame = card->cardBox(), title = card->titleBox();
-            const Rect shownPart(frame.getMinX(), title.getMinY(), frame.size.width,
-                                 frame.getMaxY() - 20 * card->getScale() - title.getMinY());
+            const bool shrunk = card->getScale() < 0.84f;
+            const Rect shownPart =
+                shrunk ? frame
+                       : Rect(frame.getMinX(), title.getMinY(), frame.size.width,
+                              frame.getMaxY() - 20 * card->getScale() - title.getMinY());
             for (Node* bar : bars)
                 EXPECT_FALSE(overlap(shownPart, sceneBox(bar)))
                     << "card " << describe(shownPart) << " under " << nameOf(bar) << " "
@@ -327,17 +335,26 @@ class ScreenLayout : public PackGameTest {
     }
 };
 
-class FourShapes : public ScreenLayout, public ::testing::WithParamInterface<Shape> {
+class SixShapes : public ScreenLayout, public ::testing::WithParamInterface<Shape> {
   protected:
-    FourShapes() { shape = GetParam().name; }
+    SixShapes() { shape = GetParam().name; }
 };
 
-TEST_P(FourShapes, TheHallKeepsItsControlsOnScreenAndTheCarouselClearOfItsBars) {
+TEST_P(SixShapes, TheHallKeepsItsControlsOnScreenAndTheCarouselClearOfItsBars) {
     driver.setFrameSize(GetParam().window);
     ASSERT_NO_FATAL_FAILURE(openHall());
     HallBase* hall = runningLayer<HallBase>(director());
     keepShot("hall");
     expectButtonsOnScreen("hall");
+    // The bottom row stands on its bar, whatever the screen's height.
+    const Rect bar = sceneBox(hall->getChildByName("bottomBar"));
+    for (tide::MenuItem* item : shownButtons(director())) {
+        if (item->getParent()->getTag() != HallBase::kBottomMenuTag) continue;
+        const Rect box = sceneBox(item);
+        EXPECT_GE(box.getMidY(), bar.getMinY()) << describe(box) << " on " << describe(bar);
+        EXPECT_LE(box.getMidY(), bar.getMaxY()) << describe(box) << " on " << describe(bar);
+        EXPECT_LE(box.getMinY(), bar.getMinY() + 30) << describe(box) << " on " << describe(bar);
+    }
 
     expectCarouselClearOfBars(hall);
 
@@ -407,7 +424,7 @@ TEST_P(FourShapes, TheHallKeepsItsControlsOnScreenAndTheCarouselClearOfItsBars) 
     }
 }
 
-TEST_P(FourShapes, TheRoomKeepsItsControlsOnScreenAndApart) {
+TEST_P(SixShapes, TheRoomKeepsItsControlsOnScreenAndApart) {
     driver.setFrameSize(GetParam().window);
     ASSERT_NO_FATAL_FAILURE(openHall());
     ASSERT_NO_FATAL_FAILURE(enterRoom());
@@ -433,7 +450,7 @@ TEST_P(FourShapes, TheRoomKeepsItsControlsOnScreenAndApart) {
 
 // The battle record: every figure and every name of a row or a column inside the panel, below
 // its title band, none over another.
-TEST_P(FourShapes, TheBattleRecordKeepsItsLabelsInsideItsPanel) {
+TEST_P(SixShapes, TheBattleRecordKeepsItsLabelsInsideItsPanel) {
     driver.setFrameSize(GetParam().window);
     ASSERT_NO_FATAL_FAILURE(openHall());
     PlayerPrefs::setInt("bag_boss_12", 123);
@@ -464,7 +481,7 @@ TEST_P(FourShapes, TheBattleRecordKeepsItsLabelsInsideItsPanel) {
 
 // A match (against three robots, its scoreboard out after five seconds) and a duel keep their
 // controls on screen and apart.
-TEST_P(FourShapes, MatchAndDuelRoomsKeepTheirControlsOnScreenAndApart) {
+TEST_P(SixShapes, MatchAndDuelRoomsKeepTheirControlsOnScreenAndApart) {
     driver.setFrameSize(GetParam().window);
     ASSERT_NO_FATAL_FAILURE(openHall());
     for (int mode : {1, 2}) {
@@ -629,7 +646,7 @@ TEST_F(ScreenLayout, TheHallsPopUpsKeepTheirButtonsOnAWideScreen) {
     expectButtonsOnScreen("battle record");
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, FourShapes, ::testing::ValuesIn(kShapes),
+INSTANTIATE_TEST_SUITE_P(Windows, SixShapes, ::testing::ValuesIn(kShapes),
                          [](const ::testing::TestParamInfo<Shape>& info) {
                              std::string name = info.param.name;
                              std::replace(name.begin(), name.end(), 'x', '_');

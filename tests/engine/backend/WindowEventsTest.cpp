@@ -105,7 +105,7 @@ TEST_F(WindowEventsTest, LosingTheWindowLiftsTheFingerAndClosingEnds) {
 }
 
 TEST_F(WindowEventsTest, WithThePauseSettingLosingTheFocusPausesUntilItComesBack) {
-    SdlWindowEvents pausing{loop, input, Size(1024, 576), nullptr, true};
+    SdlWindowEvents pausing{loop, input, Size(1024, 576), nullptr, nullptr, true};
     pausing.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     EXPECT_TRUE(loop.isInBackground());
     EXPECT_EQ(app.background, 1);

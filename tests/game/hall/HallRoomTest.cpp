@@ -89,6 +89,19 @@ TEST_F(CarouselTest, TapsOnTheSideCardsTurnAndOnTheFrontCardEnter) {
     }
 }
 
+// Focus lost while a finger is on the front card cancels the touch: no mode is entered.
+TEST_F(CarouselTest, ACancelledTouchOnTheFrontCardEntersNothing) {
+    HallRoom* room = openCarousel();
+    const Vec2 front(size().width / 2, size().height / 4 + 300);
+    driver.touchBegan(front);
+    driver.step();
+    driver.touchCancelled(front);
+    wait(0.6f);
+    EXPECT_EQ(hall->getCurrentPage(), 1);
+    EXPECT_TRUE(room->isVisible());
+    EXPECT_TRUE(room->isReady());
+}
+
 TEST_F(CarouselTest, StartButtonEntersTheFrontModeAndTheRememberedCardIsClamped) {
     PlayerPrefs::setInt("hall_room_index", 7);
     HallRoom* room = openCarousel();

@@ -79,9 +79,8 @@ class FramePacer {
 
 // The next run opens where this one was, at its size (a full-screen window keeps the size it
 // had before).
-void rememberPlace(SDL_Window* window) {
-    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))
-        return;
+void rememberPlace(SDL_Window* window, const SdlFullScreen& fullScreen) {
+    if (fullScreen.isFull() || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)) return;
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(window, &x, &y);
     SDL_GetWindowSize(window, &w, &h);
@@ -94,7 +93,8 @@ void rememberPlace(SDL_Window* window) {
 
 // Runs the game in the window, drawn on `screen` (an SdlRenderer or an SdlSoftwareScreen).
 template <class Screen>
-int play(ApplicationDelegate& app, const RunConfig& config, SDL_Window* window, Screen& screen) {
+int play(ApplicationDelegate& app, const RunConfig& config, SDL_Window* window,
+         SdlFullScreen& fullScreen, Screen& screen) {
     int status = 1;
     Director* director = Director::getInstance();
     Size size = windowSize(window);
@@ -115,7 +115,7 @@ int play(ApplicationDelegate& app, const RunConfig& config, SDL_Window* window, 
                 SDL_StopTextInput();
         });
         FramePacer pacer(director->getAnimationInterval());
-        SdlWindowEvents events(loop, input, size, window, config.pauseOnFocusLoss);
+        SdlWindowEvents events(loop, input, size, window, &fullScreen, config.pauseOnFocusLoss);
         const Scene* shownScene = nullptr;
         while (loop.shouldContinue()) {
             SDL_Event event;
@@ -139,7 +139,7 @@ int play(ApplicationDelegate& app, const RunConfig& config, SDL_Window* window, 
         }
         status = loop.finish();
         ui::EditBox::setFocusObserver(nullptr);
-        if (config.rememberWindow) rememberPlace(window);
+        if (config.rememberWindow) rememberPlace(window, fullScreen);
     }
     director->setRenderer(nullptr);
     Texture2D::setPixelPolicy(Texture2D::PixelPolicy::Keep);
@@ -175,12 +175,11 @@ int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
         logError("cannot open a window: %s (try --headless)", SDL_GetError());
         return 1;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window = SDL_CreateWindow(config.windowTitle.c_str(),
                                           config.windowX.value_or(SDL_WINDOWPOS_CENTERED),
                                           config.windowY.value_or(SDL_WINDOWPOS_CENTERED),
-                                          config.windowWidth, config.windowHeight, flags);
+                                          config.windowWidth, config.windowHeight,
+                                          SDL_WINDOW_RESIZABLE);
     if (!window) {
         logError("cannot open a window: %s (try --headless)", SDL_GetError());
         showError(config.windowTitle, std::string("cannot open a window: ") + SDL_GetError());
@@ -208,14 +207,16 @@ int SdlWindow::run(ApplicationDelegate& app, const RunConfig& config) {
     }
     log("window: drawn by %s", drawnByUs ? "the software renderer" : "SDL's renderer");
     setIcon(window, config.iconPath);
+    SdlFullScreen fullScreen(window);
+    if (config.fullscreen) fullScreen.toggle();
 
     int status = 1;
     if (drawnByUs) {
         SdlSoftwareScreen screen(sdlRenderer);
-        status = play(app, config, window, screen);
+        status = play(app, config, window, fullScreen, screen);
     } else {
         SdlRenderer screen(sdlRenderer);
-        status = play(app, config, window, screen);
+        status = play(app, config, window, fullScreen, screen);
     }
     SDL_DestroyRenderer(sdlRenderer);
     SDL_DestroyWindow(window);

@@ -9,11 +9,13 @@
 namespace tide {
 
 SdlWindowEvents::SdlWindowEvents(FrameLoop& loop, SdlInput& input, const Size& windowSize,
-                                 SDL_Window* window, bool pauseOnFocusLoss)
+                                 SDL_Window* window, SdlFullScreen* fullScreen,
+                                 bool pauseOnFocusLoss)
     : _loop(loop),
       _input(input),
       _windowSize(windowSize),
       _window(window),
+      _fullScreen(fullScreen),
       _pauseOnFocusLoss(pauseOnFocusLoss) {}
 
 void SdlWindowEvents::enterBackground() {
@@ -33,10 +35,7 @@ bool SdlWindowEvents::handleWindowKey(const SDL_Event& event) {
     if (ui::EditBox::getFocused()) return false;
     switch (event.key.keysym.sym) {
         case SDLK_F11:
-            if (_window) {
-                const bool full = SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            }
+            if (_fullScreen) _fullScreen->toggle();
             return true;
         case SDLK_m:
             AudioEngine::setMuted(!AudioEngine::isMuted());

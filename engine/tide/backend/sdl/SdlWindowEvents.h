@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "tide/backend/sdl/SdlFullScreen.h"
 #include "tide/base/Geometry.h"
 
 namespace tide {
@@ -16,7 +17,8 @@ class SdlInput;
 class SdlWindowEvents {
   public:
     SdlWindowEvents(FrameLoop& loop, SdlInput& input, const Size& windowSize,
-                    SDL_Window* window = nullptr, bool pauseOnFocusLoss = false);
+                    SDL_Window* window = nullptr, SdlFullScreen* fullScreen = nullptr,
+                    bool pauseOnFocusLoss = false);
 
     void handle(const SDL_Event& event);
     // The window's size in the units of its mouse events.
@@ -34,6 +36,7 @@ class SdlWindowEvents {
     SdlInput& _input;
     Size _windowSize;
     SDL_Window* _window;
+    SdlFullScreen* _fullScreen;
     bool _pauseOnFocusLoss;
     bool _resumed = false;
 };
