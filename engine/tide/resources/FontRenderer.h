@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -21,7 +22,9 @@ class Texture2D;
 //
 // Font names: empty selects DejaVu Sans; a name that is a readable .ttf/.otf file (absolute, or
 // found on the search paths) is used as is; any other name (a platform font such as "Arial") falls
-// back to DejaVu Sans, bold when the name says "bold".
+// back to DejaVu Sans, bold when the name says "bold". A character the font lacks (a name typed in
+// Chinese, Greek or Arabic) is drawn in a font that fontconfig finds for it, on the same
+// baseline; only a character no installed font has shows as the font's missing-glyph box.
 class FontRenderer {
   public:
     static FontRenderer& getInstance();
@@ -51,9 +54,20 @@ class FontRenderer {
     FontRenderer();
     ~FontRenderer();
     TTF_Font* openFont(const std::string& fontName, float fontSize);
+    TTF_Font* openFontFile(const std::string& path, int index, int size);
+    // Pieces of the text, each with the font that draws it (the named font where it can).
+    struct Run {
+        std::string text;
+        TTF_Font* font;
+    };
+    std::vector<Run> splitByFont(const std::string& text, TTF_Font* font, int size);
+    TTF_Font* fallbackFont(uint32_t character, int size);
 
     bool _ready = false;
     std::map<std::pair<std::string, int>, TTF_Font*> _fonts;
+    // Fallback font files in the order fontconfig first named them ("" index: none found).
+    std::vector<std::pair<std::string, int>> _fallbackFiles;
+    std::map<uint32_t, int> _fallbackOf;  // character -> entry of _fallbackFiles, -1 for none
     std::map<std::tuple<std::string, int, std::string>, RefPtr<Texture2D>> _lines;
     std::set<std::string> _reportedMissing;
 };
