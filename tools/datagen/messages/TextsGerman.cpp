@@ -49,7 +49,7 @@ constexpr MessageText kTexts[] = {
     {"zuanpanwf",          "Dreh das Glücksrad und#hol Münzen zurück!"},
     {"duihuanchenggong",   "Das Rad gibt dir#%d Münzen zurück!"},
 
-    {"duihuan_tishi",    "Geschenkcode eingeben"},
+    {"duihuan_tishi",    "Code eingeben"},
     {"duihuan_success",  "Code eingelöst:#%d Münzen!"},
     {"duihuan_success1", "Code eingelöst:#%d Diamanten!"},
     {"duihuan_shibai",   "Dieser Code ist ungültig#oder schon benutzt."},
@@ -89,8 +89,8 @@ constexpr MessageText kTexts[] = {
     {"zhanji_won",    "SIEGE"},
     {"zhanji_lost",   "NIEDERL."},
 
-    {"paytable_title",       "Gewinntabelle: was jeder Fisch bei Multiplikator %d zahlt"},
-    {"paytable_double_time", "doppelte Zeit"},
+    {"paytable_title",       "Gewinntabelle: was jeder Fisch bei Multiplikator %d bringt"},
+    {"paytable_double_time", "Doppelzeit"},
     {"paytable_pays_none",   "zahlt 0"},
 };
 // clang-format on
