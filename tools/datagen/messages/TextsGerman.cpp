@@ -89,7 +89,7 @@ constexpr MessageText kTexts[] = {
     {"zhanji_won",    "SIEGE"},
     {"zhanji_lost",   "NIEDERL."},
 
-    {"paytable_title",       "Gewinntabelle: was jeder Fisch bei Multiplikator %d bringt"},
+    {"paytable_title",       "Gewinntabelle bei Multiplikator %d"},
     {"paytable_double_time", "Doppelzeit"},
     {"paytable_pays_none",   "zahlt 0"},
 };
