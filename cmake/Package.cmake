@@ -25,7 +25,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://deepshot.example.org/")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME deepshot)
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "deepshot-data (= ${PROJECT_VERSION}), fonts-dejavu-core")
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "deepshot-data (= ${PROJECT_VERSION}), fonts-dejavu-core, fonts-wqy-microhei")
 set(CPACK_COMPONENT_GAME_DESCRIPTION "fish-shooting arcade game on a bright reef
 Fish swim across a reef along prepared tracks; turn the cannon at the bottom
 of the screen and fire. Bullets bounce off the edges and open nets where they
