@@ -71,6 +71,8 @@ const std::vector<KnownKey>& knownKeys() {
         {Settings::kWindowY, KnownKey::Number, INT_MIN, INT_MAX},
         {Settings::kPauseOnFocusLoss, KnownKey::Switch},
         {Settings::kBalanceJournal, KnownKey::Text},
+        // The game's shipped languages (its content tests hold this list to them).
+        {Settings::kLanguage, KnownKey::Choice, 0, 0, {"", "en", "zh-Hans", "de"}},
     };
     return keys;
 }
