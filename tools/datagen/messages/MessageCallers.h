@@ -46,6 +46,8 @@ inline constexpr MessageCaller kMessageCallers[] = {
     {"init_feifa",        "s",  "profile name refused: the banned word found in it"},
     {"bag_leibie_2",      "d",  "bag VIP line: the VIP level"},
     {"bag_zhanji",        "dd", "bag battle summary and lobby record line: bosses, podium places"},
+    // Play scene
+    {"paytable_title",    "d",  "paytable title: the cannon's multiplier"},
     // Match results
     {"duihuanchenggong",  "d",  "consolation wheel: coins returned"},
 };

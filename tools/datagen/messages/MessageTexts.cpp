@@ -10,13 +10,8 @@ namespace content {
 
 namespace {
 
-struct Text {
-    const char* key;
-    const char* text;
-};
-
 // clang-format off
-constexpr Text kTexts[] = {
+constexpr MessageText kTexts[] = {
     // First start: the name a new player has until the profile is created.
     {"user_name", "Guest"},
 
@@ -106,13 +101,24 @@ constexpr Text kTexts[] = {
     {"bag_leibie_1", "VIP: none"},
     {"bag_leibie_2", "VIP %d"},
     {"bag_zhanji",   "Boss %d  Top 3: %d"},
+    // Battle record panel: column headings.
+    {"zhanji_boss",   "BOSS TROPHIES"},
+    {"zhanji_podium", "MATCH PODIUMS"},
+    {"zhanji_duel",   "DUELS"},
+    {"zhanji_won",    "WON"},
+    {"zhanji_lost",   "LOST"},
+
+    // Paytable of the play scene: the title, and the cell of the double-time fish.
+    {"paytable_title",       "Paytable: what each fish pays at multiplier %d"},
+    {"paytable_double_time", "double time"},
+    {"paytable_pays_none",   "pays 0"},
 };
 // clang-format on
 
 }  // namespace
 
 void addMessageTexts(MessageTable& table) {
-    for (const Text& entry : kTexts) table.set(entry.key, entry.text);
+    for (const MessageText& entry : kTexts) table.set(entry.key, entry.text);
 }
 
 }  // namespace content
