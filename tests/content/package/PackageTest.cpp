@@ -92,9 +92,10 @@ TEST(PackageTest, ThePackagesUnpackIntoAnEmptyRootAndTheGameStartsFromItsMenuEnt
     ASSERT_FALSE(desktop.empty());
     ASSERT_FALSE(program.empty());
     std::string output;
-    EXPECT_EQ(deepshot::test::runFromMenuEntry(desktop, fs::path(program).parent_path().string(),
-                                               dir.file("data"), dir.file("state"), &output),
-              0)
+    EXPECT_EQ(
+        deepshot::test::runFromMenuEntry(desktop, root, fs::path(program).parent_path().string(),
+                                         dir.file("data"), dir.file("state"), &output),
+        0)
         << output;
     EXPECT_TRUE(fs::is_regular_file(dir.file("data/mimi.zip"))) << "the pack was found";
 
