@@ -17,6 +17,7 @@
 #include "app/InstanceLock.h"
 #include "app/StartupChecks.h"
 #include "balance/Balance.h"
+#include "data/Language.h"
 #include "tide/backend/ApplicationRunner.h"
 #include "tide/backend/sdl/SdlWindow.h"
 #include "tide/base/AutoreleasePool.h"
@@ -106,6 +107,8 @@ int main(int argc, char** argv) {
     settings->loadDefault();
     for (const auto& [key, value] : options.settings) settings->set(key, value);
     if (!settingsUsable(options)) return CommandLine::kExitUsage;
+    Language::set(Language::choose(settings->getString(tide::Settings::kLanguage), std::getenv));
+    tide::log("deepshot: texts in %s", Language::current().c_str());
 
     if (!options.headless) {
         const std::string problem = tide::SdlWindow::displayProblem();

@@ -71,6 +71,8 @@ const std::vector<KnownKey>& knownKeys() {
         {Settings::kWindowY, KnownKey::Number, INT_MIN, INT_MAX},
         {Settings::kPauseOnFocusLoss, KnownKey::Switch},
         {Settings::kBalanceJournal, KnownKey::Text},
+        // The game's shipped languages (its content tests hold this list to them).
+        {Settings::kLanguage, KnownKey::Choice, 0, 0, {"", "en", "zh-Hans", "de"}},
     };
     return keys;
 }
@@ -276,7 +278,9 @@ Settings::Problems Settings::check() const {
     Problems problems;
     const auto examine = [&](const std::map<std::string, std::string>& values,
                              const std::string& where) {
-        for (const auto& [key, value] : values) {
+        for (const auto& entry : values) {
+            const std::string& key = entry.first;
+            const std::string& value = entry.second;
             const auto known = std::find_if(knownKeys().begin(), knownKeys().end(),
                                             [&](const KnownKey& k) { return key == k.name; });
             if (known == knownKeys().end()) {

@@ -41,6 +41,9 @@ class Settings {
     static constexpr const char* kAutoplayRedeemCode = "autoplay_redeem_code";
     // A file that every coin balance the game reaches is appended to (for crash tests).
     static constexpr const char* kBalanceJournal = "balance_journal";
+    // The language of the texts: "en", "zh-Hans" or "de"; empty (the default) follows the
+    // environment's locale.
+    static constexpr const char* kLanguage = "language";
 
     // What check() finds: values that cannot be used (the run stops) and keys nobody reads
     // (a warning naming the nearest known key), each one sentence naming where it came from.

@@ -88,6 +88,8 @@ TEST(PlayLabTest, WithSkillsTheShooterTakesTheAreaCannon) {
     const PlayLab::JobResult r = PlayLab::runJob(plan, DEEPSHOT_ASSETS_DIR);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.skillUses, 1) << "once in 45 s";
+    EXPECT_GT(r.skillNets, 0) << "the area cannon's nets were charged";
+    EXPECT_GE(r.skillFish, 0);
 }
 
 // A match and a duel, each entered from the hall and played to its results: one game each (a
@@ -166,6 +168,8 @@ TEST(PlayLabTest, ResultsTravelAsOneLine) {
     r.cannonValue = 5000;
     r.skillUses = 7;
     r.rewardsClaimed = 1;
+    r.skillNets = 12;
+    r.skillFish = 30;
     r.batches = {{100, 90, 1, 2},
                  {5000000, 6000000, 1000, 120, 900, 4.5e6, 100000, 50000, true, 1, 7}};
     PlayLab::JobResult back;
@@ -179,6 +183,8 @@ TEST(PlayLabTest, ResultsTravelAsOneLine) {
     EXPECT_EQ(back.doubleTimes, 2);
     EXPECT_EQ(back.skillUses, 7);
     EXPECT_EQ(back.rewardsClaimed, 1);
+    EXPECT_EQ(back.skillNets, 12);
+    EXPECT_EQ(back.skillFish, 30);
     ASSERT_EQ(back.batches.size(), 2u);
     EXPECT_EQ(back.batches[1].won, 6000000);
     EXPECT_EQ(back.batches[1].catches, 120);
@@ -196,9 +202,9 @@ TEST(PlayLabTest, ResultsTravelAsOneLine) {
     EXPECT_FALSE(back.ok);
     EXPECT_EQ(back.error, "the room never opened");
 
-    for (const char* garbage :
-         {"", "job", "job 1 2 3", "job 1 2 3 1 4 1 0 0 0 0 5 0 1 2",
-          "job 1 2 3 1 4 1 0 0 0 0 5 0 1 2 3 4 5 6 7 8 9 0 0", "job duel9 2 3 1 4 1 0 0 0 0 5 0 0"})
+    for (const char* garbage : {"", "job", "job 1 2 3", "job 1 2 3 1 4 1 0 0 0 0 5 0 0 0 1 2",
+                                "job 1 2 3 1 4 1 0 0 0 0 5 0 0 0 1 2 3 4 5 6 7 8 9 0 0",
+                                "job duel9 2 3 1 4 1 0 0 0 0 5 0 0 0 0"})
         EXPECT_FALSE(PlayLab::decode(garbage, &back)) << garbage;
 }
 
