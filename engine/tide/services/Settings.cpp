@@ -278,7 +278,9 @@ Settings::Problems Settings::check() const {
     Problems problems;
     const auto examine = [&](const std::map<std::string, std::string>& values,
                              const std::string& where) {
-        for (const auto& [key, value] : values) {
+        for (const auto& entry : values) {
+            const std::string& key = entry.first;
+            const std::string& value = entry.second;
             const auto known = std::find_if(knownKeys().begin(), knownKeys().end(),
                                             [&](const KnownKey& k) { return key == k.name; });
             if (known == knownKeys().end()) {

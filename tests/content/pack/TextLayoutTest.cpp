@@ -25,6 +25,7 @@
 #include "app/Loading.h"
 #include "app/LogoLayer.h"
 #include "app/Random.h"
+#include "app/SandboxStore.h"
 #include "data/GameData.h"
 #include "data/Language.h"
 #include "data/PlayerPrefs.h"
@@ -40,6 +41,7 @@
 #include "hall/HallPanels.h"
 #include "shop/Bag.h"
 #include "shop/Gongxi.h"
+#include "shop/ShopCredit.h"
 #include "shop/Zhanji.h"
 #include "support/GameFixture.h"
 #include "tide/backend/ScreenshotCapture.h"
@@ -203,6 +205,8 @@ TEST_P(TextLayout, StartScreenHallAndItsPopUps) {
     checkPopUp(hall, Loading::create(1), "waiting overlay");
     checkPopUp(hall, Bag::create(), "bag");
     checkPopUp(hall, Zhanji::create(), "battle record");
+    for (int item : {1, ShopCredit::kVipPack, ShopCredit::kStarterPack})
+        checkPopUp(hall, SandboxStore::create(item), "test store box " + std::to_string(item));
 }
 
 // Every message the message pop-up shows, its placeholders filled with six-digit numbers and a

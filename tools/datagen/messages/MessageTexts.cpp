@@ -88,6 +88,14 @@ constexpr MessageText kTexts[] = {
     {"store_none",        "There is no store on#this computer. Nothing#was bought."},
     {"pay_web_open",      "The payment page is open#in your browser."},
     {"pay_web_error",     "This payment way is not#available right now."},
+    // The test store's box: its title, the item and its goods, and the reassurance.
+    {"store_test_title",   "TEST PURCHASE"},
+    {"store_test_free",    "Nothing is charged."},
+    {"store_item_coins",   "%d coins"},
+    {"store_item_diamonds", "%d diamonds"},
+    {"store_item_vip",     "the VIP pack: %d coins, %d diamonds and VIP"},
+    {"store_item_starter", "the starter pack: %d coins and every cannon"},
+    {"store_item_none",    "nothing (no such item)"},
 
     // Free gold panel: rating, timed gift boxes, sharing.
     {"mf_tishi_0", "Rating is not#available yet."},

@@ -73,6 +73,13 @@ constexpr MessageText kTexts[] = {
     {"store_none",        "本电脑没有商店，#未进行任何购买。"},
     {"pay_web_open",      "支付页面已在#浏览器中打开。"},
     {"pay_web_error",     "该支付方式#暂不可用。"},
+    {"store_test_title",    "测试购买"},
+    {"store_test_free",     "不会产生任何费用。"},
+    {"store_item_coins",    "%d金币"},
+    {"store_item_diamonds", "%d钻石"},
+    {"store_item_vip",      "VIP礼包：%d金币、%d钻石和VIP特权"},
+    {"store_item_starter",  "新手礼包：%d金币和全部炮台"},
+    {"store_item_none",     "无（没有该商品）"},
 
     {"mf_tishi_0", "评分功能#暂未开放。"},
     {"mf_tishi_1", "打开礼盒：#%d金币！"},

@@ -72,6 +72,13 @@ constexpr MessageText kTexts[] = {
     {"store_none",        "Auf diesem Computer#gibt es keinen Shop.#Nichts wurde gekauft."},
     {"pay_web_open",      "Die Bezahlseite ist in#deinem Browser offen."},
     {"pay_web_error",     "Diese Zahlungsart geht#gerade nicht."},
+    {"store_test_title",    "TESTKAUF"},
+    {"store_test_free",     "Es wird nichts berechnet."},
+    {"store_item_coins",    "%d Münzen"},
+    {"store_item_diamonds", "%d Diamanten"},
+    {"store_item_vip",      "Das VIP-Paket: %d Münzen, %d Diamanten und VIP"},
+    {"store_item_starter",  "Das Starterpaket: %d Münzen und alle Kanonen"},
+    {"store_item_none",     "Nichts (diesen Artikel gibt es nicht)"},
 
     {"mf_tishi_0", "Bewerten geht#noch nicht."},
     {"mf_tishi_1", "Geschenkbox offen:#%d Münzen!"},
