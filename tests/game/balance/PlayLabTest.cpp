@@ -305,10 +305,13 @@ TEST(PlayLabTest, TheReturnIntervalComesFromTheBatchMeans) {
 TEST(BalanceOptionsTest, OptionsAndTheirMistakes) {
     Balance::Options o;
     std::string error;
-    ASSERT_TRUE(Balance::parse(
-        {"--hits", "10000000", "--seed", "7", "--play-hours", "2", "--rooms", "1,3,match2,duel4",
-         "--jobs", "4", "--csv", "/tmp/x.csv", "--plot", "/tmp/x.png", "--skills"},
-        &o, &error))
+    ASSERT_TRUE(Balance::parse({"--hits",       "10000000",   "--seed",     "7",
+                                "--play-hours", "2",          "--rooms",    "1,3,match2,duel4",
+                                "--jobs",       "4",          "--csv",      "/tmp/x.csv",
+                                "--plot",       "/tmp/x.png", "--skills",   "--session-hours",
+                                "0.5",          "--days",     "3",          "--catch-table",
+                                "/tmp/t.txt",   "--report",   "/tmp/report"},
+                               &o, &error))
         << error;
     EXPECT_EQ(o.hits, 10000000);
     EXPECT_EQ(o.seed, 7u);
@@ -317,6 +320,21 @@ TEST(BalanceOptionsTest, OptionsAndTheirMistakes) {
     EXPECT_EQ(o.jobs, 4);
     EXPECT_EQ(o.plot, "/tmp/x.png");
     EXPECT_TRUE(o.skills);
+    EXPECT_EQ(o.session.sessionHours, 0.5);
+    EXPECT_EQ(o.session.days, 3);
+    EXPECT_EQ(o.catchTable, "/tmp/t.txt");
+    EXPECT_EQ(o.reportDir, "/tmp/report");
+    Balance::Options defaults;
+    ASSERT_TRUE(Balance::parse({}, &defaults, &error));
+    EXPECT_EQ(defaults.session.sessionHours, 1);
+    EXPECT_EQ(defaults.session.days, 1);
+    ASSERT_TRUE(
+        Balance::parse({"--play-job", "duel2", "77", "1800", "2", "300"}, &defaults, &error))
+        << error;
+    EXPECT_EQ(defaults.jobRoom, (PlayLab::Room{2, 2}));
+    EXPECT_EQ(defaults.jobSeed, 77u);
+    EXPECT_EQ(defaults.jobSessionSeconds, 1800);
+    EXPECT_EQ(defaults.jobDays, 2);
     for (const std::vector<std::string>& bad :
          std::vector<std::vector<std::string>>{{"--hits"},
                                                {"--hits", "-5"},
@@ -328,6 +346,13 @@ TEST(BalanceOptionsTest, OptionsAndTheirMistakes) {
                                                {"--jobs", "0"},
                                                {"--play-hours", "two"},
                                                {"--play-job", "3", "1"},
+                                               {"--play-job", "3", "1", "60", "0", "30"},
+                                               {"--session-hours", "0"},
+                                               {"--session-hours", "12.5"},
+                                               {"--days", "0"},
+                                               {"--days", "366"},
+                                               {"--catch-table"},
+                                               {"--report"},
                                                {"--frobnicate"}}) {
         Balance::Options fresh;
         EXPECT_FALSE(Balance::parse(bad, &fresh, &error)) << bad.front();
