@@ -200,6 +200,11 @@ TEST_P(TextLayout, StartScreenHallAndItsPopUps) {
     driver.step(60);
     check("hall with the profile pop-up");
     HallBase* hall = runningLayer<HallBase>(director());
+    hall->shezhi();
+    driver.step(60);
+    check("hall settings drop-down");
+    hall->shezhi();
+    driver.step(60);
     checkPopUp(hall, RightGG::create(), "announcements");
     checkPopUp(hall, RightDHM::create(1), "redeem code");
     checkPopUp(hall, Loading::create(1), "waiting overlay");
