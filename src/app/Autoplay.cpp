@@ -19,6 +19,8 @@
 #include "hall/HallBase.h"
 #include "hall/HallRoom.h"
 #include "shop/Gongxi.h"
+#include "shop/LoginReward.h"
+#include "shop/Shop.h"
 #include "tide/core/Director.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/core/Scheduler.h"
@@ -240,6 +242,19 @@ void walkHall(HallBase* hall, AutoplayState& s) {
     }
 }
 
+// The route word "hall": the hall reached and left alone, for measuring what an idle hall costs.
+// Its first-visit steps (the profile, the daily reward) are taken and every pop-up that opens by
+// itself is closed; then nothing is touched.
+void idleHall(HallBase* hall, bool arrived) {
+    if (AutoplayAccount::hall(hall, arrived)) return;
+    if (Autoplay::closeMessage(hall)) return;
+    if (LoginReward* reward = Autoplay::find<LoginReward>(hall)) {
+        Autoplay::tapItem(reward, "claim");
+    } else if (Shop* shop = Autoplay::find<Shop>(hall)) {
+        if (!Autoplay::tapItem(shop, "close")) shop->exit();
+    }
+}
+
 void tick(float) {
     AutoplayState& s = state();
     if (s.pressed) {
@@ -278,6 +293,10 @@ void tick(float) {
         // Without the start button's picture there is no button to touch; its action instead.
         if (!tapItem(layer, "start")) start->goXiuxian();
     } else if (auto* hall = dynamic_cast<HallBase*>(layer)) {
+        if (routeWord(s) == "hall") {
+            idleHall(hall, s.framesOnScreen == Autoplay::kFramesPerScreen);
+            return;
+        }
         if (AutoplayAccount::hall(hall, s.framesOnScreen == Autoplay::kFramesPerScreen)) return;
         if (AutoplayShop::hall(hall, s.hallVisits)) return;
         if (AutoplaySkills::hall(hall, s.framesOnScreen == Autoplay::kFramesPerScreen)) return;
@@ -318,7 +337,7 @@ void Autoplay::start(int room) {
 }
 
 bool Autoplay::isRouteWord(const std::string& word) {
-    return word == "single" || word == "match" || word == "duel";
+    return word == "single" || word == "match" || word == "duel" || word == "hall";
 }
 
 void Autoplay::setRoute(const std::vector<std::string>& route) {

@@ -21,7 +21,7 @@ class Autoplay {
     static void stop();
 
     // The ways to play it visits in turn, one visit each, round and round ("single", "match",
-    // "duel").
+    // "duel"); "hall" stops in the hall and leaves it alone once its pop-ups are closed.
     static bool isRouteWord(const std::string& word);
     static void setRoute(const std::vector<std::string>& route);
 

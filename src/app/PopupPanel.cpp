@@ -21,7 +21,9 @@ Sprite* buildPopupPanel(Layer* popup, const std::string& picture,
     Director* director = Director::getInstance();
     const Size visible = director->getVisibleSize();
     const Vec2 origin = director->getVisibleOrigin();
-    popup->addChild(LayerColor::create(Color4B(0, 0, 0, 150), 1024, 768));
+    LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, 150), 1024, 768);
+    dim->setName(PopupPanel::kDimmerName);
+    popup->addChild(dim);
 
     Sprite* panel = Sprite::create(picture);
     if (!panel) panel = Sprite::create();
@@ -67,10 +69,30 @@ namespace PopupPanel {
 LayerColor* addDimmer(Node* host, int opacity, float scale) {
     LayerColor* dim =
         LayerColor::create(Color4B(0, 0, 0, static_cast<uint8_t>(opacity)), 1024, 768);
+    dim->setName(kDimmerName);
     dim->setPosition(0, 0);
     dim->setScale(scale);
     host->addChild(dim, -1);
     return dim;
+}
+
+namespace {
+
+const Node* shownDimmerUnder(const Node* node, const Node* except) {
+    for (const Node* child : node->getChildren()) {
+        if (child == except || !child->isVisible()) continue;
+        if (child->getName() == kDimmerName) return child;
+        if (const Node* found = shownDimmerUnder(child, except)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool anotherPopupShown(const Node* popup) {
+    const Node* root = popup;
+    while (root->getParent()) root = root->getParent();
+    return root != popup && root->isVisible() && shownDimmerUnder(root, popup);
 }
 
 float screenFit(float height, float overhang) {

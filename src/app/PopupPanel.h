@@ -39,6 +39,12 @@ tide::Node* addPictureButton(tide::Node* parent, const std::string& normal,
 // close button, and the listener that keeps touches from the screen below.
 namespace PopupPanel {
 
+// The name every pop-up's dimming layer carries, so that a pop-up can tell it stands over another.
+inline constexpr const char* kDimmerName = "popup_dimmer";
+// Whether a pop-up other than `popup` is shown in the tree `popup` stands in: a dimming layer
+// named kDimmerName, outside `popup`, with every node above it visible.
+bool anotherPopupShown(const tide::Node* popup);
+
 // Black at `opacity`, 1024 x 768 at (0, 0), scaled by `scale`, behind everything on `host`.
 tide::LayerColor* addDimmer(tide::Node* host, int opacity = 150, float scale = 1.0f);
 // The scale at which a pop-up `height` points tall, centred on the screen, fits the visible

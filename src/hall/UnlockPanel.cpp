@@ -19,6 +19,7 @@ namespace UnlockPanel {
 
 Sprite* build(Layer* screen, const char* title) {
     LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, 150), 1024, 768);
+    dim->setName(PopupPanel::kDimmerName);
     dim->setScale(2);
     screen->addChild(dim);
     const Size visible = Director::getInstance()->getVisibleSize();

@@ -14,6 +14,7 @@
 #include "tide/core/EventListenerTouch.h"
 #include "tide/core/Touch.h"
 #include "tide/scene/Label.h"
+#include "tide/scene/LayerColor.h"
 #include "tide/scene/Menu.h"
 #include "tide/scene/MenuItem.h"
 #include "tide/scene/ParticleSystem.h"
@@ -128,6 +129,17 @@ bool Gongxi::init(int kind_, const std::string& text) {
         schedule([this](float dt) { gongxiCD(dt); }, 1.5f, "gongxiCD");
     }
     return true;
+}
+
+void Gongxi::onEnter() {
+    Layer::onEnter();
+    if (getChildByTag(kDimmerTag) || !PopupPanel::anotherPopupShown(this)) return;
+    // Ten screens wide and high around the centre the layer grows from: it covers the screen at
+    // every scale of the pop-in (from 0.1) and at the panel's fit on a short screen.
+    LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, kDimmerOpacity), visibleSize.width * 10,
+                                         visibleSize.height * 10);
+    dim->setPosition(-visibleSize.width * 4.5f, -visibleSize.height * 4.5f);
+    addChild(dim, kDimmerZ, kDimmerTag);
 }
 
 bool Gongxi::onTouchBegan(Touch* touch, Event*) {

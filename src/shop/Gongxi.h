@@ -18,16 +18,22 @@ class Event;
 //   4 congratulation without coins (sound, closes after 3 s or on a tap)
 //   7, 8 boxes that only the caller's own button closes
 // The background is child tag 1, so callers can add their own buttons to it.
+// Over another pop-up (one whose dimming layer is shown) it dims that pop-up with a dimmer of its
+// own, child kDimmerTag, so that it reads as the one on top.
 class Gongxi : public tide::Layer {
   public:
     static constexpr int kBackgroundTag = 1;
     // The panel (with its message and ribbon) stands above the coin burst of kind 1.
     static constexpr int kPanelZ = 10;
     static constexpr int kCoinsZ = 5;
+    static constexpr int kDimmerZ = 0;
+    static constexpr int kDimmerTag = 2;
+    static constexpr int kDimmerOpacity = 150;
 
     static Gongxi* create(int kind, const std::string& text);
     bool init(int kind, const std::string& text);
 
+    void onEnter() override;
     void exit();
     void gongxiCD(float dt);
 

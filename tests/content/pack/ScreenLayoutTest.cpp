@@ -15,6 +15,7 @@
 #include "PackGameTest.h"
 
 #include "account/GameBegin.h"
+#include "account/SignAcount.h"
 #include "app/GameClock.h"
 #include "app/GameEvents.h"
 #include "app/LoadRes1.h"
@@ -644,6 +645,50 @@ TEST_F(ScreenLayout, TheHallsPopUpsKeepTheirButtonsOnAWideScreen) {
     driver.step(30);
     keepShot("popup-Zhanji");
     expectButtonsOnScreen("battle record");
+}
+
+// A notice over the hall's pop-ups, and the congratulation over the account form, dims what
+// stands under it, so that it reads as the one on top.
+TEST_F(ScreenLayout, ANoticeOverAPopUpDimsThePopUpUnderIt) {
+    ASSERT_NO_FATAL_FAILURE(openHall());
+    HallBase* hall = runningLayer<HallBase>(director());
+    auto dimmed = [](Gongxi* notice) { return notice->getChildByTag(Gongxi::kDimmerTag); };
+    Gongxi* overHall = Gongxi::create(2, "Too few diamonds");
+    hall->addChild(overHall, HallBase::kPopupZ);
+    EXPECT_EQ(dimmed(overHall), nullptr) << "a notice over the bare hall";
+    overHall->removeFromParent();
+    const HallPanels::Request panels[] = {{"FreeGold"}, {"UnLockLayer", 1}, {"UnlockWeapon"}};
+    for (const HallPanels::Request& request : panels) {
+        HallPanels::open(hall, request);
+        driver.step(30);
+        Node* popup = hall->getChildren().back();
+        ASSERT_GE(popup->getLocalZOrder(), HallBase::kPopupZ) << request.panel;
+        Gongxi* notice = Gongxi::create(2, "Too few diamonds");
+        popup->addChild(notice, 1000);
+        driver.step(30);
+        keepShot("notice-over-" + request.panel);
+        EXPECT_NE(dimmed(notice), nullptr) << request.panel;
+        popup->removeFromParent();
+        driver.step(2);
+    }
+    director()->replaceScene(LogoLayer::createScene());
+    ASSERT_TRUE(driver.stepUntil([this] { return runningLayer<GameBegin>(director()); }, 60));
+    GameBegin* begin = runningLayer<GameBegin>(director());
+    begin->openAccountForm();
+    driver.step(30);
+    Gongxi* overLogin = Gongxi::create(2, "Wrong password");
+    begin->addChild(overLogin, 1000);
+    driver.step(30);
+    keepShot("notice-over-login");
+    EXPECT_NE(dimmed(overLogin), nullptr);
+    overLogin->removeFromParent();
+    begin->addChild(SignAcount::create(), 1000);
+    driver.step(30);
+    Gongxi* congrats = Gongxi::create(4, "Registered");
+    begin->addChild(congrats, 1000);
+    driver.step(30);
+    keepShot("congrats-over-account");
+    EXPECT_NE(dimmed(congrats), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SixShapes, ::testing::ValuesIn(kShapes),

@@ -104,10 +104,10 @@ TEST(CommandLineTest, RefusesUnknownOptionsAndBadValuesWithAClearMessage) {
 }
 
 TEST(CommandLineTest, AnAutoplayRouteListsKnownStepsAndImpliesAutoplay) {
-    CommandLineResult r = parse({"--autoplay-route", "match,single,match"});
+    CommandLineResult r = parse({"--autoplay-route", "match,single,hall"});
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(r.options.autoplay);
-    EXPECT_EQ(r.options.autoplayRoute, (std::vector<std::string>{"match", "single", "match"}));
+    EXPECT_EQ(r.options.autoplayRoute, (std::vector<std::string>{"match", "single", "hall"}));
     EXPECT_TRUE(parse({"--autoplay"}).options.autoplayRoute.empty());
     const std::pair<const char*, const char*> refusals[] = {
         {"match,golf", "'golf'"}, {"", "''"}, {"single,", "''"}};

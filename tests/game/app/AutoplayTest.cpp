@@ -4,6 +4,8 @@
 #include "app/Autoplay.h"
 #include "game/GameScene.h"
 #include "hall/HallBase.h"
+#include "shop/Gongxi.h"
+#include "shop/LoginReward.h"
 #include "support/GameFixture.h"
 
 using deepshot::test::runningLayer;
@@ -12,7 +14,10 @@ namespace {
 
 class AutoplayTest : public GameTest {
   protected:
-    ~AutoplayTest() override { Autoplay::stop(); }
+    ~AutoplayTest() override {
+        Autoplay::stop();
+        Autoplay::setRoute({});
+    }
 };
 
 TEST_F(AutoplayTest, WalksIntoTheSingleRoomLeavesItAndComesBack) {
@@ -35,6 +40,23 @@ TEST_F(AutoplayTest, WalksIntoTheSingleRoomLeavesItAndComesBack) {
                                  Autoplay::kFramesPerVisit + 60 * 10));
     EXPECT_TRUE(driver.stepUntil([this] { return runningLayer<GameScene>(director()) != nullptr; },
                                  60 * 20));
+}
+
+// The idle hall's route: the first visit's pop-ups taken, then the hall is left alone for good.
+TEST_F(AutoplayTest, TheHallRouteStopsInTheHallWithNothingOpen) {
+    Autoplay::setRoute({"hall"});
+    director()->runWithScene(GameBegin::createScene());
+    Autoplay::start();
+    ASSERT_TRUE(driver.stepUntil([this] { return runningLayer<HallBase>(director()) != nullptr; },
+                                 60 * 10));
+    HallBase* hall = runningLayer<HallBase>(director());
+    driver.step(60 * 20);
+    EXPECT_EQ(runningLayer<HallBase>(director()), hall) << "still the same hall";
+    EXPECT_EQ(Autoplay::find<LoginReward>(hall), nullptr);
+    EXPECT_EQ(Autoplay::find<Gongxi>(hall), nullptr);
+    // Every child above the hall's own layers is gone: no panel waits for a touch.
+    for (tide::Node* child : hall->getChildren())
+        EXPECT_LT(child->getLocalZOrder(), HallBase::kPopupZ) << child->getName();
 }
 
 }  // namespace

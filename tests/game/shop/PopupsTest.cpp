@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "app/Loading.h"
+#include "app/PopupPanel.h"
 #include "game/GameScene.h"
 #include "hall/HallBase.h"
+#include "hall/UnlockPanel.h"
 #include "shop/Gongxi.h"
 #include "shop/LvUp.h"
 #include "support/GameFixture.h"
@@ -15,7 +17,9 @@
 #include "tide/scene/Label.h"
 #include "tide/scene/LabelAtlas.h"
 #include "tide/scene/Layer.h"
+#include "tide/scene/LayerColor.h"
 #include "tide/scene/Scene.h"
+#include "tide/scene/Sprite.h"
 #include "tide/services/RecordingAudioBackend.h"
 
 using deepshot::test::addBlankFrame;
@@ -233,6 +237,104 @@ TEST_F(PopupsTest, WaitingOverlayTakesEveryTouch) {
     }
     driver.tap(tide::Vec2(300, 300));
     EXPECT_EQ(touchesBelow, 1);
+}
+
+// The nodes under `node` in the order they are drawn: children by (z, arrival), those below z 0
+// before the node, the rest after it.
+void drawOrder(tide::Node* node, std::vector<tide::Node*>* out) {
+    std::vector<tide::Node*> children = node->getChildren();
+    std::stable_sort(children.begin(), children.end(), [](tide::Node* a, tide::Node* b) {
+        if (a->getLocalZOrder() != b->getLocalZOrder())
+            return a->getLocalZOrder() < b->getLocalZOrder();
+        return a->getOrderOfArrival() < b->getOrderOfArrival();
+    });
+    for (tide::Node* child : children)
+        if (child->getLocalZOrder() < 0) drawOrder(child, out);
+    out->push_back(node);
+    for (tide::Node* child : children)
+        if (child->getLocalZOrder() >= 0) drawOrder(child, out);
+}
+
+size_t drawnAt(tide::Node* root, tide::Node* node) {
+    std::vector<tide::Node*> order;
+    drawOrder(root, &order);
+    return static_cast<size_t>(std::find(order.begin(), order.end(), node) - order.begin());
+}
+
+// A notice over the unlocking screens, free gold or the login and account forms dims the pop-up
+// under it, ribbon and all, and is drawn whole above it; over a bare screen, or a form kept
+// hidden, it dims nothing.
+TEST_F(PopupsTest, ANoticeOverAPopupDimsThatPopupAndStandsAboveItsRibbon) {
+    addBlankFrame("common_bg_style_1.png", 800, 500);
+    addBlankFrame("title_tishi.png", 200, 60);
+    addBlankFrame("title_mfjb.png", 200, 60);
+    enum Frame { kNone, kUnlockPanel, kSharedDimmer, kFormPanel, kHiddenForm };
+    struct Case {
+        const char* name;
+        Frame frame;
+        bool noticeInsidePopup;  // added to the pop-up itself, not beside it on the screen
+        int kind;
+        bool dimmed;
+    };
+    const Case cases[] = {
+        {"bare screen", kNone, false, 2, false},
+        {"unlock, beside", kUnlockPanel, false, 2, true},
+        {"skills, inside", kUnlockPanel, true, 2, true},
+        {"free gold, inside", kSharedDimmer, true, 2, true},
+        {"free gold congrats", kSharedDimmer, true, 1, true},
+        {"account congrats", kFormPanel, false, 4, true},
+        {"login form notice", kFormPanel, false, 2, true},
+        {"hidden form", kHiddenForm, false, 2, false},
+    };
+    const tide::Size screen = director()->getVisibleSize();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tide::Layer* popup = tide::Layer::create();
+        tide::Node* ribbon = nullptr;
+        if (c.frame == kUnlockPanel) {
+            tide::Sprite* panel = UnlockPanel::build(popup, "title_tishi.png");
+            ribbon = panel->getChildren().back();
+        } else if (c.frame == kSharedDimmer) {
+            PopupPanel::addDimmer(popup);
+            tide::Sprite* panel = PopupPanel::addPanel(popup, "common_bg_style_1.png");
+            PopupPanel::addTitle(panel, "title_mfjb.png");
+            ribbon = panel->getChildren().back();
+        } else if (c.frame != kNone) {
+            tide::Sprite* panel = buildPopupPanel(
+                popup, "common_bg_style_1.png", [](const tide::Size&) { return tide::Vec2(); },
+                nullptr);
+            PopupPanel::addTitle(panel, "title_tishi.png");
+            ribbon = panel->getChildren().back();
+            popup->setVisible(c.frame != kHiddenForm);
+        }
+        scene->addChild(popup, 1000);
+        driver.step(20);
+
+        Gongxi* notice = Gongxi::create(c.kind, "Too few diamonds");
+        (c.noticeInsidePopup ? static_cast<tide::Node*>(popup) : scene)->addChild(notice, 1000);
+        auto* dim = dynamic_cast<tide::LayerColor*>(notice->getChildByTag(Gongxi::kDimmerTag));
+        ASSERT_EQ(dim != nullptr, c.dimmed);
+        if (dim) {
+            EXPECT_EQ(dim->getOpacity(), Gongxi::kDimmerOpacity);
+            EXPECT_NE(dim->getName(), PopupPanel::kDimmerName);  // a third notice asks the same
+            tide::Node* panel = notice->getChildByTag(Gongxi::kBackgroundTag);
+            EXPECT_LT(drawnAt(scene, ribbon), drawnAt(scene, dim));
+            EXPECT_LT(drawnAt(scene, dim), drawnAt(scene, panel));
+            // The whole screen is dimmed from the pop-in's first frame (scale 0.1) to its rest.
+            for (int frame : {0, 30}) {
+                if (frame > 0) driver.step(frame);
+                const tide::Vec2 low = dim->convertToWorldSpace(tide::Vec2(0, 0));
+                const tide::Vec2 high = dim->convertToWorldSpace(
+                    tide::Vec2(dim->getContentSize().width, dim->getContentSize().height));
+                EXPECT_LE(low.x, 0.5f) << frame;
+                EXPECT_LE(low.y, 0.5f) << frame;
+                EXPECT_GE(high.x, screen.width - 0.5f) << frame;
+                EXPECT_GE(high.y, screen.height - 0.5f) << frame;
+            }
+        }
+        notice->removeFromParent();
+        popup->removeFromParent();
+    }
 }
 
 }  // namespace
