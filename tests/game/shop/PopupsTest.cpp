@@ -316,7 +316,7 @@ TEST_F(PopupsTest, ANoticeOverAPopupDimsThatPopupAndStandsAboveItsRibbon) {
         ASSERT_EQ(dim != nullptr, c.dimmed);
         if (dim) {
             EXPECT_EQ(dim->getOpacity(), Gongxi::kDimmerOpacity);
-            EXPECT_NE(dim->getName(), PopupPanel::kDimmerName);  // a third notice asks the same
+            EXPECT_NE(dim->getName(), PopupPanel::kDimmerName);  // a notice is not a pop-up below
             tide::Node* panel = notice->getChildByTag(Gongxi::kBackgroundTag);
             EXPECT_LT(drawnAt(scene, ribbon), drawnAt(scene, dim));
             EXPECT_LT(drawnAt(scene, dim), drawnAt(scene, panel));
