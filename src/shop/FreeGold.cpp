@@ -146,29 +146,12 @@ void FreeGold::initFX() {
         Sprite* row = PopupPanel::picture("mf_fx_bg.png");
         row->setPosition(page.width * 0.5f, 215 - 120 * i);
         pageShare->addChild(row);
-        const struct {
-            const char* name;
-            float x;
-        } icons[] = {{i == 0 ? "mf_fx_pyq.png" : "mf_fx_hy.png", 53},
-                     {"common_jinbi.png", 130},
-                     {"common_zhuanshi.png", 280}};
-        for (const auto& icon : icons) {
-            Sprite* sprite = PopupPanel::picture(icon.name);
-            sprite->setPosition(icon.x, 57);
-            row->addChild(sprite);
-        }
-        const struct {
-            int value;
-            float x;
-        } amounts[] = {{kShareCoins, 150}, {kShareDiamonds, 300}};
-        for (const auto& amount : amounts) {
-            LabelAtlas* label =
-                digitLabel(std::to_string(amount.value), "img/style_num_5.png", 36, 44);
-            label->setAnchorPoint(Vec2(0, 0.5f));
-            label->setScale(0.5f);
-            label->setPosition(amount.x, 55);
-            row->addChild(label);
-        }
+        // The target's icon and its button. No reward is offered: the desktop has no share
+        // target, so no share is ever reported here and the amounts could never be paid; a
+        // host that reports shares (FGFENXIANG) is still paid by fenxiangSuc.
+        Sprite* target = PopupPanel::picture(i == 0 ? "mf_fx_pyq.png" : "mf_fx_hy.png");
+        target->setPosition(53, 57);
+        row->addChild(target);
         MenuItemSprite* share = PopupPanel::button(
             "bag_fenxiang.png", "bag_fenxiang_d.png",
             [this] {

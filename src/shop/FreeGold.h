@@ -13,8 +13,9 @@ class MenuItemSprite;
 class Sprite;
 }  // namespace tide
 
-// The free-gold panel of the hall, with up to three pages chosen by tabs: two share targets
-// that pay 1000 coins and 50 diamonds once a day each, twelve gift boxes around a clock (one
+// The free-gold panel of the hall, with up to three pages chosen by tabs: two share targets (a
+// share the host reports pays 1000 coins and 50 diamonds once a day each; the desktop reports
+// none, so the page offers no reward and its buttons say where sharing works), twelve gift boxes around a clock (one
 // per two hours of the UTC+8 day, the 00:00, 06:00, 12:00 and 18:00 boxes for VIP players
 // only) that pay by the recharge total, and the rating page that opens the store page (the hall
 // pays its 888 coins when the game comes back). Its clock starts from the time at opening (the

@@ -14,6 +14,9 @@
 #include "shop/Shop.h"
 #include "tide/core/EventCustom.h"
 #include "tide/core/EventDispatcher.h"
+#include "tide/resources/SpriteFrameCache.h"
+#include "tide/scene/Label.h"
+#include "tide/scene/LabelAtlas.h"
 #include "tide/scene/Menu.h"
 #include "tide/scene/MenuItem.h"
 #include "tide/scene/Sprite.h"
@@ -297,6 +300,39 @@ TEST_F(FreeGoldTest, SharesPayOncePerTargetADay) {
     director()->getEventDispatcher()->dispatchCustomEvent(GameEvents::FGFENXIANG,
                                                           const_cast<char*>("1"));
     EXPECT_EQ(coins.size(), 2u) << "a closed panel hears nothing";
+}
+
+// The desktop makes no share: the page offers no reward (no amount, no coin or diamond), and
+// its buttons, pressed on any day, say where sharing works and pay nothing.
+TEST_F(FreeGoldTest, TheSharePageOffersNoRewardAndItsButtonsPayNothing) {
+    deepshot::test::addBlankFrame("common_jinbi.png", 40, 40);
+    deepshot::test::addBlankFrame("common_zhuanshi.png", 40, 40);
+    deepshot::test::addBlankPicture("img/style_num_5.png", 360, 44);
+    tide::RefPtr<FreeGold> panel = open(at(10, 0, 0));
+    std::vector<tide::LabelAtlas*> amounts;
+    collect(panel->pageShare, &amounts);
+    EXPECT_TRUE(amounts.empty());
+    std::vector<tide::Sprite*> pictures;
+    collect(panel->pageShare, &pictures);
+    ASSERT_FALSE(pictures.empty());
+    for (const char* currency : {"common_jinbi.png", "common_zhuanshi.png"}) {
+        tide::SpriteFrame* frame =
+            tide::SpriteFrameCache::getInstance()->getSpriteFrameByName(currency);
+        ASSERT_NE(frame, nullptr);
+        for (tide::Sprite* picture : pictures) EXPECT_FALSE(picture->isFrameDisplayed(frame));
+    }
+    for (int i : {0, 1, 0}) {
+        panel->shareButton(i)->activate();
+        driver.step(2);
+        ASSERT_EQ(notices(panel.get()).size(), 1u) << i;
+        EXPECT_EQ(notices(panel.get())[0]->lineLabel->getString(), "Share on the phone");
+        notices(panel.get())[0]->removeFromParent();
+        EXPECT_TRUE(panel->shareButton(i)->isEnabled());
+    }
+    EXPECT_TRUE(coins.empty());
+    EXPECT_TRUE(diamonds.empty());
+    EXPECT_EQ(PlayerPrefs::getInt("weixin_fen_1"), 0);
+    EXPECT_EQ(PlayerPrefs::getInt("weixin_fen_2"), 0);
 }
 
 TEST_F(FreeGoldTest, TheRatingTabNeedsTheLoginFlagClear) {

@@ -103,7 +103,7 @@ constexpr MessageText kTexts[] = {
     {"mf_tishi_2", "This box is for#VIP players only."},
     {"mf_tishi_3", "Come back when this#box's time comes."},
     {"mf_tishi_4", "Thanks for sharing!#%d coins and#%d diamonds!"},
-    {"mf_tishi_5", "Share from the app on#your phone to earn this."},
+    {"mf_tishi_5", "Sharing works from the#app on your phone."},
 
     // Bag: VIP line and battle summary (also the record line of the match lobby).
     {"bag_leibie_1", "VIP: none"},

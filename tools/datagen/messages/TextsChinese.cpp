@@ -86,7 +86,7 @@ constexpr MessageText kTexts[] = {
     {"mf_tishi_2", "此礼盒仅限#VIP玩家。"},
     {"mf_tishi_3", "时间未到，#请稍后再来。"},
     {"mf_tishi_4", "感谢分享！#%d金币#和%d钻石！"},
-    {"mf_tishi_5", "请在手机App中#分享后领取。"},
+    {"mf_tishi_5", "请在手机App中#分享。"},
 
     {"bag_leibie_1", "VIP：无"},
     {"bag_leibie_2", "VIP %d"},

@@ -85,7 +85,7 @@ constexpr MessageText kTexts[] = {
     {"mf_tishi_2", "Diese Box ist nur#für VIP-Spieler."},
     {"mf_tishi_3", "Komm wieder, wenn#die Box so weit ist."},
     {"mf_tishi_4", "Danke fürs Teilen!#%d Münzen und#%d Diamanten!"},
-    {"mf_tishi_5", "Teile in der App auf#deinem Handy dafür."},
+    {"mf_tishi_5", "Teilen geht in der App#auf deinem Handy."},
 
     {"bag_leibie_1", "VIP: keins"},
     {"bag_leibie_2", "VIP %d"},
