@@ -8,6 +8,7 @@
 #include "tide/core/EventCustom.h"
 #include "tide/core/EventListenerAcceleration.h"
 #include "tide/core/EventListenerCustom.h"
+#include "tide/core/EventListenerController.h"
 #include "tide/core/EventListenerKeyboard.h"
 #include "tide/core/EventListenerTouch.h"
 #include "tide/core/EventTouch.h"
@@ -27,6 +28,8 @@ const char* listenerIdFor(const Event* event) {
             return EventListenerKeyboard::LISTENER_ID;
         case Event::Type::ACCELERATION:
             return EventListenerAcceleration::LISTENER_ID;
+        case Event::Type::CONTROLLER:
+            return EventListenerController::LISTENER_ID;
         case Event::Type::CUSTOM:
             break;
     }
@@ -41,6 +44,8 @@ EventListener::Type listenerTypeFor(const Event* event) {
             return EventListener::Type::KEYBOARD;
         case Event::Type::ACCELERATION:
             return EventListener::Type::ACCELERATION;
+        case Event::Type::CONTROLLER:
+            return EventListener::Type::CONTROLLER;
         case Event::Type::CUSTOM:
             break;
     }
@@ -386,6 +391,67 @@ void EventDispatcher::clearTouches() {
     for (auto& [id, v] : _listeners)
         for (auto& l : v) forgetClaims(l.get());
     _touches.clear();
+    for (PadState& pad : _pads) {
+        const bool connected = pad.connected;
+        pad = PadState();
+        pad.connected = connected;
+    }
+}
+
+namespace {
+
+bool isPadNumber(int pad) {
+    return pad >= 0 && pad < EventController::MAX_PADS;
+}
+
+}  // namespace
+
+void EventDispatcher::handlePadConnected(int pad) {
+    if (!isPadNumber(pad) || _pads[pad].connected) return;
+    _pads[pad] = PadState();
+    _pads[pad].connected = true;
+    EventController event(EventController::Kind::CONNECTED, pad);
+    dispatchEvent(&event);
+}
+
+void EventDispatcher::handlePadDisconnected(int pad) {
+    if (!isPadNumber(pad) || !_pads[pad].connected) return;
+    _pads[pad] = PadState();
+    EventController event(EventController::Kind::DISCONNECTED, pad);
+    dispatchEvent(&event);
+}
+
+void EventDispatcher::handlePadButton(int pad, EventController::Button button, bool pressed) {
+    const int b = static_cast<int>(button);
+    if (!isPadNumber(pad) || !_pads[pad].connected || b < 0 ||
+        b >= static_cast<int>(EventController::Button::COUNT) || _pads[pad].buttons[b] == pressed)
+        return;
+    _pads[pad].buttons[b] = pressed;
+    EventController event(
+        pressed ? EventController::Kind::BUTTON_PRESSED : EventController::Kind::BUTTON_RELEASED,
+        pad, button);
+    dispatchEvent(&event);
+}
+
+void EventDispatcher::handlePadAxis(int pad, EventController::Axis axis, float value) {
+    const int a = static_cast<int>(axis);
+    if (!isPadNumber(pad) || !_pads[pad].connected || a < 0 ||
+        a >= static_cast<int>(EventController::Axis::COUNT) || _pads[pad].axes[a] == value)
+        return;
+    _pads[pad].axes[a] = value;
+    EventController event(pad, axis, value);
+    dispatchEvent(&event);
+}
+
+const PadState& EventDispatcher::getPadState(int pad) const {
+    static const PadState none;
+    return isPadNumber(pad) ? _pads[pad] : none;
+}
+
+int EventDispatcher::firstFreePad() const {
+    for (int pad = 0; pad < EventController::MAX_PADS; ++pad)
+        if (!_pads[pad].connected) return pad;
+    return EventController::MAX_PADS;
 }
 
 }  // namespace tide

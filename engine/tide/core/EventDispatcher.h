@@ -9,6 +9,7 @@
 #include "tide/base/Geometry.h"
 #include "tide/base/Ref.h"
 #include "tide/core/EventAcceleration.h"
+#include "tide/core/EventController.h"
 #include "tide/core/EventKeyboard.h"
 #include "tide/core/EventTouch.h"
 
@@ -68,10 +69,22 @@ class EventDispatcher {
     void handleKeyPressed(EventKeyboard::KeyCode code);
     void handleKeyReleased(EventKeyboard::KeyCode code);
     void handleAcceleration(const Acceleration& acceleration);
+    // Game controllers: pad 0 to MAX_PADS - 1. A button or axis of a pad that is not connected
+    // is ignored, and so are a button that is already where it goes and an axis that does not
+    // move; a pad that leaves forgets its buttons and axes without further events.
+    void handlePadConnected(int pad);
+    void handlePadDisconnected(int pad);
+    void handlePadButton(int pad, EventController::Button button, bool pressed);
+    void handlePadAxis(int pad, EventController::Axis axis, float value);
+    // The pad's buttons and axes as its events left them (all released when not connected).
+    const PadState& getPadState(int pad) const;
+    // The lowest pad number that no connected pad holds; MAX_PADS when all are taken.
+    int firstFreePad() const;
 
     // Fingers currently down.
     size_t getActiveTouchCount() const { return _touches.size(); }
-    // Forgets fingers that are down without telling anyone (used when resetting the engine).
+    // Forgets fingers that are down and pads' pressed buttons without telling anyone (used when
+    // resetting the engine); connected pads stay connected.
     void clearTouches();
 
     bool hasEventListener(const std::string& listenerId) const;
@@ -95,6 +108,7 @@ class EventDispatcher {
     // than it has listeners, and its removal then asks for nothing.
     std::unordered_map<const Node*, size_t> _listenersOfNode;
     std::map<int, RefPtr<Touch>> _touches;
+    PadState _pads[EventController::MAX_PADS];
     unsigned long long _arrivalCounter = 0;
     bool _enabled = true;
 };

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "tide/backend/FrameLoop.h"
+#include "tide/backend/sdl/SdlPads.h"
 #include "tide/core/Director.h"
 #include "tide/resources/Texture2D.h"
 #include "tide/resources/TextureCache.h"
@@ -28,6 +29,8 @@ int HeadlessRunner::run(ApplicationDelegate& app, const RunConfig& config) {
         const auto frame = std::chrono::duration<double>(dt);
         while (loop.shouldContinue()) {
             const auto start = std::chrono::steady_clock::now();
+            // Scripted pads (SDL's virtual joysticks) where a run plugged some in.
+            SdlPads::getInstance().pump();
             loop.step(dt);
             // Frames run as fast as they can, but a server's reply and a picture decoded in the
             // background take their real time: while one is awaited a frame lasts its real
@@ -39,6 +42,7 @@ int HeadlessRunner::run(ApplicationDelegate& app, const RunConfig& config) {
             }
         }
         status = loop.finish();
+        SdlPads::getInstance().close();
     }
     Texture2D::setPixelPolicy(Texture2D::PixelPolicy::Keep);
     return status;
