@@ -389,13 +389,16 @@ void GameScene::registerListeners() {
     });
 }
 
-bool GameScene::onTouchBegan(const Vec2& location) {
+bool GameScene::onTouchBegan(const Vec2& location, bool lockNearest) {
     if (!touchReady) return true;
     touchReady = false;
     touchPoint = convertToNodeSpace(location);
     if (leaving) return true;
     if (FishLayer::bSuoding) {
-        if (fishLayer->checkSuoding(touchPoint)) {
+        Director* director = Director::getInstance();
+        const Rect sea(convertToNodeSpace(director->getVisibleOrigin()), director->getVisibleSize());
+        if (lockNearest ? fishLayer->checkSuodingNearest(touchPoint, sea)
+                        : fishLayer->checkSuoding(touchPoint)) {
             cannonLayer->getWeapon()->updateButtleSD(fishLayer->lockIndex);
             lockFiring = true;
             lockTimer = 0;

@@ -59,7 +59,9 @@ class GameScene : public tide::Layer {
     void openShop(int page, int z);
     static constexpr int kVipOfferPage = 5;
 
-    bool onTouchBegan(const tide::Vec2& location);
+    // lockNearest: the pad's fire, which under the lock skill takes the fish nearest to
+    // `location` rather than one under it.
+    bool onTouchBegan(const tide::Vec2& location, bool lockNearest = false);
     void onTouchMoved(const tide::Vec2& location);
     void onTouchEnded();
 

@@ -72,6 +72,10 @@ class EventDispatcher {
     // Game controllers: pad 0 to MAX_PADS - 1. A button or axis of a pad that is not connected
     // is ignored, and so are a button that is already where it goes and an axis that does not
     // move; a pad that leaves forgets its buttons and axes without further events.
+    //
+    // Every screen answers the keyboard, so a pad also speaks as keys, right after its own event
+    // (dispatched here, not through handleKeyPressed): B is the back key, A is Enter, the d-pad
+    // and the left stick pushed past half way are the arrow keys.
     void handlePadConnected(int pad);
     void handlePadDisconnected(int pad);
     void handlePadButton(int pad, EventController::Button button, bool pressed);
@@ -109,6 +113,10 @@ class EventDispatcher {
     std::unordered_map<const Node*, size_t> _listenersOfNode;
     std::map<int, RefPtr<Touch>> _touches;
     PadState _pads[EventController::MAX_PADS];
+    // Which arrow key each pad's left stick holds down (KEY_NONE: none).
+    EventKeyboard::KeyCode _stickKeys[EventController::MAX_PADS][2] = {};
+    void dispatchKey(EventKeyboard::KeyCode code, bool pressed);
+    void stickKey(int pad, int axis, float value);
     unsigned long long _arrivalCounter = 0;
     bool _enabled = true;
 };

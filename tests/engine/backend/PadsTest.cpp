@@ -8,6 +8,7 @@
 #include "tide/backend/sdl/VirtualPad.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/core/EventListenerController.h"
+#include "tide/core/EventListenerKeyboard.h"
 
 using namespace tide;
 using Button = EventController::Button;
@@ -126,4 +127,51 @@ TEST_F(PadsTest, TheDispatcherIgnoresPadsThatAreNotConnectedAndChangesThatChange
     dispatcher()->handlePadButton(2, Button::START, true);
     EXPECT_EQ(log.take(), (Lines{"pad2 connected", "pad2 pressed 6"}));
     EXPECT_EQ(dispatcher()->firstFreePad(), 0);
+}
+
+TEST_F(PadsTest, APadAlsoSpeaksAsTheKeysEveryScreenAnswers) {
+    std::vector<std::string> keys;
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyPressed = [&keys](EventKeyboard::KeyCode code, Event*) {
+        keys.push_back("down " + std::to_string(static_cast<int>(code)));
+    };
+    listener->onKeyReleased = [&keys](EventKeyboard::KeyCode code, Event*) {
+        keys.push_back("up " + std::to_string(static_cast<int>(code)));
+    };
+    dispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    dispatcher()->handlePadConnected(1);
+    using K = EventKeyboard::KeyCode;
+    const auto down = [](K k) { return "down " + std::to_string(static_cast<int>(k)); };
+    const auto up = [](K k) { return "up " + std::to_string(static_cast<int>(k)); };
+
+    dispatcher()->handlePadButton(1, Button::B, true);
+    dispatcher()->handlePadButton(1, Button::B, false);
+    dispatcher()->handlePadButton(1, Button::A, true);
+    dispatcher()->handlePadButton(1, Button::DPAD_LEFT, true);
+    dispatcher()->handlePadButton(1, Button::X, true);  // no key of its own
+    EXPECT_EQ(keys, (Lines{down(K::KEY_BACK), up(K::KEY_BACK), down(K::KEY_ENTER),
+                           down(K::KEY_LEFT_ARROW)}));
+    keys.clear();
+
+    // The stick: down past half way, up again only below 0.3, and turned over at once.
+    const struct {
+        Axis axis;
+        float value;
+        Lines heard;
+    } kStick[] = {
+        {Axis::LEFT_X, 0.49f, {}},
+        {Axis::LEFT_X, 0.5f, {down(K::KEY_RIGHT_ARROW)}},
+        {Axis::LEFT_X, 0.31f, {}},
+        {Axis::LEFT_X, 0.29f, {up(K::KEY_RIGHT_ARROW)}},
+        {Axis::LEFT_X, -0.9f, {down(K::KEY_LEFT_ARROW)}},
+        {Axis::LEFT_X, 0.9f, {up(K::KEY_LEFT_ARROW), down(K::KEY_RIGHT_ARROW)}},
+        {Axis::LEFT_Y, 0.6f, {down(K::KEY_UP_ARROW)}},
+        {Axis::LEFT_Y, -0.6f, {up(K::KEY_UP_ARROW), down(K::KEY_DOWN_ARROW)}},
+        {Axis::RIGHT_X, 1.0f, {}},  // the right stick has no keys
+    };
+    for (const auto& c : kStick) {
+        dispatcher()->handlePadAxis(1, c.axis, c.value);
+        EXPECT_EQ(keys, c.heard) << "axis " << static_cast<int>(c.axis) << " at " << c.value;
+        keys.clear();
+    }
 }
