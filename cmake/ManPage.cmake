@@ -1,36 +1,24 @@
-# Writes the manual page deepshot.6 from the program's own --help text, so the two never differ.
-# Run as: cmake -DDEEPSHOT=path/to/deepshot -DOUT=deepshot.6 -DVERSION=x.y -P ManPage.cmake
-execute_process(COMMAND ${DEEPSHOT} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+# Writes a manual page from a template and the program's own --help text, so the two never
+# differ, and its gzip -9n copy for installing.
+# Run as: cmake -DPROGRAM=path/to/program -DTEMPLATE=page.in -DOUT=page -DVERSION=x.y
+#               -DDATE=YYYY-MM-DD -P ManPage.cmake
+# The template holds @HELP@ (the --help text, after its first line with -DSTRIP_FIRST_LINE=ON),
+# @VERSION@ and @DATE@.
+execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "deepshot --help failed: ${status}")
+  message(FATAL_ERROR "${PROGRAM} --help failed: ${status}")
 endif()
 # troff: a backslash is written \e, and a line may not start with a dot or an apostrophe.
 string(REPLACE "\\" "\\e" help "${help}")
 string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" help "${help}")
-string(REGEX REPLACE "^Usage:[^\n]*\n" "" help "${help}")
+if(STRIP_FIRST_LINE)
+  string(REGEX REPLACE "^[^\n]*\n" "" help "${help}")
+endif()
 # Options are typed with minus signs, not hyphens.
 string(REPLACE "-" "\\-" help "${help}")
-file(WRITE ${OUT} ".TH DEEPSHOT 6 \"\" \"Deepshot ${VERSION}\" \"Games\"
-.SH NAME
-deepshot \\- a fish-shooting arcade game
-.SH SYNOPSIS
-.B deepshot
-[\\fIoptions\\fR]
-.SH DESCRIPTION
-Fish swim across a reef; turn the cannon at the bottom of the screen and fire. Bullets bounce
-off the edges and open nets where they hit; a fish in a net is caught by chance and pays its
-value times the cannon's multiplier in coins.
-.SH OPTIONS
-.nf
-${help}.fi
-.SH FILES
-.TP
-.I $XDG_DATA_HOME/deepshot/
-the player's progress (default ~/.local/share/deepshot/)
-.TP
-.I $XDG_CONFIG_HOME/deepshot/settings.json
-settings (default ~/.config/deepshot/settings.json)
-.TP
-.I $XDG_STATE_HOME/deepshot/deepshot.log
-the log of the last runs (default ~/.local/state/deepshot/deepshot.log)
-")
+set(HELP "${help}")
+configure_file(${TEMPLATE} ${OUT} @ONLY)
+execute_process(COMMAND gzip -9n -c ${OUT} OUTPUT_FILE ${OUT}.gz RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "gzip ${OUT} failed: ${status}")
+endif()

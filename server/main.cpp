@@ -1,16 +1,20 @@
 // deepshot-server: serves the game's three services, or runs an admin command on its database.
+#include <sys/stat.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "BuildVersion.h"
 #include "server/admin/AdminCommand.h"
+#include "server/base/Arguments.h"
 #include "server/http/ServeCommand.h"
 #include "server/store/Store.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: deepshot-server serve --db URI --listen HOST:PORT [--tls-cert PEM --tls-key PEM]\n"
+    "usage: deepshot-server serve [--listen HOST:PORT] [--db URI] [--tls-cert PEM --tls-key PEM]\n"
     "                             [--port-file F] [--access-log F]\n"
     "       deepshot-server [--db URI] announce set --title T --content C\n"
     "       deepshot-server [--db URI] code add CODE --result R [--uses N] [--expires YYYY-MM-DD]\n"
@@ -22,42 +26,61 @@ constexpr const char* kUsage =
     "       deepshot-server [--db URI] account progress ID FIELD=VALUE...\n"
     "       deepshot-server [--db URI] account password ID   (the password on standard input)\n"
     "       deepshot-server [--db URI] backup FILE | restore FILE\n"
-    "URI: sqlite:PATH (default sqlite:$XDG_DATA_HOME/deepshot-server/server.sqlite) or\n"
-    "     postgresql://USER@HOST/DB (the password in ~/.pgpass)\n";
+    "       deepshot-server --help | --version\n"
+    "\n"
+    "serve answers the game's requests until SIGTERM or Ctrl-C:\n"
+    "  --listen HOST:PORT  the address (default 127.0.0.1:8080; port 0 takes a free port);\n"
+    "                      plain HTTP on loopback addresses only, elsewhere --tls-cert and\n"
+    "                      --tls-key (PEM files) are required\n"
+    "  --port-file F       write the port to F once listening\n"
+    "  --access-log F      one line per request (time, address, method, path, status)\n"
+    "  --db URI            sqlite:PATH or postgresql://USER@HOST/DB (its password in\n"
+    "                      ~/.pgpass); default: server.sqlite in\n"
+    "                      $XDG_DATA_HOME/deepshot-server/ (~/.local/share/deepshot-server/)\n"
+    "Options take their value as the next word or after '=' (--db=URI).\n";
+
+// A mistake on the command line: what was wrong, then the usage, exit status 2.
+int usageError(const std::string& message) {
+    std::cerr << "deepshot-server: " << message << "\n\n" << kUsage;
+    return 2;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace deepshot::server;
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::string command;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i].rfind("--", 0) == 0) {
-            ++i;  // an option's value
-        } else {
-            command = args[i];
-            break;
-        }
+    // The database holds password hashes, redeem codes and progress; the access log and the
+    // port file are the operator's: whatever the server creates is for its user alone.
+    ::umask(077);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return usageError("no command given");
+    if (args[0] == "--help" || args[0] == "-h") {
+        std::cout << kUsage;
+        return 0;
     }
+    if (args[0] == "--version") {
+        std::cout << "deepshot-server " << DEEPSHOT_VERSION_LINE << "\n";
+        return 0;
+    }
+    std::string error;
+    const Arguments parsed = Arguments::parse(args, &error);
+    if (!error.empty()) return usageError(error);
+    if (parsed.words().empty()) return usageError("no command given");
+    const std::string& command = parsed.words()[0];
     if (command == "serve") return runServeCommand(args);
-    if (!isAdminCommand(command)) {
-        bool help = !args.empty() && (args[0] == "--help" || args[0] == "-h");
-        (help ? std::cout : std::cerr) << kUsage;
-        return help ? 0 : 2;
-    }
+    if (!isAdminCommand(command)) return usageError("unknown command \"" + command + "\"");
+
     // The admin commands take --db anywhere; it is not theirs to see.
-    std::string uri = defaultStoreUri();
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--db" && i + 1 < args.size()) {
-            uri = args[++i];
-        } else {
+        if (args[i] == "--db" && i + 1 < args.size())
+            ++i;
+        else if (args[i].rfind("--db=", 0) != 0)
             rest.push_back(args[i]);
-        }
     }
     std::unique_ptr<Store> store;
     try {
-        store = openStore(uri);
+        store = openStore(parsed.option("db") ? *parsed.option("db") : defaultStoreUri());
     } catch (const StoreError& e) {
         std::cerr << "deepshot-server: " << e.what() << "\n";
         return 1;

@@ -13,6 +13,8 @@ DEEPSHOT_PACKAGES=(
 # Only the tests need these: the reference server's PostgreSQL store runs against a real server;
 # ss (iproute2) shows the server's listen backlog.
 DEEPSHOT_TEST_PACKAGES=(postgresql iproute2)
+# scripts/package: the Debian package tools and lintian.
+DEEPSHOT_PACKAGE_PACKAGES=(dpkg-dev lintian)
 
 # deepshot_install_packages [extra packages...]
 deepshot_install_packages() {

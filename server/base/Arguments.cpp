@@ -13,11 +13,17 @@ Arguments Arguments::parse(const std::vector<std::string>& args, std::string* er
             continue;
         }
         std::string name = arg.substr(2);
-        if (i + 1 >= args.size()) {
+        std::string value;
+        if (const size_t eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.resize(eq);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
             *error = "--" + name + " needs a value";
             return {};
         }
-        if (!out._options.emplace(name, args[++i]).second) {
+        if (!out._options.emplace(name, value).second) {
             *error = "--" + name + " is given twice";
             return {};
         }

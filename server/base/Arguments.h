@@ -7,7 +7,7 @@
 
 namespace deepshot::server {
 
-// A command line split into its words and its "--name value" options. Options may stand
+// A command line split into its words and its "--name value" (or "--name=value") options. Options may stand
 // anywhere; each takes exactly one value; an option given twice or without a value is an error.
 class Arguments {
   public:

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -19,6 +20,9 @@
 namespace deepshot::server {
 
 namespace {
+
+// How long a stop waits for the requests in flight.
+constexpr int kStopDeadlineSeconds = 5;
 
 int badOption(const std::string& message) {
     std::fprintf(stderr, "deepshot-server: %s\n", message.c_str());
@@ -134,7 +138,7 @@ int runServeCommand(const std::vector<std::string>& args, const ServerOptions& o
     std::fprintf(stderr, "deepshot-server: listening on %s://%s:%d\n", tls ? "https" : "http",
                  host.c_str(), bound);
 
-    std::atomic<bool> signalled{false};
+    std::atomic<bool> finished{false};
     std::thread stopper([&] {
         for (int signal = 0; sigwait(&signals, &signal) == 0;) {
             // SIGHUP: the access log was rotated (or is to be); the next line goes to a new file.
@@ -145,11 +149,24 @@ int runServeCommand(const std::vector<std::string>& args, const ServerOptions& o
             }
             break;
         }
-        signalled = true;
         server->stop();
+        if (finished) return;  // the server ended by itself
+        // The workers finish the requests in flight. A client that keeps its request open (a
+        // byte at a time, each within the read time limit) would hold the stop for as long as
+        // it likes, so the stop has a deadline, and a second signal ends the server at once.
+        // What was committed is on disk; the open requests were answered nothing.
+        timespec deadline{kStopDeadlineSeconds, 0};
+        int again;
+        do {
+            again = sigtimedwait(&signals, nullptr, &deadline);
+        } while (again == SIGHUP);
+        if (finished) return;
+        std::fprintf(stderr, "deepshot-server: stopped, closing the connections still open\n");
+        std::_Exit(0);
     });
     const bool clean = server->listen_after_bind();
-    if (!signalled) pthread_kill(stopper.native_handle(), SIGTERM);  // the server ended by itself
+    finished = true;
+    pthread_kill(stopper.native_handle(), SIGTERM);  // ends the stopper's wait, whichever it is in
     stopper.join();
     std::fprintf(stderr, "deepshot-server: stopped\n");
     return clean ? 0 : 1;

@@ -1,7 +1,12 @@
 #include "server/store/SqliteStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "server/store/Schema.h"
@@ -81,9 +86,20 @@ class SqliteStore::Transaction {
 };
 
 SqliteStore::SqliteStore(const std::string& path) {
-    std::error_code ec;
-    auto dir = std::filesystem::path(path).parent_path();
-    if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+    // Password hashes, redeem codes and progress: the folders made for the database are its
+    // owner's alone, and so is a new database file (SQLite gives its journals the same mode).
+    if (path != ":memory:") {
+        const std::filesystem::path dir = std::filesystem::path(path).parent_path();
+        std::filesystem::path partial;
+        for (const auto& part : dir) {
+            partial /= part;
+            if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
+                throw StoreError("sqlite: cannot make the folder " + partial.string() + ": " +
+                                 std::strerror(errno));
+        }
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
     if (sqlite3_open_v2(path.c_str(), &_db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {

@@ -28,14 +28,19 @@ std::unique_ptr<Store> openStore(const std::string& uri) {
 }
 
 std::string defaultStoreUri() {
+    // The base-directory rule: a relative XDG_DATA_HOME is ignored, and without an absolute
+    // HOME there is no place to guess (the current directory would be a surprise).
     const char* data = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
     std::string base;
-    if (data && *data) {
+    if (data && data[0] == '/')
         base = data;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && *home ? home : ".") + "/.local/share";
-    }
+    else if (home && home[0] == '/')
+        base = std::string(home) + "/.local/share";
+    else
+        throw StoreError(
+            "no place for the database: neither XDG_DATA_HOME nor HOME is an absolute path; "
+            "give --db URI");
     return "sqlite:" + base + "/deepshot-server/server.sqlite";
 }
 

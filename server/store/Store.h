@@ -137,7 +137,8 @@ class Store {
 // "sqlite:PATH" or "postgresql://..." / "postgres://..." (libpq's URI; the password belongs in
 // ~/.pgpass, a URI that carries one is refused). Throws StoreError.
 std::unique_ptr<Store> openStore(const std::string& uri);
-// sqlite:$XDG_DATA_HOME/deepshot-server/server.sqlite (~/.local/share when unset).
+// sqlite:$XDG_DATA_HOME/deepshot-server/server.sqlite (~/.local/share when it is unset or not
+// an absolute path). Throws StoreError when HOME is no absolute path either.
 std::string defaultStoreUri();
 
 }  // namespace deepshot::server

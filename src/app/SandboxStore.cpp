@@ -2,6 +2,7 @@
 
 #include "app/GameEvents.h"
 #include "app/HostCallbacks.h"
+#include "app/InputGuards.h"
 #include "app/PopupPanel.h"
 #include "shop/ShopCredit.h"
 #include "tide/base/Log.h"
@@ -17,9 +18,13 @@ using namespace tide;
 
 namespace {
 
-Label* text(const std::string& line, float size) {
+// A centred line that keeps within `width` (shrunk when it is longer).
+Label* text(const std::string& line, float size, float width) {
     Label* label = Label::createWithSystemFont(line, "", size);
-    if (label) label->setHorizontalAlignment(TextHAlignment::CENTER);
+    if (!label) return nullptr;
+    label->setHorizontalAlignment(TextHAlignment::CENTER);
+    const float natural = label->getContentSize().width;
+    if (natural > width) label->setScale(width / natural);
     return label;
 }
 
@@ -41,36 +46,36 @@ bool SandboxStore::init(int item) {
     if (!Layer::init()) return false;
     _item = item;
     PopupPanel::addDimmer(this, 120);
+    // The back key answers Fail, as a store's cancelled purchase does.
+    takeBackKey(this, [this] { answer(false); });
     PopupPanel::swallowTouches(this);
     Sprite* panel = PopupPanel::addPanel(this, "common_bg_style_3.png");
     // The buttons must stay apart even where the pack lacks the frame.
     if (panel->getContentSize().width < 1) panel->setContentSize(Size(600, 400));
     const Size ps = panel->getContentSize();
-    const std::string lines[] = {"TEST PURCHASE",
-                                 "item " + std::to_string(item) + ": " + ShopCredit::describe(item),
-                                 "Nothing is charged."};
+    const std::string lines[] = {"TEST PURCHASE", ShopCredit::describe(item), "Nothing is charged."};
     const float sizes[] = {34, 24, 20};
     for (int i = 0; i < 3; ++i) {
-        if (Label* label = text(lines[i], sizes[i])) {
+        if (Label* label = text(lines[i], sizes[i], ps.width - 80)) {
             label->setPosition(ps.width / 2, ps.height * (0.78f - 0.17f * static_cast<float>(i)));
             panel->addChild(label, 10);
         }
     }
-    Menu* menu = Menu::create();
-    menu->setPosition(0, 0);
-    panel->addChild(menu, 20);
     const struct {
         const char* name;
+        const char* picture;
         float x;
         bool complete;
-    } buttons[] = {{kCompleteName, 0.3f, true}, {kFailName, 0.7f, false}};
+    } buttons[] = {{kCompleteName, "store_complete.png", 0.3f, true},
+                   {kFailName, "store_fail.png", 0.7f, false}};
     for (const auto& b : buttons) {
         const bool complete = b.complete;
-        MenuItemLabel* button =
-            MenuItemLabel::create(text(b.name, 30), [this, complete](Ref*) { answer(complete); });
+        const std::string picture = b.picture;
+        MenuItemSprite* button = PopupPanel::button(
+            picture, picture.substr(0, picture.size() - 4) + "_d.png",
+            [this, complete] { answer(complete); });
         button->setName(b.name);
-        button->setPosition(ps.width * b.x, ps.height * 0.2f);
-        menu->addChild(button);
+        PopupPanel::addButton(panel, button, Vec2(ps.width * b.x, ps.height * 0.2f), 20);
     }
     return true;
 }

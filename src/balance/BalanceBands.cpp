@@ -178,11 +178,19 @@ std::vector<Band> BalanceReport::bands() const {
             b.note = note;
             out.push_back(b);
         } else if (room.mode != 0) {
-            b = band(name, mode, period, "wealthy", "ordinary fish 0-23");
-            b.exact = HitLab::ordinaryReturn({"match", 1, "wealthy"});
-            b.low = b.exact;
+            // The cannon the lab's player fired, when the room was played.
+            int cannon = 0;
+            for (const PlayLab::RoomReturn& r : play)
+                if (r.room == room) cannon = r.cannonValue;
+            b = band(name, mode, period, wealthyRule(cannon), "ordinary fish 0-23");
+            b.exact = HitLab::ordinaryReturn({"match", 1, wealthyRule(cannon)});
+            b.low = HitLab::ordinaryReturn({"match", 1, "wealthy"});
             b.high = HitLab::ordinaryReturn({"match", 1, "wealthy 5000+"});
-            b.note = "above 80,000,000 coins; range: cannons below 5000 to 5000 and more";
+            b.note = cannon > 0 ? "above 80,000,000 coins; exact at the cannon played (" +
+                                      std::to_string(cannon) +
+                                      "), range: cannons below 5000 to 5000 and more"
+                                : "above 80,000,000 coins; range: cannons below 5000 to 5000 "
+                                  "and more";
             out.push_back(b);
         }
 

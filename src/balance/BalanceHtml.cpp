@@ -90,8 +90,8 @@ std::string BalanceReport::roomTable() const {
         return text;
     };
     std::string out =
-        "| room | cannon | per hit, ordinary fish | in play | all in | sessions | above "
-        "80,000,000 coins | skill nets |\n|---|---|---|---|---|---|---|---|\n";
+        "| room | cannon | per hit, ordinary fish | in play | all in | wins | sessions | above "
+        "80,000,000 coins | skill nets |\n|---|---|---|---|---|---|---|---|---|\n";
     for (const PlayLab::Room& room : rooms) {
         const std::string name = PlayLab::roomName(room);
         const Band* perHit = find(name, "plain", "ordinary fish 0-23");
@@ -100,14 +100,16 @@ std::string BalanceReport::roomTable() const {
         const Band* rich = find(name, "wealthy", "ordinary fish 0-23");
         const Band* skill = find(name, "skill cannons", "area net or laser beam, ordinary fish");
         int cannon = 0, sessions = 0;
+        std::string wins = "-";
         for (const PlayLab::RoomReturn& r : play) {
             if (!(r.room == room)) continue;
             cannon = r.cannonValue;
             sessions = r.players * r.model.days;
+            if (room.mode != 0) wins = std::to_string(r.wins) + " of " + std::to_string(r.batches);
         }
         out += "| " + name + " | " + (cannon ? std::to_string(cannon) : "-") + " | " +
                interval(perHit, false) + " | " + interval(inPlay, true) + " | " +
-               (room.mode == 0 ? std::string("-") : interval(allIn, true)) + " | " +
+               (room.mode == 0 ? std::string("-") : interval(allIn, true)) + " | " + wins + " | " +
                (sessions ? std::to_string(sessions) : "-") + " | " +
                (rich ? percent(rich->exact, 1) : "-") + " | " +
                (skill ? percent(skill->low, 1) + " to " + percent(skill->high, 1) : "-") + " |\n";
@@ -224,7 +226,7 @@ bool BalanceReport::write(const std::string& dir, std::string* error) const {
         "short "
         "after each batch, over every session of the room's players, with its 95 % "
         "interval.</p>\n<img src=\"sessions.png\" alt=\"return against session length\" "
-        "width=\"1400\" height=\"560\">\n";
+        "width=\"1400\">\n";
     page +=
         "<h2 id=\"tables\">Tables</h2>\n<p>Every figure as CSV: <a "
         "href=\"bands.csv\">bands.csv</a> (the "

@@ -230,54 +230,94 @@ bool BalanceReport::plot(const std::string& path, std::string* error) const {
 }
 
 bool BalanceReport::plotSessions(const std::string& path, std::string* error) const {
-    constexpr int kSessionHeight = 560;
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kSessionHeight);
+    std::vector<const PlayLab::RoomReturn*> shown;
+    double longest = 0;
+    for (const PlayLab::RoomReturn& r : play) {
+        if (r.bySessionLength.empty()) continue;
+        shown.push_back(&r);
+        for (const PlayLab::RoomReturn::Point& p : r.bySessionLength)
+            longest = std::max(longest, p.at);
+    }
+    // One small panel a room, five a row.
+    constexpr int kColumns = 5;
+    constexpr double kPanelWidth = 220, kPanelHeight = 150, kGap = 52;
+    const int rows = std::max(1, static_cast<int>((shown.size() + kColumns - 1) / kColumns));
+    const int height = static_cast<int>(80 + rows * (kPanelHeight + kGap) + 30);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, height);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
-    double longest = 0;
-    for (const PlayLab::RoomReturn& r : play)
-        for (const PlayLab::RoomReturn::Point& p : r.bySessionLength)
-            longest = std::max(longest, p.at);
-    const Frame f{90, 70, kWidth - 330.0, kSessionHeight - 140.0, 0.4, 1.4};
-    axes(cr, f,
-         "Return against session length: a session cut short after each batch, 95 % intervals");
-    if (longest <= 0) {
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    label(cr, kWidth / 2.0, 30,
+          "Return against session length: a session cut short after each batch, with its 95 % "
+          "interval; dashed: 100 %",
+          17, true, true);
+    if (shown.empty()) {
         cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
-        label(cr, f.left + f.width / 2, f.top + f.height / 2, "no play measured (--play-hours 0)",
-              16, true);
+        label(cr, kWidth / 2.0, 100, "no play measured (--play-hours 0)", 16, true);
         return finish(cr, surface, path, error);
     }
-    auto x = [&](double hours) { return f.left + f.width * hours / longest; };
-    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-    // A tick every step of 1, 2 or 5 times a power of ten, ten ticks at most.
-    double step = std::pow(10.0, std::floor(std::log10(longest / 10)));
+    // A tick every step of 1, 2 or 5 times a power of ten, five ticks at most.
+    double step = std::pow(10.0, std::floor(std::log10(longest / 5)));
     for (double factor : {1.0, 2.0, 5.0, 10.0}) {
-        if (longest / (step * factor) <= 10) {
+        if (longest / (step * factor) <= 5) {
             step *= factor;
             break;
         }
     }
-    for (double h = 0; h <= longest + 1e-9; h += step) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%g h", h);
-        label(cr, x(h), f.top + f.height + 16, text, 11, true);
-    }
-    label(cr, f.left + f.width / 2, f.top + f.height + 36, "game hours played in the session", 12,
-          true);
-    const Rgb palette[] = {{0.10, 0.45, 0.85}, {0.15, 0.65, 0.25}, {0.90, 0.55, 0.05},
-                           {0.55, 0.25, 0.70}, {0.80, 0.15, 0.15}, {0.10, 0.60, 0.60},
-                           {0.50, 0.35, 0.10}, {0.40, 0.40, 0.40}};
-    int shown = 0;
-    for (const PlayLab::RoomReturn& r : play) {
-        if (r.bySessionLength.empty()) continue;
-        const Rgb& c = palette[shown % 8];
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const PlayLab::RoomReturn& r = *shown[i];
+        const Frame f{60 + static_cast<double>(i % kColumns) * (kPanelWidth + kGap),
+                      80 + static_cast<double>(i / kColumns) * (kPanelHeight + kGap),
+                      kPanelWidth,
+                      kPanelHeight,
+                      0.6,
+                      1.4};
+        auto x = [&](double hours) { return f.left + f.width * hours / longest; };
+        cairo_set_source_rgb(cr, 0.88, 0.88, 0.88);
+        cairo_set_line_width(cr, 1);
+        for (double v : {0.8, 1.2}) {
+            cairo_move_to(cr, f.left, f.y(v));
+            cairo_line_to(cr, f.left + f.width, f.y(v));
+            cairo_stroke(cr);
+        }
+        cairo_set_source_rgb(cr, 0.85, 0.1, 0.1);
+        const double dash[] = {6, 4};
+        cairo_set_dash(cr, dash, 2, 0);
+        cairo_move_to(cr, f.left, f.y(1.0));
+        cairo_line_to(cr, f.left + f.width, f.y(1.0));
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_rectangle(cr, f.left, f.top, f.width, f.height);
+        cairo_stroke(cr);
+        cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+        for (double v : {0.6, 0.8, 1.0, 1.2, 1.4}) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%.0f %%", v * 100);
+            label(cr, f.left - 40, f.y(v) + 4, text, 10);
+        }
+        for (double h = 0; h <= longest + 1e-9; h += step) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%g h", h);
+            label(cr, x(h), f.top + f.height + 13, text, 10, true);
+        }
+        char title[80];
+        const PlayLab::RoomReturn::Point& last = r.bySessionLength.back();
+        std::snprintf(
+            title, sizeof title, "%s: %.1f %% +- %.1f (%d sessions)",
+            (r.room.mode == 0 ? "room " + std::to_string(r.room.number) : PlayLab::roomName(r.room))
+                .c_str(),
+            last.value * 100, last.halfWidth * 100, last.sessions);
+        label(cr, f.left, f.top - 6, title, 11, false, true);
+        const Rgb c = r.room.mode == 0   ? Rgb{0.10, 0.45, 0.85}
+                      : r.room.mode == 1 ? Rgb{0.55, 0.25, 0.70}
+                                         : Rgb{0.90, 0.45, 0.05};
         colour(cr, c);
         cairo_set_line_width(cr, 1.5);
-        for (size_t i = 0; i < r.bySessionLength.size(); ++i) {
-            const PlayLab::RoomReturn::Point& p = r.bySessionLength[i];
-            if (i == 0) {
+        for (size_t k = 0; k < r.bySessionLength.size(); ++k) {
+            const PlayLab::RoomReturn::Point& p = r.bySessionLength[k];
+            if (k == 0) {
                 cairo_move_to(cr, x(p.at), f.y(p.value));
             } else {
                 cairo_line_to(cr, x(p.at), f.y(p.value));
@@ -286,18 +326,10 @@ bool BalanceReport::plotSessions(const std::string& path, std::string* error) co
         cairo_stroke(cr);
         for (const PlayLab::RoomReturn::Point& p : r.bySessionLength)
             estimate(cr, f, x(p.at), std::nan(""), p.value, p.halfWidth, true, c);
-        const double legendY = f.top + 14 + 18 * shown;
-        cairo_rectangle(cr, f.left + f.width + 20, legendY - 9, 14, 10);
-        cairo_fill(cr);
-        char text[80];
-        std::snprintf(
-            text, sizeof text, "%s (%d sessions)",
-            (r.room.mode == 0 ? "room " + std::to_string(r.room.number) : PlayLab::roomName(r.room))
-                .c_str(),
-            r.bySessionLength.front().sessions);
-        cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-        label(cr, f.left + f.width + 40, legendY, text, 12);
-        ++shown;
     }
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+    label(cr, kWidth / 2.0, height - 12,
+          "game hours played in the session; blue single rooms, purple matches, orange duels", 12,
+          true);
     return finish(cr, surface, path, error);
 }

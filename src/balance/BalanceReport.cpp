@@ -153,9 +153,10 @@ std::string BalanceReport::text() const {
     const auto contest = [](const PlayLab::RoomReturn& r) { return r.room.mode != 0; };
     if (std::any_of(play.begin(), play.end(), [&](const auto& r) { return !contest(r); })) {
         out += format(
-            "Return per shot in play: %.2f game hours a room, headless play scene, "
-            "aimed shooter on the room's highest cannon%s\n",
-            playHours, playSkills ? ", area and laser cannons every 45 s" : "");
+            "Return per shot in play: %.2f game hours a room (players of %d day(s) of %.2f game "
+            "hours), headless play scene, aimed shooter on the room's highest cannon%s\n",
+            playHours, session.days, session.sessionHours,
+            playSkills ? ", area and laser cannons every 45 s" : "");
         out += format("%-5s %6s %6s %8s %9s %7s %12s %12s %8s %7s %9s %7s %6s %9s %6s\n", "room",
                       "cannon", "hours", "shots", "fish/shot", "catches", "spent", "won", "return%",
                       "+-95%", "touched%", "batches", "double", "lvl bonus", "skills");
@@ -176,9 +177,10 @@ std::string BalanceReport::text() const {
     if (std::any_of(play.begin(), play.end(), contest)) {
         if (!out.empty() && out.back() != '\n') out += "\n";
         out += format(
-            "Matches and duels in play: %.2f game hours a room of whole games entered from the "
-            "hall, the same shooter%s\n",
-            playHours, playSkills ? ", area and laser cannons every 45 s" : "");
+            "Matches and duels in play: %.2f game hours a room (players of %d day(s) of %.2f "
+            "game hours) of whole games entered from the hall, the same shooter%s\n",
+            playHours, session.days, session.sessionHours,
+            playSkills ? ", area and laser cannons every 45 s" : "");
         out += format("%-7s %6s %5s %4s %8s %12s %12s %8s %7s %11s %11s %8s %7s %9s %10s\n", "room",
                       "cannon", "games", "wins", "shots", "spent", "won", "return%", "+-95%",
                       "stakes", "prizes", "all-in%", "+-95%", "touched%", "top-ups");

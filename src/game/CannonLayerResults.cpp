@@ -16,11 +16,13 @@
 #include "game/CannonLayer.h"
 #include "game/GameScene.h"
 #include "game/PlayStats.h"
+#include "game/ResultsWords.h"
 #include "hall/HallBase.h"
 #include "shop/Gongxi.h"
 #include "tide/actions/ActionInstant.h"
 #include "tide/actions/ActionInterval.h"
 #include "tide/core/Director.h"
+#include "tide/scene/Label.h"
 #include "tide/scene/LabelAtlas.h"
 #include "tide/scene/LayerColor.h"
 #include "tide/scene/Menu.h"
@@ -82,9 +84,8 @@ LabelAtlas* rewardDigits(int value) {
     return label;
 }
 
-// The results panel over the scene, growing from its centre, with the congratulation or the
-// consolation title.
-Sprite* resultsPanel(Node* scene, bool happy) {
+// The results panel over the scene, growing from its centre, with its title picture.
+Sprite* resultsPanel(Node* scene, const char* titlePicture) {
     const Size visible = Director::getInstance()->getVisibleSize();
     Sprite* panel = ShotKinds::pictureOrEmpty("common_bg_style_3.png");
     panel->setPosition(visible.width / 2, visible.height / 2);
@@ -93,10 +94,18 @@ Sprite* resultsPanel(Node* scene, bool happy) {
     PopupPanel::popIn(panel, 1.15f, 1.1f, 54 + 0.11f * visible.height);
     scene->addChild(panel, 999, CannonLayer::kResultsTag);
     const Size ps = panel->getContentSize();
-    Sprite* title = ShotKinds::pictureOrEmpty(happy ? "title_gongxi.png" : "title_yihan.png");
+    Sprite* title = ShotKinds::pictureOrEmpty(titlePicture);
     title->setPosition(ps.width / 2, ps.height - 10);
     panel->addChild(title);
     return panel;
+}
+
+// A line of the panel that says where the game ended: the rank, or both totals.
+void addSummary(Sprite* panel, const std::string& text, float y) {
+    if (Label* line = Label::createWithSystemFont(text, "", 26)) {
+        line->setPosition(panel->getContentSize().width / 2, y);
+        panel->addChild(line);
+    }
 }
 
 }  // namespace
@@ -203,8 +212,12 @@ void CannonLayer::MatchoverAni() {
         StaticFunc::playSound(ranked ? "matchoverwf2" : "matchoverwf4", false);
     }
 
-    Sprite* panel = resultsPanel(scene, ranked);
+    Sprite* panel =
+        resultsPanel(scene, ranked ? "title_gongxi.png"
+                                   : ResultsWords::consolationTitle(
+                                         ResultsWords::isCloseMatch(_finalRank)));
     const Size ps = panel->getContentSize();
+    if (_finalRank >= 1) addSummary(panel, "RANK " + ResultsWords::grouped(_finalRank), 225);
     if (ranked) {
         auto line = [panel](const char* icon, float x, int value) {
             Sprite* sign = ShotKinds::pictureOrEmpty(icon);
@@ -314,8 +327,14 @@ void CannonLayer::DuizhangoverAni() {
         stats.duelsWon += 1;
         stats.duelCoins += _reward.coins;
     }
-    Sprite* panel = resultsPanel(scene, won);
+    const long long mine = GameScene::dz_jfb_num[0], theirs = GameScene::dz_jfb_num[1];
+    Sprite* panel = resultsPanel(
+        scene, won ? "title_gongxi.png"
+                   : ResultsWords::consolationTitle(ResultsWords::isCloseDuel(mine, theirs)));
     const Size ps = panel->getContentSize();
+    addSummary(panel,
+               "YOU " + ResultsWords::grouped(mine) + "   RIVAL " + ResultsWords::grouped(theirs),
+               225);
     if (won) {
         Sprite* sign = ShotKinds::pictureOrEmpty("common_jinbi.png");
         sign->setPosition(195, 170);

@@ -86,6 +86,9 @@ void GameScene::initOnlineWidgets(MenuItem* onlineButton) {
     jishiLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
     jishiLabel->setScale(0.6f);
     jishiLabel->setPosition(w - 35, h - 175);
+    // The online clock runs in single play, and a match shows its own clock in it; a duel's
+    // clock stands on its board, so there it would stay a dead "00:00" under the shop.
+    jishiLabel->setVisible(cGameType != 2);
     addChild(jishiLabel, 110);
     _rewardGlow = ShotKinds::pictureOrEmpty("bgguang.png");
     _rewardGlow->setScale(0.8f);

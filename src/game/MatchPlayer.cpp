@@ -139,6 +139,14 @@ bool MatchPlayer::init() {
         _counter->setAnchorPoint(Vec2(0.5f, 0.5f));
         _counter->setPosition(v.width / 2 - 20, 40);
         addChild(_counter, 6);
+        // "605/926": who has joined the match out of its field.
+        if (!_rules.duel) {
+            if (Label* word = Label::createWithSystemFont("players", "", 22)) {
+                word->setAnchorPoint(Vec2(0, 0.5f));
+                word->setPosition(v.width / 2 + 80, 40);
+                addChild(word, 6);
+            }
+        }
     }
     for (const char* music :
          {"music/danji_music_1.mp3", "music/danji_music_2.mp3", "music/danji_music_3.mp3",

@@ -14,6 +14,7 @@
 #include "tide/actions/ActionInstant.h"
 #include "tide/actions/ActionInterval.h"
 #include "tide/core/Director.h"
+#include "tide/scene/Label.h"
 #include "tide/scene/LabelAtlas.h"
 #include "tide/scene/MenuItem.h"
 #include "tide/scene/Sprite.h"
@@ -32,6 +33,14 @@ LabelAtlas* cardNumber(int value, const Vec2& anchor, const Vec2& at, float scal
     label->setPosition(at);
     label->setScale(scale);
     return label;
+}
+
+Sprite* cardIcon(const char* picture, const Vec2& at) {
+    Sprite* icon = Sprite::create(picture);
+    if (!icon) return nullptr;
+    icon->setPosition(at);
+    icon->setScale(0.6f);
+    return icon;
 }
 
 }  // namespace
@@ -69,14 +78,22 @@ bool LoginReward::init(int day) {
         card->setScale(0.01f);
         panel->addChild(card);
         _cards[i] = card;
-        LabelAtlas* labels[3] = {
+        // Each amount has its coin or diamond before it, and the day its word: "DAY 1".
+        Node* labels[6] = {
             cardNumber((i + 1) * base, Vec2(0, 0.5f), Vec2(64, 120), 0.6f),
             cardNumber(diamondsFor(i + 1), Vec2(0, 0.5f), Vec2(64, 78), 0.7f),
-            cardNumber(i, Vec2(0.5f, 0.5f), Vec2(90, 27), 0.8f),
+            cardNumber(i + 1, Vec2(0, 0.5f), Vec2(98, 27), 0.8f),
+            cardIcon("common_jinbi.png", Vec2(46, 120)),
+            cardIcon("common_zhuanshi.png", Vec2(46, 78)),
+            Label::createWithSystemFont("DAY", "", 20),
         };
+        if (labels[5]) {
+            labels[5]->setAnchorPoint(Vec2(1, 0.5f));
+            labels[5]->setPosition(92, 27);
+        }
         const bool collected = i < loginDay - 1;
         if (collected) card->setColor(Color3B(127, 127, 127));
-        for (LabelAtlas* label : labels) {
+        for (Node* label : labels) {
             if (!label) continue;
             if (collected) label->setColor(Color3B(127, 127, 127));
             card->addChild(label);

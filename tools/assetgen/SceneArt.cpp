@@ -831,6 +831,7 @@ Picture drawDigits(const ManifestEntry& e) {
     for (size_t i = 0; i < chars.size(); ++i) {
         std::string glyph(1, chars[i]);
         if (chars[i] == ':' && e.param("sep") == "comma") glyph = ",";
+        if (chars[i] == ':' && e.param("sep") == "slash") glyph = "/";
         if (chars[i] == '>' && e.param("gt") == "plus") glyph = "+";
         if (chars[i] == '<' || chars[i] == '=' || chars[i] == ';')
             glyph = chars[i] == '=' ? "=" : "";

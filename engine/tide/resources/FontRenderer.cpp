@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cctype>
@@ -14,12 +15,31 @@
 
 namespace tide {
 
-const char* const FontRenderer::kDefaultFontPath =
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char* const FontRenderer::kDefaultBoldFontPath =
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
 namespace {
+
+// The file fontconfig gives for DejaVu Sans (or the nearest family it knows); empty when it
+// knows no font SDL_ttf can open.
+std::string fontconfigFile(bool bold) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return "";
+    FcPattern* pattern =
+        FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
+    std::string path;
+    if (pattern) {
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+                path = reinterpret_cast<const char*>(file);
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
+    }
+    FcConfigDestroy(config);
+    return path;
+}
 
 // Rendered lines are cheap to redo; keep the cache from growing without bound when a label
 // shows a ticking number.
@@ -76,6 +96,34 @@ FontRenderer& FontRenderer::getInstance() {
     return instance;
 }
 
+const std::string& FontRenderer::defaultFontPath(bool bold) {
+    std::string& path = bold ? _defaultBold : _defaultRegular;
+    if (_defaultsFound) return path;
+    _defaultsFound = true;
+    const auto usable = [](const std::string& file) {
+        return hasFontExtension(file) && isReadableFile(file);
+    };
+    _defaultRegular = fontconfigFile(false);
+    _defaultBold = fontconfigFile(true);
+    if (usable(_defaultRegular)) {
+        if (!usable(_defaultBold)) _defaultBold = _defaultRegular;
+        log("text font: %s (bold: %s)", _defaultRegular.c_str(), _defaultBold.c_str());
+        return path;
+    }
+    FileUtils* files = FileUtils::getInstance();
+    _defaultRegular = files->fullPathForFilename(kPackFontFile);
+    _defaultBold = files->fullPathForFilename(kPackBoldFontFile);
+    if (_defaultBold.empty()) _defaultBold = _defaultRegular;
+    if (!_defaultRegular.empty())
+        log("text font: fontconfig knows none; using the asset pack's %s", _defaultRegular.c_str());
+    else
+        logError(
+            "text font: fontconfig knows none and the asset pack has no %s; texts will not "
+            "show (install fonts-dejavu-core)",
+            kPackFontFile);
+    return path;
+}
+
 FontRenderer::FontRenderer() {
     if (TTF_WasInit() || TTF_Init() == 0) {
         _ready = true;
@@ -95,13 +143,11 @@ FontRenderer::~FontRenderer() {
 std::string FontRenderer::resolveFontPath(const std::string& fontName) {
     if (!fontName.empty() && hasFontExtension(fontName) && isReadableFile(fontName))
         return fontName;
-    std::string fallback = mentionsBold(fontName) ? kDefaultBoldFontPath : kDefaultFontPath;
-    if (!fontName.empty() && _reportedMissing.insert(fontName).second) {
+    const std::string& fallback = defaultFontPath(mentionsBold(fontName));
+    if (!fontName.empty() && !fallback.empty() && _reportedMissing.insert(fontName).second) {
         log("FontRenderer: font \"%s\" not found, using %s", fontName.c_str(), fallback.c_str());
     }
-    if (isReadableFile(fallback)) return fallback;
-    if (isReadableFile(kDefaultFontPath)) return kDefaultFontPath;
-    return "";
+    return fallback;
 }
 
 TTF_Font* FontRenderer::openFont(const std::string& fontName, float fontSize) {

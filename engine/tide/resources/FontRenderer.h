@@ -19,9 +19,11 @@ class Texture2D;
 // Turns UTF-8 text into textures, white on transparent, so that a label can tint them with its
 // colour. Needs no display: SDL_ttf renders into memory. Main thread only.
 //
-// Font names: empty selects DejaVu Sans; a name that is a readable .ttf/.otf file (absolute, or
-// found on the search paths) is used as is; any other name (a platform font such as "Arial") falls
-// back to DejaVu Sans, bold when the name says "bold".
+// Font names: empty selects the default font; a name that is a readable .ttf/.otf file (absolute,
+// or found on the search paths) is used as is; any other name (a platform font such as "Arial")
+// falls back to the default font, bold when the name says "bold". The default is DejaVu Sans as
+// fontconfig finds it (or the nearest family it knows), else fonts/DejaVuSans.ttf from the asset
+// pack; the log says once which, and a run with neither says so on standard error too.
 class FontRenderer {
   public:
     static FontRenderer& getInstance();
@@ -41,11 +43,14 @@ class FontRenderer {
 
     // The font file a name resolves to ("" when even the default font is missing).
     std::string resolveFontPath(const std::string& fontName);
+    // The default font's file, regular or bold ("" when there is none).
+    const std::string& defaultFontPath(bool bold);
 
     void clearCache();
 
-    static const char* const kDefaultFontPath;
-    static const char* const kDefaultBoldFontPath;
+    // Where the asset pack may carry a font of its own, for machines that have none.
+    static constexpr const char* kPackFontFile = "fonts/DejaVuSans.ttf";
+    static constexpr const char* kPackBoldFontFile = "fonts/DejaVuSans-Bold.ttf";
 
   private:
     FontRenderer();
@@ -53,6 +58,8 @@ class FontRenderer {
     TTF_Font* openFont(const std::string& fontName, float fontSize);
 
     bool _ready = false;
+    bool _defaultsFound = false;
+    std::string _defaultRegular, _defaultBold;
     std::map<std::pair<std::string, int>, TTF_Font*> _fonts;
     std::map<std::tuple<std::string, int, std::string>, RefPtr<Texture2D>> _lines;
     std::set<std::string> _reportedMissing;

@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "tide/base/Log.h"
@@ -22,6 +24,20 @@ long long leadingInteger(const std::string& text) {
 bool isDamage(int code) {
     int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// A file that is there and readable but does not begin as an SQLite database does. SQLite would
+// take the journal beside such a file for its own and delete it (or play it into the file)
+// before reporting the damage, so it is looked at before SQLite opens it.
+bool hasForeignHeader(const std::string& path) {
+    static const char kHeader[16] = "SQLite format 3";  // and its terminating zero
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char start[sizeof kHeader];
+    const size_t got = std::fread(start, 1, sizeof start, file);
+    std::fclose(file);
+    if (got == 0) return false;  // an empty file is an empty database
+    return got < sizeof start || std::memcmp(start, kHeader, sizeof start) != 0;
 }
 
 std::string sqliteError(sqlite3* db, int code) {
@@ -77,6 +93,7 @@ void UserDefault::openAt(const std::string& directory) {
     _isOpen = true;
     _memoryOnly = false;
     FileUtils::getInstance()->createDirectory(directory);
+    if (hasForeignHeader(_path)) setAsideDamaged("not a database file");
     std::string error;
     int rc = openAndLoad(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
     if (rc == SQLITE_OK) return;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "tide/backend/FrameStats.h"
 
@@ -33,8 +34,8 @@ TEST(FrameStatsTest, LongRunsKeepNearestRanksAcrossMicrosecondsAndSlowFrames) {
     FrameStats stats;
     for (int i = 0; i < 50; ++i) stats.addFrame(0.0005, 0, false);
     // Two times within one microsecond read as the longer; frames of 100 ms and more by the ms.
-    stats.addFrame(0.0010001, 0, false);
     stats.addFrame(0.0010004, 0, false);
+    stats.addFrame(0.0010001, 0, false);
     for (int i = 0; i < 47; ++i) stats.addFrame(0.25, 0, false);
     stats.addFrame(3.0, 0, false);
     EXPECT_EQ(stats.frames(), 100);
@@ -49,4 +50,43 @@ TEST(FrameStatsTest, LongRunsKeepNearestRanksAcrossMicrosecondsAndSlowFrames) {
     for (int i = 0; i < 1000000; ++i) many.addFrame((i % 1000 + 1) * 1e-6, 0, false);
     EXPECT_EQ(many.frames(), 1000000);
     EXPECT_DOUBLE_EQ(many.quantile(0.5), static_cast<float>(500e-6));
+}
+
+// The rank is q times the count rounded up: of 150 frames, p99 is the 149th (148.5 rounded up)
+// and the median of 3 the 2nd.
+TEST(FrameStatsTest, TheRankOfAQuantileIsRoundedUp) {
+    struct Case {
+        int quick;  // frames of 1 ms before the slow ones of 20 and 50 ms
+        double q;
+        double expected;
+    };
+    const Case cases[] = {
+        {148, 0.99, 0.020}, {147, 0.99, 0.020}, {98, 0.99, 0.020},
+        {1, 0.5, 0.020},    {2, 0.5, 0.001},    {148, 1.0 / 150, 0.001},
+    };
+    for (const Case& c : cases) {
+        FrameStats stats;
+        for (int i = 0; i < c.quick; ++i) stats.addFrame(0.001, 0, false);
+        stats.addFrame(0.020, 0, false);
+        stats.addFrame(0.050, 0, false);
+        EXPECT_DOUBLE_EQ(stats.quantile(c.q), static_cast<float>(c.expected))
+            << c.quick + 2 << " frames, q " << c.q;
+    }
+}
+
+// What the process spent before its first frame (loading, opening the window) is not counted.
+TEST(FrameStatsTest, CpuTimeCountsFromTheFirstFrame) {
+    auto cpuSeconds = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+               usage.ru_stime.tv_usec / 1e6;
+    };
+    FrameStats stats;
+    // A start-up that costs half a CPU second, however long the machine takes for it.
+    const double before = cpuSeconds();
+    volatile unsigned spin = 0;
+    while (cpuSeconds() - before < 0.5) spin = spin + 1;
+    stats.addFrame(0.001, 0, false);
+    EXPECT_LT(stats.cpuPerGameSecond(1.0), 0.25);
 }

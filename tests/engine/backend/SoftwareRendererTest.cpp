@@ -363,9 +363,23 @@ TEST(SoftwareRendererTest, AClipCoversThePixelsOfTheQuadOverTheSameRectangle) {
         SCOPED_TRACE(testing::Message() << rect.origin.x << "," << rect.origin.y);
         EXPECT_EQ(covered({rect}, nullptr), covered({}, &rect));
     }
-    const Rect both(3.5f, 2.5f, 4, 3);  // the intersection of the two below
-    EXPECT_EQ(covered({Rect(1.5f, 2.5f, 6, 6), Rect(3.5f, 0.5f, 8, 5)}, nullptr),
-              covered({}, &both));
+    // An inner clip reaching past the outer one on each side in turn is cut to the outer one.
+    struct Nested {
+        const char* side;
+        Rect outer, inner, both;
+    };
+    const Rect outer(3.5f, 2.5f, 5, 5);
+    const Nested nested[] = {
+        {"left and top", Rect(1.5f, 2.5f, 6, 6), Rect(3.5f, 0.5f, 8, 5), Rect(3.5f, 2.5f, 4, 3)},
+        {"left", outer, Rect(0.5f, 3.5f, 6, 2), Rect(3.5f, 3.5f, 3, 2)},
+        {"right", outer, Rect(5.5f, 3.5f, 6, 2), Rect(5.5f, 3.5f, 3, 2)},
+        {"bottom", outer, Rect(4.5f, 0.5f, 2, 5), Rect(4.5f, 2.5f, 2, 3)},
+        {"top", outer, Rect(4.5f, 4.5f, 2, 7), Rect(4.5f, 4.5f, 2, 3)},
+    };
+    for (const Nested& n : nested) {
+        SCOPED_TRACE(n.side);
+        EXPECT_EQ(covered({n.outer, n.inner}, nullptr), covered({}, &n.both));
+    }
 }
 
 TEST(SoftwareRendererTest, SkipsMalformedTrianglesAndDrawsTheRest) {

@@ -18,9 +18,12 @@ TEST(JsonTest, NestingBeyondTheLimitIsRefusedWithoutTouchingTheStack) {
     const auto nested = [](int depth) {
         return std::string(depth, '[') + "1" + std::string(depth, ']');
     };
-    EXPECT_TRUE(tide::parseJson(doc, nested(tide::kMaxJsonDepth)));
+    // Sixty-four levels are read, sixty-five refused for their depth.
+    EXPECT_TRUE(tide::parseJson(doc, nested(64)));
     EXPECT_TRUE(doc.IsArray());
-    EXPECT_FALSE(tide::parseJson(doc, nested(tide::kMaxJsonDepth + 1)));
+    error.clear();
+    EXPECT_FALSE(tide::parseJson(doc, nested(65), &error));
+    EXPECT_EQ(error, "nested deeper than 64 levels");
     EXPECT_FALSE(tide::parseJson(doc, "{" + std::string(100, '{') + "}"));
 }
 
@@ -36,12 +39,15 @@ TEST(JsonTest, BracketsInsideStringsAreText) {
 TEST(JsonTest, MalformedTextFailsWithAReasonAndAnEmptyDocument) {
     rapidjson::Document doc;
     std::string error;
+    const std::string tooDeep = std::string(65, '[') + std::string(65, ']');
     for (const std::string& bad : {std::string("{\"a\":"), std::string("\x01\xff garbage"),
-                                   std::string(""), std::string("{\"a\":1}}")}) {
+                                   std::string(""), std::string("{\"a\":1}}"), tooDeep}) {
+        // What the document held before is gone, not left for a caller that skips the result.
+        ASSERT_TRUE(tide::parseJson(doc, "{\"kept\":1}"));
         error.clear();
         EXPECT_FALSE(tide::parseJson(doc, bad, &error)) << bad;
         EXPECT_FALSE(error.empty());
-        EXPECT_TRUE(doc.IsNull());
+        EXPECT_TRUE(doc.IsNull()) << bad;
     }
 }
 

@@ -108,17 +108,83 @@ TEST_F(BatchingRendererTest, AClipChangeSendsWhatGatheredAndTrianglesKeepTheirOr
 }
 
 TEST_F(BatchingRendererTest, ABadIndexNeverReachesAnotherDrawsCorners) {
+    // A triangle call with its corners at x 0..2, then a quad at x 100..103 in the same batch:
+    // index 3 of the first call would be the quad's first corner.
+    struct Case {
+        uint16_t second[3];  // the first call's second triangle
+        size_t triangles;
+    };
+    const Case cases[] = {
+        {{0, 1, 2}, 4}, {{3, 1, 2}, 3}, {{0, 3, 2}, 3}, {{0, 1, 3}, 3}, {{0, 1, 65535}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.second[0] << " " << c.second[1] << " " << c.second[2]);
+        RecordingRenderer target;
+        BatchingRenderer batched(&target);
+        Vertex tri[3];
+        for (int i = 0; i < 3; ++i) tri[i].x = static_cast<float>(i);
+        const uint16_t indices[6] = {0, 1, 2, c.second[0], c.second[1], c.second[2]};
+        batched.drawTriangles(nullptr, tri, 3, indices, 6, BlendMode::Normal);
+        Vertex quad[4];
+        for (int i = 0; i < 4; ++i) quad[i].x = 100.0f + i;
+        batched.drawQuad(nullptr, quad, BlendMode::Normal);
+        batched.flush();
+        ASSERT_EQ(target.batches.size(), 1u);
+        ASSERT_EQ(target.batches[0].triangleCount(), c.triangles);
+        const std::vector<Vertex>& corners = target.batches[0].vertices;
+        for (size_t k = 0; k + 6 < corners.size(); ++k)
+            EXPECT_LT(corners[k].x, 3) << "corner " << k << " is the quad's";
+    }
+}
+
+// 16-bit indices reach 65,536 vertices: 16,384 quads fill a batch and the next quad starts one of
+// its own, its indices counted from its own corners.
+TEST_F(BatchingRendererTest, AFullIndexRangeStartsTheNextBatch) {
     RecordingRenderer target;
     BatchingRenderer batched(&target);
+    constexpr int kQuadsThatFit = 16384;
     Vertex quad[4];
-    for (int i = 0; i < 4; ++i) quad[i].x = 100.0f + i;
-    batched.drawQuad(nullptr, quad, BlendMode::Normal);
-    Vertex tri[3];
-    const uint16_t bad[6] = {0, 1, 2, 0, 1, 5};  // the second triangle points past its corners
-    batched.drawTriangles(nullptr, tri, 3, bad, 6, BlendMode::Normal);
+    for (int q = 0; q <= kQuadsThatFit; ++q) {
+        for (int i = 0; i < 4; ++i) {
+            quad[i].x = static_cast<float>(q);
+            quad[i].y = static_cast<float>(i);
+        }
+        batched.drawQuad(nullptr, quad, BlendMode::Normal);
+    }
     batched.flush();
-    ASSERT_EQ(target.batches.size(), 1u);
-    EXPECT_EQ(target.batches[0].triangleCount(), 3u);
+    ASSERT_EQ(target.batches.size(), 2u);
+    EXPECT_EQ(target.batches[0].triangleCount(), 2u * kQuadsThatFit);
+    EXPECT_EQ(target.batches[0].vertices.back().x, kQuadsThatFit - 1);
+    ASSERT_EQ(target.batches[1].triangleCount(), 2u);
+    for (const Vertex& v : target.batches[1].vertices) EXPECT_EQ(v.x, kQuadsThatFit);
+}
+
+// A label may replace, and so free, its texture after drawing it in the frame: the waiting draw
+// keeps the texture alive until it is sent.
+TEST_F(BatchingRendererTest, AWaitingDrawHoldsItsTexture) {
+    Texture2D* texture = new Texture2D();
+    const uint8_t green[4] = {0, 255, 0, 255};
+    texture->initWithRawData(green, 1, 1);
+    SoftwareRenderer target(4, 4, 1);
+    target.clear(Color4B(0, 0, 0, 255));
+    {
+        BatchingRenderer batched(&target);
+        Vertex quad[4];
+        const float corners[4][2] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+        for (int i = 0; i < 4; ++i) {
+            quad[i].x = corners[i][0];
+            quad[i].y = corners[i][1];
+            quad[i].u = corners[i][0] / 4;
+            quad[i].v = corners[i][1] / 4;
+        }
+        batched.drawQuad(texture, quad, BlendMode::Normal);
+        EXPECT_EQ(texture->getReferenceCount(), 2u);
+        texture->release();  // its owner lets go mid-frame
+        EXPECT_EQ(texture->getReferenceCount(), 1u);
+        batched.flush();
+    }
+    EXPECT_EQ(target.getPixel(1, 1).g, 255);
+    EXPECT_EQ(target.getPixel(1, 1).r, 0);
 }
 
 TEST_F(BatchingRendererTest, AFullyTransparentDrawIsDroppedAndDoesNotSplitABatch) {

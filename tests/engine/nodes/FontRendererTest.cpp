@@ -32,12 +32,14 @@ TEST(FontRendererTest, RendersWhiteTextOnTransparent) {
 }
 
 TEST(FontRendererTest, ResolvesNamesToDejaVu) {
-    EXPECT_EQ(fonts().resolveFontPath(""), FontRenderer::kDefaultFontPath);
-    EXPECT_EQ(fonts().resolveFontPath("Arail"), FontRenderer::kDefaultFontPath);
-    EXPECT_EQ(fonts().resolveFontPath("missing/Nothing.ttf"), FontRenderer::kDefaultFontPath);
-    EXPECT_EQ(fonts().resolveFontPath("Helvetica-Bold"), FontRenderer::kDefaultBoldFontPath);
-    EXPECT_EQ(fonts().resolveFontPath(FontRenderer::kDefaultBoldFontPath),
-              FontRenderer::kDefaultBoldFontPath);
+    // fontconfig finds Debian's DejaVu (fonts-dejavu-core, which the set-up installs).
+    const std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    const std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    EXPECT_EQ(fonts().resolveFontPath(""), regular);
+    EXPECT_EQ(fonts().resolveFontPath("Arail"), regular);
+    EXPECT_EQ(fonts().resolveFontPath("missing/Nothing.ttf"), regular);
+    EXPECT_EQ(fonts().resolveFontPath("Helvetica-Bold"), bold);
+    EXPECT_EQ(fonts().resolveFontPath(bold), bold);
     // A fallback measures exactly as the default font does.
     EXPECT_EQ(fonts().measureLine("Reef", "Arial", 20), fonts().measureLine("Reef", "", 20));
     EXPECT_GT(fonts().measureLine("Reef", "DejaVuSans-Bold.ttf bold", 20).width,

@@ -351,6 +351,19 @@ TEST_F(NodeTest, APausedOrDetachedNodeNeitherUpdatesNorActs) {
     driver.step(1);
     EXPECT_EQ(node->updates, 7) << "back on the scene, it goes on";
     EXPECT_GT(node->getPositionX(), away);
+
+    // What a node is given before it joins a scene waits for it: 600 px in 10 s is a pixel a frame.
+    auto* fresh = createAutoreleased<Counter>();
+    RefPtr<Node> keepFresh(fresh);
+    fresh->runAction(MoveBy::create(10, Vec2(600, 0)));
+    fresh->scheduleUpdate();
+    driver.step(5);
+    EXPECT_EQ(fresh->updates, 0);
+    EXPECT_EQ(fresh->getPositionX(), 0);
+    scene->addChild(fresh);
+    driver.step(1);
+    EXPECT_EQ(fresh->updates, 1);
+    EXPECT_NEAR(fresh->getPositionX(), 1, 1e-3);
 }
 
 }  // namespace

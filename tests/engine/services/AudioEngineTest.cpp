@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -155,4 +156,36 @@ TEST_F(AudioEngineTest, SdlMixerPlaysFilesFromTheSearchPaths) {
     bool reportedMissing = false;
     for (const auto& l : lines) reportedMissing |= l == "sound not found: music/none.wav";
     EXPECT_TRUE(reportedMissing);
+}
+
+TEST_F(AudioEngineTest, NoSoundDeviceMeansSilenceWithOneLogLineAndNothingFromTheSoundSystem) {
+    // ALSA with a configuration it cannot read: it fails to open and, left alone, says so on
+    // standard error in its own words.
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("ALSA_CONFIG_PATH", "/nonexistent/alsa.conf", 1);
+    std::vector<std::string> logged;
+    setLogSink([&](const std::string& line) { logged.push_back(line); });
+    fflush(stderr);
+    const int saved = dup(2);
+    FILE* captured = tmpfile();
+    ASSERT_NE(captured, nullptr);
+    dup2(fileno(captured), 2);
+    const bool started = AudioEngine::start(AudioEngine::Backend::SdlMixer);
+    fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    setLogSink(nullptr);
+    unsetenv("ALSA_CONFIG_PATH");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string printed(static_cast<size_t>(ftell(captured)), '\0');
+    rewind(captured);
+    printed.resize(fread(printed.data(), 1, printed.size(), captured));
+    fclose(captured);
+
+    EXPECT_FALSE(started);
+    EXPECT_EQ(printed, "");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].rfind("audio: no sound device (", 0), 0u) << logged[0];
+    EXPECT_NE(logged[0].find("); playing silently"), std::string::npos) << logged[0];
+    AudioEngine::start(AudioEngine::Backend::Silent);
 }

@@ -224,24 +224,34 @@ TEST_F(UserDefaultTest, AFlushIsOneTransactionAndWritesDeletions) {
     EXPECT_EQ(store->getIntegerForKey("k19"), 19);
 }
 
-// A damaged file's journal goes aside with it, so that it is never replayed into the fresh store.
-// (A write-ahead log: SQLite itself leaves it alone while the header is unreadable.)
+// A damaged file's journal, rollback or write-ahead, goes aside with it, so that it is never
+// replayed into the fresh store.
 TEST_F(UserDefaultTest, TheJournalOfADamagedFileIsSetAsideWithIt) {
-    store->close();
     const std::string db = tmp.file(UserDefault::kFileName);
-    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(std::string(4096, 'x'), db));
-    const std::string journal(512, 'j');
-    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(journal, db + "-wal"));
-    store->reopen(tmp.path());
-    store->setIntegerForKey("fresh", 1);
-    ASSERT_TRUE(store->flush());
-    std::vector<std::string> aside =
-        filesStartingWith(tmp.path(), std::string(UserDefault::kFileName) + ".damaged");
-    ASSERT_GE(aside.size(), 2u);
-    std::sort(aside.begin(), aside.end());  // the damaged file first, then its journals
-    EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(tmp.file(aside[0] + "-wal")), journal);
-    for (const char* side : {"-wal", "-shm", "-journal"})
-        EXPECT_NE(::access((db + side).c_str(), F_OK), 0) << side << " left beside the fresh store";
+    for (const char* kind : {"-journal", "-wal"}) {
+        SCOPED_TRACE(kind);
+        store->close();
+        for (const std::string& name :
+             filesStartingWith(tmp.path(), std::string(UserDefault::kFileName)))
+            ASSERT_EQ(::unlink(tmp.file(name).c_str()), 0);
+        ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(std::string(4096, 'x'), db));
+        const std::string journal(512, 'j');
+        ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(journal, db + kind));
+        store->reopen(tmp.path());
+        store->setIntegerForKey("fresh", 1);
+        ASSERT_TRUE(store->flush());
+        std::vector<std::string> aside =
+            filesStartingWith(tmp.path(), std::string(UserDefault::kFileName) + ".damaged");
+        ASSERT_EQ(aside.size(), 2u);
+        std::sort(aside.begin(), aside.end());  // the damaged file first, then its journal
+        EXPECT_EQ(aside[1], aside[0] + kind);
+        EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(tmp.file(aside[0] + kind)), journal);
+        for (const char* side : {"-wal", "-shm", "-journal"})
+            EXPECT_NE(::access((db + side).c_str(), F_OK), 0) << side << " beside the fresh store";
+        store->close();
+        store->reopen(tmp.path());
+        EXPECT_EQ(store->getIntegerForKey("fresh"), 1);
+    }
 }
 
 // The file goes bad while the game runs: the next flush sets it aside and saves everything the

@@ -62,23 +62,26 @@ TEST_F(ScrollViewTest, OffsetIsClampedToTheContainer) {
 }
 
 TEST_F(ScrollViewTest, DraggingMovesTheContainerAlongItsDirection) {
+    // Away from every edge, so that a move along the other axis would show.
+    view->setContentOffset(Vec2(0, -100));
+    counter.calls = 0;
     view->setDirection(ScrollView::Direction::HORIZONTAL);
     driver.touchBegan(Vec2(150, 150));
     EXPECT_TRUE(view->isDragging());
     driver.touchMoved(Vec2(120, 170));
-    EXPECT_EQ(view->getContentOffset(), Vec2(-30, 0));
+    EXPECT_EQ(view->getContentOffset(), Vec2(-30, -100));
     EXPECT_TRUE(view->isTouchMoved());
-    driver.touchMoved(Vec2(-500, 170));  // past the end: clamped
-    EXPECT_EQ(view->getContentOffset(), Vec2(-400, 0));
-    driver.touchEnded(Vec2(-500, 170));
+    driver.touchMoved(Vec2(-500, 130));  // past the end: clamped
+    EXPECT_EQ(view->getContentOffset(), Vec2(-400, -100));
+    driver.touchEnded(Vec2(-500, 130));
     EXPECT_FALSE(view->isDragging());
     EXPECT_EQ(counter.calls, 2);
 
     view->setDirection(ScrollView::Direction::VERTICAL);
     driver.touchBegan(Vec2(150, 150));
-    driver.touchMoved(Vec2(100, 120));
-    EXPECT_EQ(view->getContentOffset(), Vec2(-400, -30));
-    driver.touchEnded(Vec2(100, 120));
+    driver.touchMoved(Vec2(200, 120));
+    EXPECT_EQ(view->getContentOffset(), Vec2(-400, -130));
+    driver.touchEnded(Vec2(200, 120));
 
     // Touches outside the window, or with touch turned off, do nothing.
     view->setDirection(ScrollView::Direction::BOTH);
@@ -89,7 +92,7 @@ TEST_F(ScrollViewTest, DraggingMovesTheContainerAlongItsDirection) {
     driver.touchBegan(Vec2(150, 150));
     driver.touchMoved(Vec2(180, 180));
     driver.touchEnded(Vec2(180, 180));
-    EXPECT_EQ(view->getContentOffset(), Vec2(-400, -30));
+    EXPECT_EQ(view->getContentOffset(), Vec2(-400, -130));
 }
 
 TEST_F(ScrollViewTest, AnimatedOffsetGlidesThereAndTellsTheDelegate) {
@@ -241,6 +244,25 @@ TEST_F(PageViewTest, ScrollToPageGlidesAndReportsTheTurnWhenItEnds) {
     EXPECT_EQ(pages->getCurrentPageIndex(), 0);
     drag(250, 50);  // a single page has nowhere to turn
     EXPECT_EQ(pages->getCurrentPageIndex(), 0);
+}
+
+TEST_F(PageViewTest, NoIndexOrDragGoesPastTheFirstOrTheLastPage) {
+    struct Case {
+        long asked, current;
+        float offset;
+    };
+    const Case cases[] = {{2, 2, -600}, {3, 2, -600}, {-1, 2, -600},
+                          {0, 0, 0},    {-1, 0, 0},   {3, 0, 0}};
+    for (const Case& c : cases) {
+        pages->setCurrentPageIndex(c.asked);
+        EXPECT_EQ(pages->getCurrentPageIndex(), c.current) << "asked for " << c.asked;
+        EXPECT_FLOAT_EQ(pages->getPagesOffset(), c.offset) << "asked for " << c.asked;
+    }
+    pages->setCurrentPageIndex(2);
+    drag(250, 50);  // on the last page: nothing to turn to
+    EXPECT_EQ(pages->getCurrentPageIndex(), 2);
+    EXPECT_FLOAT_EQ(pages->getPagesOffset(), -600);
+    EXPECT_TRUE(turns.empty());
 }
 
 TEST_F(PageViewTest, AGlideToAPageEasesOutAlongTheRow) {

@@ -15,6 +15,7 @@
 #include "tide/core/Application.h"
 #include "tide/core/EventCustom.h"
 #include "tide/core/EventDispatcher.h"
+#include "tide/core/EventKeyboard.h"
 #include "tide/scene/MenuItem.h"
 #include "tide/scene/Scene.h"
 #include "tide/services/Settings.h"
@@ -75,8 +76,9 @@ TEST_F(HostTest, TheSandboxStoreReportsItsAnswerForTheItemAskedFor) {
         const char* button;
         const char* reported;
     };
-    for (const Case& c :
-         {Case{8, SandboxStore::kCompleteName, "8"}, Case{6, SandboxStore::kFailName, "-1"}}) {
+    // The back key answers Fail.
+    for (const Case& c : {Case{8, SandboxStore::kCompleteName, "8"},
+                          Case{6, SandboxStore::kFailName, "-1"}, Case{5, nullptr, "-1"}}) {
         results.payloads.clear();
         StaticFunc::buy_item(c.item);
         tide::Node* box = director()->getRunningScene()->getChildByName(SandboxStore::kName);
@@ -88,14 +90,15 @@ TEST_F(HostTest, TheSandboxStoreReportsItsAnswerForTheItemAskedFor) {
         std::vector<tide::MenuItem*> buttons;
         deepshot::test::collect(box, &buttons);
         for (tide::MenuItem* b : buttons) {
-            if (b->getName() != c.button) continue;
+            if (!c.button || b->getName() != c.button) continue;
             const tide::Size s = b->getContentSize();
             driver.tap(b->convertToWorldSpace(tide::Vec2(s.width / 2, s.height / 2)));
             break;
         }
+        if (!c.button) driver.pressKey(tide::EventKeyboard::KeyCode::KEY_BACK);
         EXPECT_TRUE(results.payloads.empty()) << "reported on the next frame";
         driver.step();
-        EXPECT_EQ(results.payloads, std::vector<std::string>{c.reported}) << c.button;
+        EXPECT_EQ(results.payloads, std::vector<std::string>{c.reported}) << c.item;
         EXPECT_EQ(director()->getRunningScene()->getChildByName(SandboxStore::kName), nullptr);
     }
     EXPECT_TRUE(log.contains("TEST PURCHASE (sandbox store): item 8 answered Complete"));

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -158,4 +160,64 @@ TEST(LoudFailuresTest, AScreenshotKeepsTheUsersOwnPermissions) {
     EXPECT_EQ(st.st_mode & 0777, 0644u);
     ASSERT_EQ(::stat(dir.file("data/quzer.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "the player's own files stay private";
+}
+
+TEST(LoudFailuresTest, WithoutFontconfigsFontsTheTextFontComesFromThePackOrIsMissedOnce) {
+    const std::string dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!fs::is_regular_file(dejavu)) GTEST_SKIP() << dejavu << " is not installed";
+    deepshot::test::TempDataDir dir;
+    // fontconfig with no font folders at all, and a pack that carries its own font.
+    std::ofstream(dir.file("fonts.conf")) << "<?xml version=\"1.0\"?><fontconfig></fontconfig>\n";
+    const std::string pack = dir.file("pack");
+    fs::create_directories(pack + "/fonts");
+    for (const auto& entry : fs::directory_iterator(DEEPSHOT_ASSETS_DIR))
+        fs::create_symlink(entry.path(), pack + "/" + entry.path().filename().string());
+    fs::copy_file(dejavu, pack + "/fonts/DejaVuSans.ttf");
+    const std::vector<std::string> noFonts = {"FONTCONFIG_FILE=" + dir.file("fonts.conf")};
+
+    GameRun run =
+        runGame(dir.path(),
+                {"--headless", "--frames", "30", "--assets", pack, "--data-dir", dir.file("data")},
+                noFonts);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "");
+    const std::string log = readFile(dir.file("state/deepshot/deepshot.log"));
+    EXPECT_NE(log.find("text font: fontconfig knows none; using the asset pack's " + pack +
+                       "/fonts/DejaVuSans.ttf"),
+              std::string::npos)
+        << log;
+
+    run = runGame(dir.path(),
+                  {"--headless", "--frames", "30", "--assets", DEEPSHOT_ASSETS_DIR, "--data-dir",
+                   dir.file("data")},
+                  noFonts);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "text font: fontconfig knows none and the asset pack has no fonts/DejaVuSans.ttf; "
+              "texts will not show (install fonts-dejavu-core)\n");
+}
+
+TEST(LoudFailuresTest, TheLogOpensWithTheVersionAndTheStartAndEveryLineHasItsTime) {
+    deepshot::test::TempDataDir dir;
+    std::string version;
+    ASSERT_EQ(ChildProcess::run({DEEPSHOT_GAME_BINARY, "--version"}, &version), 0);
+    ASSERT_EQ(version.rfind("deepshot 0.", 0), 0u) << version;
+    const GameRun run = runGame(dir.path(), {"--headless", "--frames", "5", "--assets",
+                                             DEEPSHOT_ASSETS_DIR, "--data-dir", dir.file("data")});
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::istringstream log(readFile(dir.file("state/deepshot/deepshot.log")));
+    std::string line;
+    ASSERT_TRUE(std::getline(log, line));
+    // "2027-01-04 19:40:01.123 deepshot 0.1 (commit ...) started at 2027-01-04 19:40:01 +0000"
+    const std::regex stamp("^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3} ");
+    EXPECT_TRUE(std::regex_search(line, stamp)) << line;
+    EXPECT_NE(line.find(" deepshot " + version.substr(9, version.size() - 10) + " started at "),
+              std::string::npos)
+        << line;
+    int lines = 1;
+    while (std::getline(log, line)) {
+        ++lines;
+        EXPECT_TRUE(std::regex_search(line, stamp)) << line;
+    }
+    EXPECT_GT(lines, 3);
 }

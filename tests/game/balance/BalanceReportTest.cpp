@@ -162,6 +162,15 @@ TEST(BalanceReportTest, EveryBandHasItsFigure) {
         << "the built-in figure holds only without a table";
 }
 
+TEST(BalanceReportTest, TheReadmeTableHasALineARoom) {
+    const std::string table = smallReport().roomTable();
+    EXPECT_NE(table.find("\n| 3 | 100 | 97.1 % | 90.0 % +- 5.0 | - | - | 2 | 48.6 % | 48.6 % to "
+                         "88.3 % |\n"),
+              std::string::npos)
+        << table;
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 2 + 3) << "a header, a rule, 3 rooms";
+}
+
 TEST(BalanceReportTest, TheReportPageHasItsPicturesAndTables) {
     const BalanceReport report = smallReport();
     deepshot::test::TempDataDir dir;

@@ -29,6 +29,11 @@ TEST(WalletTest, SumsStopAtBothIntLimits) {
         {0, LLONG_MIN, INT_MIN},
         {INT_MIN, LLONG_MAX, INT_MAX},
         {INT_MAX, LLONG_MIN, INT_MIN},
+        // Sums that would leave 64 bits if the delta were added as it comes.
+        {1, LLONG_MAX, INT_MAX},
+        {INT_MAX, LLONG_MAX, INT_MAX},
+        {-1, LLONG_MIN, INT_MIN},
+        {INT_MIN, LLONG_MIN, INT_MIN},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Wallet::addClamped(c.balance, c.delta), c.expected)

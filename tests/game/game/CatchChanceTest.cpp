@@ -87,6 +87,7 @@ TEST_F(CatchChanceTest, TheDoubleTimeFishFollowsThePrizePool) {
         {"pool 250 H doubles", 250, 0, 0, 10000, 0.3f},
         {"pool 500 H triples", 500, 0, 0, 10000, 0.45f},
         {"pool 2000 H five times", 2000, 0, 0, 10000, 0.75f},
+        {"counter at 5", 2000, 5, 0, 10000, 0.75f},
         {"counter above 5", 2000, 6, 0, 10000, 0},
         {"counter above 5 but the novice rule", 2000, 6, 1, 3999, 50},
         {"low coins with a small counter", 10, 0, 0, 1000, 30},
@@ -115,16 +116,53 @@ TEST_F(CatchChanceTest, ThePrizePoolStopsAtItsLimits) {
     EXPECT_EQ(file("double_chi.txt"), INT_MIN) << "a double-time catch takes 300 from it";
 }
 
+// With an empty pool the double-time fish has no chance of its own: 30 is the low-coin help.
 TEST_F(CatchChanceTest, LowCoinHelpNeedsTheRoomsVipLevel) {
-    HallBase::RoomType = 4;
-    setFile("double_chi.txt", 0);
+    struct Case {
+        int room, vip, counter;
+        float chance;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 30}, {0, 0, 1, 0},  {1, 0, 0, 0},  {1, 1, 0, 30},  {1, 1, 1, 30}, {1, 1, 2, 0},
+        {2, 1, 0, 0},  {2, 2, 0, 30}, {3, 1, 0, 0},  {3, 2, 0, 30},  {4, 2, 0, 0},  {4, 3, 0, 30},
+        {5, 2, 0, 0},  {5, 3, 0, 30}, {6, 3, 0, 0},  {6, 4, 0, 30},  {7, 3, 0, 0},  {7, 4, 0, 30},
+        {8, 4, 0, 0},  {8, 5, 0, 30}, {11, 4, 0, 0}, {11, 5, 1, 30},
+    };
+    static int vip = 0;
+    FishCatch::vipLevel = [] { return vip; };
     setFile("quzer.txt", 100);
-    EXPECT_EQ(FishCatch::catchChance(51, 25, 4, 10, 2), 0) << "no VIP level, no help";
-    FishCatch::vipLevel = [] { return 3; };
-    EXPECT_EQ(FishCatch::catchChance(51, 25, 4, 10, 2), 30);
-    FishCatch::vipLevel = [] { return 2; };
-    EXPECT_EQ(FishCatch::catchChance(51, 25, 4, 10, 2), 0);
+    for (const Case& c : cases) {
+        HallBase::RoomType = c.room;
+        vip = c.vip;
+        setFile("double_chi.txt", 0);
+        PlayerPrefs::setInt("shuangbei_times_" + std::to_string(c.room + 1), c.counter);
+        EXPECT_EQ(FishCatch::catchChance(51, 25, 4, 10, 2), c.chance)
+            << "room " << c.room << ", VIP " << c.vip << ", " << c.counter << " double times";
+    }
     FishCatch::vipLevel = &StaticFunc::calVipLevel;
+}
+
+// In a single room the double-time fish and every shot during double time put the cannon's
+// value into the prize pool; other shots, and every shot of a match or a duel, do not.
+TEST_F(CatchChanceTest, WhichShotsFeedThePrizePool) {
+    struct Case {
+        int mode;
+        bool doubleTime;
+        int kind;
+        int pool;
+    };
+    const Case cases[] = {
+        {0, false, 5, 1000},  {0, true, 5, 1010}, {0, false, 51, 1010}, {0, true, 51, 1010},
+        {1, false, 51, 1000}, {1, true, 5, 1000}, {2, false, 51, 1000}, {2, true, 5, 1000},
+    };
+    for (const Case& c : cases) {
+        GameScene::cGameType = static_cast<int8_t>(c.mode);
+        StaticFunc::isDoubleTime = c.doubleTime;
+        setFile("double_chi.txt", 1000);
+        FishCatch::catchChance(c.kind, c.kind == 51 ? 25 : c.kind, 4, 10, 2);
+        EXPECT_EQ(file("double_chi.txt"), c.pool)
+            << "mode " << c.mode << ", kind " << c.kind << (c.doubleTime ? ", double time" : "");
+    }
 }
 
 TEST_F(CatchChanceTest, WealthDampingOfTheBigCannonIsADraw) {
@@ -198,8 +236,9 @@ TEST_F(CatchEffectsTest, RateIndexMapsEveryKindFamily) {
     struct Case {
         int kind, index;
     };
-    for (const Case& c : {Case{0, 0}, Case{23, 23}, Case{24, 24}, Case{25, 25}, Case{30, 26},
-                          Case{31, 27}, Case{32, 28}, Case{36, 32}, Case{38, 28}, Case{42, 32}}) {
+    for (const Case& c :
+         {Case{0, 0}, Case{23, 23}, Case{24, 24}, Case{25, 25}, Case{30, 26}, Case{29, 29},
+          Case{31, 27}, Case{32, 28}, Case{36, 32}, Case{37, 27}, Case{38, 28}, Case{42, 32}}) {
         EXPECT_EQ(FishCatch::rateIndex(c.kind), c.index) << c.kind;
     }
 }

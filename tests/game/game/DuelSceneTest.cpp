@@ -130,6 +130,9 @@ TEST_F(DuelSceneTest, BothSidesPayTheStakeOneSecondIn) {
     EXPECT_TRUE(scene->getCannonLayer()->robotSeat(0).cannon->isTopCannon());
     EXPECT_EQ(scene->getCannonLayer()->getCannon()->getPositionX(),
               director()->getVisibleSize().width / 2);
+    // The duel's clock is on its board: the online clock's place under the shop stays empty.
+    ASSERT_NE(scene->getClockLabel(), nullptr);
+    EXPECT_FALSE(scene->getClockLabel()->isVisible());
 }
 
 TEST_F(DuelSceneTest, TheLeaderStandsOnTopAndEqualTotalsNeverSwap) {

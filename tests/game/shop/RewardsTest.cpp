@@ -194,7 +194,7 @@ TEST_F(RewardsTest, TheDailyCardsShowTheCycle) {
         ASSERT_EQ(labels.size(), 3u);
         EXPECT_EQ(labels[0]->getString(), std::to_string((i + 1) * 1000)) << i;
         EXPECT_EQ(labels[1]->getString(), std::to_string((i + 1) * 20)) << i;
-        EXPECT_EQ(labels[2]->getString(), std::to_string(i)) << "the index, from 0";
+        EXPECT_EQ(labels[2]->getString(), std::to_string(i + 1)) << "the day, from 1";
     }
     const float offered = reward->card(3)->getPositionY();
     const float later = reward->card(5)->getPositionY();

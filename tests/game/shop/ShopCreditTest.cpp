@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "data/StaticFunc.h"
 #include "game/GameScene.h"
 #include "shop/ShopCredit.h"
+#include "tide/services/UserDefault.h"
 
 using ShopCredit::Into;
 
@@ -22,6 +24,22 @@ class ShopCreditTest : public PanelTest {
     }
     int file(const char* name) { return StaticFunc::getInstance()->getFileData(name); }
     void setFile(const char* name, int v) { StaticFunc::getInstance()->setFileData(name, v); }
+    // What the preferences file itself holds for `key` ("" for nothing), unflushed writes aside.
+    std::string onDisk(const std::string& key) {
+        sqlite3* db = nullptr;
+        std::string value;
+        if (sqlite3_open_v2(tide::UserDefault::getInstance()->getDatabasePath().c_str(), &db,
+                            SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &st, nullptr);
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+                value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        return value;
+    }
 };
 
 TEST_F(ShopCreditTest, RobotVipLevelsComeFromTheDrawsSteps) {
@@ -67,13 +85,24 @@ TEST_F(ShopCreditTest, FirstPurchaseBonusNeedsTheStarterPackAndIsUsedOnce) {
     EXPECT_EQ(file("wflei.txt"), 32);
 }
 
+// The bonus is paid with the coins: its flag reaches the disk with them, so a crash after the
+// payment cannot offer it again.
+TEST_F(ShopCreditTest, TheUsedBonusIsOnTheDiskWhenTheCreditReturns) {
+    PlayerPrefs::setInt("yiyuangoumai", 1);
+    PlayerPrefs::flush();
+    ASSERT_EQ(onDisk("yiyuangoumai"), "1");
+    ASSERT_EQ(onDisk("shouchong_4"), "");
+    ASSERT_TRUE(ShopCredit::creditPack(3, Into::Files).bonusUsed);
+    EXPECT_EQ(onDisk("shouchong_4"), "1");
+}
+
 TEST_F(ShopCreditTest, EachPackCreditsItsAmountAndItsRechargeUnits) {
     const struct {
         int item;
         bool diamonds;
         int amount;
         int units;
-    } packs[] = {{0, false, 60000, 1},   {1, false, 200000, 3},  {2, false, 350000, 5},
+    } packs[] = {{0, false, 60000, 1},   {1, false, 200000, 3},   {2, false, 350000, 5},
                  {3, false, 800000, 10}, {4, false, 1800000, 20}, {5, false, 5000000, 50},
                  {6, true, 1000, 1},     {7, true, 3000, 2}};
     for (const auto& p : packs) {

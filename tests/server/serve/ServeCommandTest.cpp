@@ -7,6 +7,7 @@
 
 #include <openssl/ssl.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -251,6 +252,34 @@ TEST_F(ServeCommandTest, ListensWithTheSystemsBacklogAndReopensItsLogOnSighup) {
     EXPECT_EQ(before.find("denglu_flag"), std::string::npos) << before;
     EXPECT_NE(after.find("/denglu_flag.php 200"), std::string::npos) << after;
     EXPECT_EQ(after.find("time.php"), std::string::npos) << after;
+}
+
+TEST_F(ServeCommandTest, AClientThatNeverFinishesItsRequestCannotHoldTheStop) {
+    ChildProcess server(serve({"--listen", "127.0.0.1:0"}), data.file("server.out"));
+    const int port = waitForPort(data.file("port"), server);
+    ASSERT_GT(port, 0) << readFile(data.file("server.out"));
+    // A header byte every half second, each well within the server's read time limit, for at
+    // most a minute.
+    std::atomic<bool> done{false};
+    std::thread slow([&] {
+        int fd = connectLoopback(port);
+        if (fd < 0) return;
+        const std::string start = "GET / HTTP/1.1\r\nX-Slow: ";
+        bool ok = write(fd, start.data(), start.size()) == static_cast<ssize_t>(start.size());
+        for (int i = 0; ok && i < 120 && !done; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            ok = write(fd, "x", 1) == 1;
+        }
+        close(fd);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    server.signal(SIGTERM);
+    const int status = server.wait(30);
+    done = true;
+    slow.join();
+    EXPECT_EQ(status, 0) << readFile(data.file("server.out"));
+    EXPECT_NE(readFile(data.file("server.out")).find("closing the connections still open"),
+              std::string::npos);
 }
 
 TEST_F(ServeCommandTest, PlainHttpAwayFromLoopbackExitsBeforeBinding) {

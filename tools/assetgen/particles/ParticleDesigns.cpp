@@ -224,8 +224,10 @@ std::map<std::string, ParticleDesign> makeDesigns() {
         colours(d.values, 1, 1, 1, 0.7, 1, 1, 1, 0);
         all["bubbles"] = d;
     }
+    // The hall's two smoke plumes: a few soft puffs. Every puff is blended over its whole square
+    // in every frame the hall shows, so thirty puffs of up to 200 points filled twice the screen.
     for (int side = 0; side < 2; ++side) {
-        ParticleDesign d = ambient(30, 7, side == 0 ? 30 : 150, 10, 40, 80, 200, false);
+        ParticleDesign d = ambient(10, 7, side == 0 ? 30 : 150, 10, 40, 60, 140, false);
         d.values["sourcePositionVariancex"] = 20;
         d.values["sourcePositionVariancey"] = 40;
         colours(d.values, 0.8, 0.9, 1, 0.35, 0.8, 0.9, 1, 0);
