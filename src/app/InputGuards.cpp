@@ -13,8 +13,10 @@
 #include "tide/core/EventListenerTouch.h"
 #include "tide/core/Touch.h"
 #include "tide/scene/Node.h"
+#include "tide/ui/FocusRing.h"
 
 using namespace tide;
+using tide::ui::FocusRing;
 
 namespace {
 
@@ -57,6 +59,7 @@ void takeBackKey(Node* owner, std::function<void()> onBack) {
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
                                                                                           owner);
     keyOwners().emplace_back(keys);
+    FocusRing::markScope(owner);
 }
 
 void claimTouchesOn(Node* control) {

@@ -209,6 +209,8 @@ class GameScene : public tide::Layer {
     // The confirmation or notice box whose button leaves the room.
     static constexpr int kLeaveBoxTag = 1000;
     static constexpr int kShopTag = 888;
+    // The pad's aim marker: over the fish and the station, under the pop-ups.
+    static constexpr int kPadSeatZ = 900;
     // The name of the leave box's confirm button.
     static constexpr const char* kConfirmName = "queding";
     // The names of the settings button and of the quit button in its fan.
