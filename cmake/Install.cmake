@@ -15,6 +15,14 @@ set(DEEPSHOT_SCREENSHOT_URL "https://deepshot.example.org/screenshots/room-${PRO
 
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(out ${PROJECT_BINARY_DIR}/packaging)
+# The menu starts the program by name from bin/ (on every PATH, wherever the prefix is given at
+# install time), and by its full path from any other folder (Debian's /usr/games is not on
+# every user's PATH, root's included).
+if(CMAKE_INSTALL_BINDIR STREQUAL "bin")
+  set(DEEPSHOT_EXEC deepshot)
+else()
+  set(DEEPSHOT_EXEC ${CMAKE_INSTALL_FULL_BINDIR}/deepshot)
+endif()
 configure_file(${packaging}/deepshot.desktop.in ${out}/${DEEPSHOT_APP_ID}.desktop @ONLY)
 configure_file(${packaging}/deepshot.metainfo.xml.in ${out}/${DEEPSHOT_APP_ID}.metainfo.xml @ONLY)
 configure_file(${packaging}/deepshot-server.service.in ${out}/deepshot-server.service @ONLY)

@@ -12,7 +12,12 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXE
 set(CPACK_COMPONENTS_ALL game data server)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Debian files a game under "games" only when its program lives in /usr/games.
+if(CMAKE_INSTALL_BINDIR STREQUAL "games")
+  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+else()
+  set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+endif()
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
@@ -20,7 +25,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://deepshot.example.org/")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME deepshot)
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "deepshot-data (= ${PROJECT_VERSION}), fonts-dejavu-core")
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "deepshot-data (= ${PROJECT_VERSION}), fonts-dejavu-core, fonts-wqy-microhei")
 set(CPACK_COMPONENT_GAME_DESCRIPTION "fish-shooting arcade game on a bright reef
 Fish swim across a reef along prepared tracks; turn the cannon at the bottom
 of the screen and fire. Bullets bounce off the edges and open nets where they

@@ -6,6 +6,7 @@ DEEPSHOT_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev
   libcurl4-openssl-dev libsqlite3-dev libzip-dev libpugixml-dev rapidjson-dev libpng-dev
   libcairo2-dev libfontconfig-dev libmp3lame-dev fonts-dejavu-core libcpp-httplib-dev
+  fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
   libsodium-dev libpq-dev libssl-dev
   clang libfuzzer-14-dev

@@ -118,6 +118,9 @@ void GameServer::install(httplib::Server& server) {
         const_cast<httplib::Request&>(req).ranges.clear();
         return httplib::Server::HandlerResponse::Unhandled;
     });
+    server.new_task_queue = [workers = _options.workers] {
+        return new httplib::ThreadPool(workers);
+    };
     server.set_payload_max_length(_options.maxBodyBytes);
     server.set_read_timeout(_options.timeoutSeconds);
     server.set_write_timeout(_options.timeoutSeconds);

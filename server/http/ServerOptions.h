@@ -34,6 +34,10 @@ struct ServerOptions {
     size_t hashSlots = 0;
     size_t hashQueue = 64;
 
+    // Connections served at once: each open connection holds a worker until it ends, so a few
+    // slow or idle clients must not take them all (hashing has its own, smaller limit above).
+    size_t workers = 128;
+
     size_t maxBodyBytes = 8 * 1024;
     // Reading a request and writing a reply.
     int timeoutSeconds = 5;

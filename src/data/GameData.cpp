@@ -1,5 +1,8 @@
 #include "data/GameData.h"
 
+#include "data/Language.h"
+#include "datagen/messages/Languages.h"
+
 namespace {
 GameData* instance = nullptr;
 }
@@ -17,8 +20,14 @@ void GameData::purge() {
     instance = nullptr;
 }
 
+void GameData::reload() {
+    if (instance) instance->init();
+}
+
 bool GameData::init() {
     _path = "gameinfo.plist";
     load(_path);
+    if (Language::current() != content::kReferenceLanguage)
+        overlay(content::translationTablePath(Language::current()));
     return true;
 }

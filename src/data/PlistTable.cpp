@@ -8,6 +8,10 @@
 
 void PlistTable::load(const std::string& path) {
     _texts.clear();
+    overlay(path);
+}
+
+void PlistTable::overlay(const std::string& path) {
     for (const auto& entry : tide::readPlistFile(path)) {
         _texts[entry.first] = entry.second.asString();
     }

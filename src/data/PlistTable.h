@@ -31,6 +31,8 @@ class PlistTable : public tide::Ref {
 
   protected:
     void load(const std::string& path);
+    // Lays the entries of another table over this one's (a missing file changes nothing).
+    void overlay(const std::string& path);
 
   private:
     const std::string* find(const std::string& key) const;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/PopupPanel.h"
+#include "data/GameData.h"
 #include "data/StaticFunc.h"
 #include "fish/Fish.h"
 #include "fish/FishReward.h"
@@ -114,9 +115,8 @@ bool Paytable::init(int mode, int room, int cannonValue) {
     if (panel->getContentSize().width <= 0) panel->setContentSize(Size(880, 460));
     const Size p = panel->getContentSize();
 
-    Label* title =
-        text("Paytable: what each fish pays at multiplier " + std::to_string(cannonValue), 24,
-             Color3B(255, 230, 140));
+    const GameData* texts = GameData::sharedGameData();
+    Label* title = text(texts->format("paytable_title", cannonValue), 24, Color3B(255, 230, 140));
     title->setPosition(p.width / 2, p.height - 28);
     panel->addChild(title, 2);
 
@@ -135,12 +135,14 @@ bool Paytable::init(int mode, int room, int cannonValue) {
             panel->addChild(fish, 2);
         }
         const bool doubleTime = e.highUnits == 0;
-        Label* units = text(doubleTime ? "double time" : "x" + range(e.lowUnits, e.highUnits), 13,
-                            Color3B(200, 230, 255));
+        Label* units = text(doubleTime ? std::string(texts->stringFromKey("paytable_double_time"))
+                                       : "x" + range(e.lowUnits, e.highUnits),
+                            13, Color3B(200, 230, 255));
         units->setPosition(x, y - 14);
         panel->addChild(units, 3);
-        Label* coins =
-            text(doubleTime ? "pays 0" : range(e.lowCoins, e.highCoins), 15, Color3B(255, 215, 0));
+        Label* coins = text(doubleTime ? std::string(texts->stringFromKey("paytable_pays_none"))
+                                       : range(e.lowCoins, e.highCoins),
+                            15, Color3B(255, 215, 0));
         coins->setPosition(x, y - 30);
         panel->addChild(coins, 3);
     }

@@ -19,6 +19,7 @@
 #include "tide/core/Director.h"
 #include "tide/core/EventCustom.h"
 #include "tide/scene/ClippingNode.h"
+#include "tide/scene/Label.h"
 #include "tide/scene/LabelAtlas.h"
 #include "tide/scene/Menu.h"
 #include "tide/scene/MenuItem.h"
@@ -227,13 +228,20 @@ void FreeGold::initZD() {
         }
         pageGifts->addChild(clip);
     }
+    // The caption stands inside the ring, under the clock (at the ring's foot the boxes hid it).
     Sprite* hint = PopupPanel::picture("mf_zd_tishi.png");
-    hint->setPosition(page.width * 0.5f, 135);
-    pageGifts->addChild(hint);
+    hint->setPosition(page.width * 0.5f, page.height * 0.5f - 36);
+    hint->setScale(0.85f);
+    pageGifts->addChild(hint, 15);
     clockLabel = digitLabel(returnTimeLabel(), "img/style_num_3.png", 20, 25);
     clockLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
     clockLabel->setPosition(page.width * 0.5f, page.height * 0.5f + 15);
     pageGifts->addChild(clockLabel, 5);
+    // The boxes follow the game's day, which is counted in UTC+8, not the player's clock.
+    if (Label* zone = Label::createWithSystemFont("server time (UTC+8)", "", 16)) {
+        zone->setPosition(page.width * 0.5f, page.height * 0.5f - 8);
+        pageGifts->addChild(zone, 5);
+    }
     arrow = PopupPanel::picture("mf_zd_jiantou.png");
     pageGifts->addChild(arrow, 20);
 
@@ -264,6 +272,7 @@ void FreeGold::initZD() {
                 box->setEnabled(false);
                 markSlot(s, true);
             } else {
+                markSlot(s, false);  // its time too, under the arrow
                 bobArrow();
             }
         }

@@ -57,18 +57,21 @@ bool VIPPower::init() {
     });
     const Size ps = panel->getContentSize();
 
-    const Size view(790, 300);
+    // The strip reaches 40 points lower than the cards' own 300 (the cards keep their place),
+    // so that the TOTAL plate under each card shows whole.
+    constexpr float kPlateRoom = 40;
+    const Size view(790, 300 + kPlateRoom);
     Node* strip = Node::create();
-    strip->setContentSize(Size(6 * 220, 300));
+    strip->setContentSize(Size(6 * 220, view.height));
     auto* scroll = ui::ScrollView::create(view, strip);
     scroll->setDirection(ui::ScrollView::Direction::HORIZONTAL);
-    scroll->setInnerContainerSize(Size(6 * 220, 300));
+    scroll->setInnerContainerSize(Size(6 * 220, view.height));
     scroll->setAnchorPoint(Vec2(0.5f, 0.5f));
-    scroll->setPosition(ps.width / 2, ps.height * 0.57f);
+    scroll->setPosition(ps.width / 2, ps.height * 0.57f - kPlateRoom / 2);
     panel->addChild(scroll, 5);
     for (int i = 0; i < 6; ++i) {
         Sprite* card = PopupPanel::picture("tequan_vip_bg.png");
-        card->setPosition((i + 0.5f) * 220, 170);
+        card->setPosition((i + 0.5f) * 220, 170 + kPlateRoom);
         strip->addChild(card);
         _cards[i] = card;
         const std::string n = std::to_string(i + 1);

@@ -6,6 +6,7 @@
 #include "app/DigitLabel.h"
 #include "app/InputGuards.h"
 #include "app/PopupPanel.h"
+#include "data/GameData.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
 #include "hall/HallBase.h"
@@ -52,13 +53,14 @@ void addRowName(Node* background, const std::string& picture, float height, cons
 }
 
 void addLabels(Node* background, const float duelY[4]) {
-    addHeading(background, "BOSS TROPHIES", 18, Vec2(140, 412));
-    addHeading(background, "MATCH PODIUMS", 18, Vec2(369, 412));
-    addHeading(background, "DUELS", 18, Vec2(585, 412));
+    const GameData* texts = GameData::sharedGameData();
+    addHeading(background, texts->stringFromKey("zhanji_boss"), 18, Vec2(140, 412));
+    addHeading(background, texts->stringFromKey("zhanji_podium"), 18, Vec2(369, 412));
+    addHeading(background, texts->stringFromKey("zhanji_duel"), 18, Vec2(585, 412));
     for (int p = 1; p <= 3; ++p)
         addRowName(background, numberedName("bs_no%d.png", p), 20, Vec2(279 + 45 * p, 382));
-    addHeading(background, "WON", 15, Vec2(586, 382));
-    addHeading(background, "LOST", 15, Vec2(651, 382));
+    addHeading(background, texts->stringFromKey("zhanji_won"), 15, Vec2(586, 382));
+    addHeading(background, texts->stringFromKey("zhanji_lost"), 15, Vec2(651, 382));
     for (int i = 0; i < 12; ++i)
         addRowName(background, numberedName("hall_title_%d.png", i + 1), 27,
                    Vec2(122, 382 - 31.5f * i));

@@ -8,6 +8,7 @@ namespace deepshot::test {
 server::ServerOptions InProcessGameServer::cheap() {
     server::ServerOptions options;
     options.hashLimits = server::PasswordHasher::minimum();
+    options.workers = 16;
     return options;
 }
 

@@ -18,8 +18,9 @@ bool haveProgram(const std::string& name) {
     return shell("command -v '" + name + "' >/dev/null 2>&1") == 0;
 }
 
-int runFromMenuEntry(const std::string& desktopFile, const std::string& binDir,
-                     const std::string& dataDir, const std::string& stateDir, std::string* output) {
+int runFromMenuEntry(const std::string& desktopFile, const std::string& root,
+                     const std::string& binDir, const std::string& dataDir,
+                     const std::string& stateDir, std::string* output) {
     std::istringstream lines(readFile(desktopFile));
     std::string exec;
     for (std::string line; std::getline(lines, line);)
@@ -28,6 +29,7 @@ int runFromMenuEntry(const std::string& desktopFile, const std::string& binDir,
         *output = desktopFile + " has no Exec line";
         return -1;
     }
+    if (exec[0] == '/') exec = root + exec;
     const std::string command = "PATH='" + binDir + "':\"$PATH\" XDG_STATE_HOME='" + stateDir +
                                 "' exec " + exec + " --headless --frames 120 --data-dir '" +
                                 dataDir + "'";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -11,6 +12,7 @@
 #include "tide/base/Ref.h"
 
 typedef struct _TTF_Font TTF_Font;
+typedef struct _FcConfig FcConfig;
 
 namespace tide {
 
@@ -24,6 +26,9 @@ class Texture2D;
 // falls back to the default font, bold when the name says "bold". The default is DejaVu Sans as
 // fontconfig finds it (or the nearest family it knows), else fonts/DejaVuSans.ttf from the asset
 // pack; the log says once which, and a run with neither says so on standard error too.
+// A character the font lacks (a name typed in Chinese, Greek or Arabic) is drawn in a font that
+// fontconfig finds for it, on the same baseline; only a character no installed font has shows as
+// the font's missing-glyph box.
 class FontRenderer {
   public:
     static FontRenderer& getInstance();
@@ -56,11 +61,23 @@ class FontRenderer {
     FontRenderer();
     ~FontRenderer();
     TTF_Font* openFont(const std::string& fontName, float fontSize);
+    TTF_Font* openFontFile(const std::string& path, int index, int size);
+    // Pieces of the text, each with the font that draws it (the named font where it can).
+    struct Run {
+        std::string text;
+        TTF_Font* font;
+    };
+    std::vector<Run> splitByFont(const std::string& text, TTF_Font* font, int size);
+    TTF_Font* fallbackFont(uint32_t character, int size);
 
     bool _ready = false;
     bool _defaultsFound = false;
     std::string _defaultRegular, _defaultBold;
     std::map<std::pair<std::string, int>, TTF_Font*> _fonts;
+    // Fallback font files in the order fontconfig first named them ("" index: none found).
+    std::vector<std::pair<std::string, int>> _fallbackFiles;
+    std::map<uint32_t, int> _fallbackOf;  // character -> entry of _fallbackFiles, -1 for none
+    FcConfig* _fallbackConfig = nullptr;  // loaded on the first character the fonts lack
     std::map<std::tuple<std::string, int, std::string>, RefPtr<Texture2D>> _lines;
     std::set<std::string> _reportedMissing;
 };

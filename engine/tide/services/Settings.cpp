@@ -71,6 +71,9 @@ const std::vector<KnownKey>& knownKeys() {
         {Settings::kWindowY, KnownKey::Number, INT_MIN, INT_MAX},
         {Settings::kPauseOnFocusLoss, KnownKey::Switch},
         {Settings::kBalanceJournal, KnownKey::Text},
+        {Settings::kClock, KnownKey::Number, 0, INT_MAX},
+        // The game's shipped languages (its content tests hold this list to them).
+        {Settings::kLanguage, KnownKey::Choice, 0, 0, {"", "en", "zh-Hans", "de"}},
     };
     return keys;
 }
@@ -127,6 +130,12 @@ size_t editDistance(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+std::map<std::string, std::string> Settings::values() const {
+    std::map<std::string, std::string> all = _fileValues;
+    for (const auto& [key, value] : _overrides) all[key] = value;
+    return all;
+}
 
 Settings* Settings::getInstance() {
     static Settings instance;
@@ -276,7 +285,9 @@ Settings::Problems Settings::check() const {
     Problems problems;
     const auto examine = [&](const std::map<std::string, std::string>& values,
                              const std::string& where) {
-        for (const auto& [key, value] : values) {
+        for (const auto& entry : values) {
+            const std::string& key = entry.first;
+            const std::string& value = entry.second;
             const auto known = std::find_if(knownKeys().begin(), knownKeys().end(),
                                             [&](const KnownKey& k) { return key == k.name; });
             if (known == knownKeys().end()) {

@@ -68,10 +68,12 @@ TEST(PackageTest, ThePackagesUnpackIntoAnEmptyRootAndTheGameStartsFromItsMenuEnt
         ASSERT_EQ(deepshot::test::shell("dpkg-deb -x '" + deb + "' '" + root + "'"), 0) << deb;
         controls += run("dpkg-deb -f '" + deb + "' Package Architecture Depends");
     }
-    // The game needs its pack and its font; the pack is the same on every architecture.
+    // The game needs its pack and its fonts (the Chinese texts need a CJK one); the pack is the
+    // same on every architecture.
     EXPECT_NE(controls.find("Package: deepshot\n"), std::string::npos) << controls;
     EXPECT_NE(controls.find("deepshot-data (= "), std::string::npos) << controls;
     EXPECT_NE(controls.find("fonts-dejavu-core"), std::string::npos) << controls;
+    EXPECT_NE(controls.find("fonts-wqy-microhei"), std::string::npos) << controls;
     EXPECT_NE(controls.find("Package: deepshot-data\nArchitecture: all"), std::string::npos)
         << controls;
     EXPECT_NE(controls.find("Package: deepshot-server\n"), std::string::npos) << controls;
@@ -90,9 +92,10 @@ TEST(PackageTest, ThePackagesUnpackIntoAnEmptyRootAndTheGameStartsFromItsMenuEnt
     ASSERT_FALSE(desktop.empty());
     ASSERT_FALSE(program.empty());
     std::string output;
-    EXPECT_EQ(deepshot::test::runFromMenuEntry(desktop, fs::path(program).parent_path().string(),
-                                               dir.file("data"), dir.file("state"), &output),
-              0)
+    EXPECT_EQ(
+        deepshot::test::runFromMenuEntry(desktop, root, fs::path(program).parent_path().string(),
+                                         dir.file("data"), dir.file("state"), &output),
+        0)
         << output;
     EXPECT_TRUE(fs::is_regular_file(dir.file("data/mimi.zip"))) << "the pack was found";
 

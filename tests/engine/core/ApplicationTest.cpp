@@ -91,9 +91,13 @@ TEST(ApplicationTest, HostCallsGoThroughTheBridgeWhenThereIsOne) {
 
 TEST(ApplicationTest, TheOpenedProgramInheritsNoDescriptorOfTheGame) {
     TempDataDir dir;
-    // A descriptor without close-on-exec, as a socket of the HTTP worker is.
-    const int leaked = ::open("/dev/null", O_RDONLY);
-    ASSERT_GE(leaked, 3);
+    // A descriptor without close-on-exec, as a socket of the HTTP worker is. Numbered far from
+    // the lowest free one: the directory ls reads takes that one in the program.
+    const int opened = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(opened, 0);
+    const int leaked = ::fcntl(opened, F_DUPFD, 100);
+    ::close(opened);
+    ASSERT_GE(leaked, 100);
     const std::string out = dir.file("fds");
     ASSERT_TRUE(Application::startDetached(
         {"/bin/sh", "-c", "exec >\"$0.part\"; ls /proc/self/fd; mv \"$0.part\" \"$0\"", out}));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/ChildProcess.h"
@@ -68,7 +69,7 @@ TEST(InstallTest, ThePlainLayoutInstallsEverythingAndStartsFromTheMenuEntry) {
 
     const std::string data = dir.file("data"), state = dir.file("state");
     std::string output;
-    EXPECT_EQ(runFromMenuEntry(prefix + "/share/applications/" + kAppId + ".desktop",
+    EXPECT_EQ(runFromMenuEntry(prefix + "/share/applications/" + kAppId + ".desktop", "",
                                prefix + "/bin", data, state, &output),
               0)
         << output;
@@ -83,13 +84,19 @@ TEST(InstallTest, DebiansGamesLayoutFindsThePackInShareGames) {
     fs::create_directories(usr + "/share/applications");
     fs::copy_file(DEEPSHOT_GAMES_LAYOUT_BINARY, usr + "/games/deepshot");
     fs::create_directory_symlink(DEEPSHOT_ASSETS_DIR, usr + "/share/games/deepshot/assets");
-    fs::copy_file(std::string(DEEPSHOT_BINARY_DIR) + "/packaging/" + kAppId + ".desktop",
-                  usr + "/share/applications/" + kAppId + ".desktop");
+    // The games layout's menu entry names the program by its full path (/usr/games is not on
+    // every PATH).
+    std::string entry =
+        readFile(std::string(DEEPSHOT_BINARY_DIR) + "/packaging/" + kAppId + ".desktop");
+    const size_t exec = entry.find("Exec=deepshot\n");
+    ASSERT_NE(exec, std::string::npos) << entry;
+    entry.replace(exec, 14, "Exec=/usr/games/deepshot\n");
+    std::ofstream(usr + "/share/applications/" + kAppId + ".desktop") << entry;
 
     const std::string data = dir.file("data"), state = dir.file("state");
     std::string output;
-    EXPECT_EQ(runFromMenuEntry(usr + "/share/applications/" + kAppId + ".desktop", usr + "/games",
-                               data, state, &output),
+    EXPECT_EQ(runFromMenuEntry(usr + "/share/applications/" + kAppId + ".desktop", dir.file("root"),
+                               "/nonexistent", data, state, &output),
               0)
         << output;
     expectAStartWithItsPack(state, data);

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <httplib.h>
 #include <openssl/ssl.h>
 
 #include <atomic>
@@ -280,6 +281,41 @@ TEST_F(ServeCommandTest, AClientThatNeverFinishesItsRequestCannotHoldTheStop) {
     EXPECT_EQ(status, 0) << readFile(data.file("server.out"));
     EXPECT_NE(readFile(data.file("server.out")).find("closing the connections still open"),
               std::string::npos);
+}
+
+TEST_F(ServeCommandTest, TwentySlowClientsLeaveTheServerAnsweringOthers) {
+    ChildProcess server(serve({"--listen", "127.0.0.1:0"}), data.file("server.out"));
+    const int port = waitForPort(data.file("port"), server);
+    ASSERT_GT(port, 0) << readFile(data.file("server.out"));
+    // Each sends a header byte every half second (within the read time limit) for at most 30 s.
+    std::atomic<bool> done{false};
+    std::atomic<int> connected{0};
+    std::vector<std::thread> slow;
+    for (int c = 0; c < 20; ++c) {
+        slow.emplace_back([&] {
+            int fd = connectLoopback(port);
+            if (fd < 0) return;
+            ++connected;
+            const std::string start = "GET / HTTP/1.1\r\nX-Slow: ";
+            bool ok = write(fd, start.data(), start.size()) == static_cast<ssize_t>(start.size());
+            for (int i = 0; ok && i < 60 && !done; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                ok = write(fd, "x", 1) == 1;
+            }
+            close(fd);
+        });
+    }
+    while (connected < 20) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    httplib::Client probe("127.0.0.1", port);
+    probe.set_read_timeout(10, 0);
+    auto reply = probe.Get("/yuenan/melq/gugeeng/v1.0.0/time.php");
+    done = true;
+    for (auto& t : slow) t.join();
+    ASSERT_TRUE(reply) << "no answer while the slow clients held their connections";
+    EXPECT_EQ(reply->status, 200);
+    server.signal(SIGTERM);
+    EXPECT_EQ(server.wait(30), 0);
 }
 
 TEST_F(ServeCommandTest, PlainHttpAwayFromLoopbackExitsBeforeBinding) {

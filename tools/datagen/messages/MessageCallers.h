@@ -40,12 +40,18 @@ inline constexpr MessageCaller kMessageCallers[] = {
     {"goumai_chenggong1", "d",  "shop diamond pack: diamonds"},
     {"goumai_chenggong2", "dd", "VIP pack (shop, redeem code 8): coins, diamonds"},
     {"goumai_yiyuan",     "d",  "starter pack (shop, redeem code 9): coins"},
+    {"store_item_coins",  "d",  "test store box, a coin pack: coins"},
+    {"store_item_diamonds", "d", "test store box, a diamond pack: diamonds"},
+    {"store_item_vip",    "dd", "test store box, the VIP pack: coins, diamonds"},
+    {"store_item_starter", "d", "test store box, the starter pack: coins"},
     {"duihuan_success",   "d",  "redeem code: coins"},
     {"duihuan_success1",  "d",  "redeem code: diamonds"},
     // Profile and bag
     {"init_feifa",        "s",  "profile name refused: the banned word found in it"},
     {"bag_leibie_2",      "d",  "bag VIP line: the VIP level"},
     {"bag_zhanji",        "dd", "bag battle summary and lobby record line: bosses, podium places"},
+    // Play scene
+    {"paytable_title",    "d",  "paytable title: the cannon's multiplier"},
     // Match results
     {"duihuanchenggong",  "d",  "consolation wheel: coins returned"},
 };

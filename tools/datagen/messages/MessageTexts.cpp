@@ -10,13 +10,8 @@ namespace content {
 
 namespace {
 
-struct Text {
-    const char* key;
-    const char* text;
-};
-
 // clang-format off
-constexpr Text kTexts[] = {
+constexpr MessageText kTexts[] = {
     // First start: the name a new player has until the profile is created.
     {"user_name", "Guest"},
 
@@ -96,6 +91,14 @@ constexpr Text kTexts[] = {
     {"store_none",        "There is no store on#this computer. Nothing#was bought."},
     {"pay_web_open",      "The payment page is open#in your browser."},
     {"pay_web_error",     "This payment way is not#available right now."},
+    // The test store's box: its title, the item and its goods, and the reassurance.
+    {"store_test_title",   "TEST PURCHASE"},
+    {"store_test_free",    "Nothing is charged."},
+    {"store_item_coins",   "%d coins"},
+    {"store_item_diamonds", "%d diamonds"},
+    {"store_item_vip",     "the VIP pack: %d coins, %d diamonds and VIP"},
+    {"store_item_starter", "the starter pack: %d coins and every cannon"},
+    {"store_item_none",    "nothing (no such item)"},
 
     // Free gold panel: rating, timed gift boxes, sharing.
     {"mf_tishi_0", "Rating is not#available yet."},
@@ -109,13 +112,24 @@ constexpr Text kTexts[] = {
     {"bag_leibie_1", "VIP: none"},
     {"bag_leibie_2", "VIP %d"},
     {"bag_zhanji",   "Boss %d  Top 3: %d"},
+    // Battle record panel: column headings.
+    {"zhanji_boss",   "BOSS TROPHIES"},
+    {"zhanji_podium", "MATCH PODIUMS"},
+    {"zhanji_duel",   "DUELS"},
+    {"zhanji_won",    "WON"},
+    {"zhanji_lost",   "LOST"},
+
+    // Paytable of the play scene: the title, and the cell of the double-time fish.
+    {"paytable_title",       "Paytable: what each fish pays at multiplier %d"},
+    {"paytable_double_time", "double time"},
+    {"paytable_pays_none",   "pays 0"},
 };
 // clang-format on
 
 }  // namespace
 
 void addMessageTexts(MessageTable& table) {
-    for (const Text& entry : kTexts) table.set(entry.key, entry.text);
+    for (const MessageText& entry : kTexts) table.set(entry.key, entry.text);
 }
 
 }  // namespace content

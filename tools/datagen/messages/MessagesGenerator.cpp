@@ -1,5 +1,7 @@
-// Writes the message table "gameinfo.plist" at the root of the asset pack and the four scene
-// tables "scenefish/scenefish1info.plist" .. "scenefish4info.plist" beside the room fish sheets.
+// Writes the message table "gameinfo.plist" at the root of the asset pack, one translation of its
+// texts per shipped language ("lang/<code>.plist"), and the four scene tables
+// "scenefish/scenefish1info.plist" .. "scenefish4info.plist" beside the room fish sheets.
+// English texts that a translation lacks are listed (they show in English).
 // Refuses to write a table that breaks what the game counts on (see checkTable).
 
 #include <sys/stat.h>
@@ -9,9 +11,11 @@
 #include <string>
 
 #include "common/GeneratorRegistry.h"
+#include "messages/Languages.h"
 #include "messages/MessageCallers.h"
 #include "messages/MessageTables.h"
 #include "messages/PlayerNames.h"
+#include "messages/Translations.h"
 #include "tide/base/Value.h"
 #include "tide/resources/Plist.h"
 
@@ -76,10 +80,33 @@ bool writeTable(const MessageTable& table, const std::string& path) {
     return false;
 }
 
+// A translation keeps the English table's placeholders and keys; a text it lacks is only listed,
+// so that a new English text does not stop the build before it is translated.
+bool writeTranslations(const GeneratorContext& ctx) {
+    if (!makeDirectory(ctx.outDir + "lang")) return false;
+    for (const ShippedLanguage& language : kLanguages) {
+        if (std::string(language.code) == kReferenceLanguage) continue;
+        const std::string path = translationTablePath(language.code);
+        const MessageTable table = buildTranslation(language.code);
+        bool ok = checkTable(path.c_str(), table);
+        for (const std::string& key : strayTranslations(language.code)) {
+            std::fprintf(stderr, "messages: %s: \"%s\" is no English text\n", path.c_str(),
+                         key.c_str());
+            ok = false;
+        }
+        for (const std::string& key : missingTranslations(language.code))
+            std::fprintf(stderr, "messages: %s lacks \"%s\" (shown in English)\n", path.c_str(),
+                         key.c_str());
+        if (!ok || !writeTable(table, ctx.outDir + path)) return false;
+    }
+    return true;
+}
+
 bool generateMessageTables(const GeneratorContext& ctx) {
     const MessageTable gameInfo = buildGameInfo();
     if (!checkGameInfo(gameInfo) || !writeTable(gameInfo, ctx.outDir + "gameinfo.plist"))
         return false;
+    if (!writeTranslations(ctx)) return false;
     if (!makeDirectory(ctx.outDir + "scenefish")) return false;
     for (int scene = 1; scene <= kSceneTableCount; ++scene) {
         const MessageTable sceneTable = buildSceneTable(scene);
