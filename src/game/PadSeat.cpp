@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/GameEvents.h"
 #include "app/InputGuards.h"
 #include "data/GameData.h"
 #include "fish/FishLayer.h"
@@ -10,12 +11,14 @@
 #include "game/GameKeys.h"
 #include "game/GameScene.h"
 #include "hall/HallBase.h"
+#include "tide/backend/sdl/SdlPads.h"
 #include "tide/base/Ref.h"
 #include "tide/core/Director.h"
 #include "tide/core/EventDispatcher.h"
 #include "tide/core/EventListenerController.h"
 #include "tide/scene/Label.h"
 #include "tide/scene/Sprite.h"
+#include "tide/services/Settings.h"
 
 using namespace tide;
 using Button = EventController::Button;
@@ -62,6 +65,16 @@ float dpad(Button less, Button more) {
 
 }  // namespace
 
+std::function<void(int, float, float, int)> PadSeat::rumbleSink = [](int p, float low, float high,
+                                                                      int ms) {
+    SdlPads::getInstance().rumble(p, low, high, ms);
+};
+
+void PadSeat::rumble(const Shake& shake) {
+    if (!pad().connected || !Settings::getInstance()->getBool(Settings::kRumble, true)) return;
+    if (rumbleSink) rumbleSink(kPad, shake.low, shake.high, shake.ms);
+}
+
 PadSeat* PadSeat::create(GameScene* scene) {
     return createAutoreleased<PadSeat>(scene);
 }
@@ -106,6 +119,8 @@ bool PadSeat::init(GameScene* scene) {
         if (p == kPad) onButton(b);
     };
     director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    _events.add(GameEvents::SHAKESELF, [](EventCustom*) { rumble(kBigCatchShake); });
+    _events.add(GameEvents::BOSSMUSIC, [](EventCustom*) { rumble(kBossShake); });
     scheduleUpdate();
     return true;
 }

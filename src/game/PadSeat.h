@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+#include "app/OwnedListeners.h"
 #include "tide/core/EventController.h"
 #include "tide/scene/Node.h"
 
@@ -18,7 +21,8 @@ class Sprite;
 // screen (the dispatcher speaks it). Every button presses the station's own button, so it costs,
 // refuses and sounds as a touch on it does; a pop-up over the room keeps the pad from the room.
 // When the pad leaves, the fire stops and "Controller disconnected" stands over the sea until a
-// pad is back. Without a pad nothing of it shows.
+// pad is back. The pad shakes on a big catch and when a boss comes, unless the setting "rumble" is
+// off. Without a pad nothing of it shows.
 class PadSeat : public tide::Node {
   public:
     static PadSeat* create(GameScene* scene);
@@ -35,6 +39,15 @@ class PadSeat : public tide::Node {
     static constexpr float kTriggerDown = 0.5f;
     static constexpr float kTriggerUp = 0.3f;
 
+    // Where the shakes go: pad, low and high strength (0..1), milliseconds. By default the pad.
+    static std::function<void(int pad, float low, float high, int ms)> rumbleSink;
+    struct Shake {
+        float low, high;
+        int ms;
+    };
+    static constexpr Shake kBigCatchShake{0.5f, 1.0f, 350};
+    static constexpr Shake kBossShake{0.8f, 0.3f, 700};
+
     tide::Vec2 getMarker() const { return _marker; }
     bool isFiring() const { return _firing; }
     bool isShowingDisconnected() const;
@@ -47,6 +60,7 @@ class PadSeat : public tide::Node {
     void disconnected();
     void setFiring(bool fire);
     bool roomHearsThePad() const;
+    static void rumble(const Shake& shake);
 
     GameScene* _scene = nullptr;
     tide::Sprite* _markerSprite = nullptr;
@@ -55,4 +69,5 @@ class PadSeat : public tide::Node {
     bool _firing = false;
     bool _aButton = false;
     bool _trigger = false;
+    OwnedListeners _events;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "PlaySceneFixture.h"
+#include "app/GameEvents.h"
 #include "data/PlayerPrefs.h"
 #include "game/PlayStats.h"
 #include "game/PadSeat.h"
@@ -10,6 +11,7 @@
 #include "tide/resources/FileUtils.h"
 #include "tide/resources/SpriteFrameCache.h"
 #include "tide/scene/MenuItem.h"
+#include "tide/services/Settings.h"
 #include "weapons/ShotKinds.h"
 
 using tide::Vec2;
@@ -232,6 +234,30 @@ TEST_F(PadSeatTest, APopUpOverTheRoomKeepsThePadFromIt) {
     EXPECT_EQ(CannonLayer::_type, before);
     EXPECT_FALSE(seat->isFiring());
     EXPECT_EQ(coins(), 1000) << "nothing was fired";
+}
+
+TEST_F(PadSeatTest, ThePadShakesOnABigCatchAndABossUnlessRumbleIsOff) {
+    std::vector<std::string> shakes;
+    const auto toThePad = PadSeat::rumbleSink;
+    PadSeat::rumbleSink = [&shakes](int p, float low, float high, int ms) {
+        char text[64];
+        std::snprintf(text, sizeof text, "pad%d %.1f %.1f %d", p, low, high, ms);
+        shakes.emplace_back(text);
+    };
+    GameEvents::dispatch(GameEvents::SHAKESELF);
+    GameEvents::dispatch(GameEvents::BOSSMUSIC);
+    EXPECT_EQ(shakes, (std::vector<std::string>{"pad0 0.5 1.0 350", "pad0 0.8 0.3 700"}));
+    shakes.clear();
+
+    tide::Settings::getInstance()->set(tide::Settings::kRumble, "off");
+    GameEvents::dispatch(GameEvents::SHAKESELF);
+    tide::Settings::getInstance()->set(tide::Settings::kRumble, "on");
+    pad.detach();
+    driver.step();
+    GameEvents::dispatch(GameEvents::BOSSMUSIC);
+    EXPECT_TRUE(shakes.empty()) << "off, then no pad";
+    tide::Settings::getInstance()->reset();
+    PadSeat::rumbleSink = toThePad;
 }
 
 TEST_F(PadSeatTest, APadThatLeavesStopsTheFireAndItsReturnResumesTheSeat) {
