@@ -11,6 +11,7 @@
 
 #include "app/RecordedData.h"
 #include "support/ChildProcess.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TempDataDir.h"
 
 using deepshot::test::ChildProcess;
@@ -240,4 +241,25 @@ TEST(RecordedDataTest, TheStoredPasswordIsReplacedByTheMarker) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(RecordedData::withoutPassword(c.credentials), c.kept) << c.name;
+}
+
+TEST_F(RecordAndReplay, ServerRepliesAreFedBackToTheRequestsTheyAnswered) {
+    // The game-data server answers; the web shop has no address, so its request fails before it
+    // is sent and is delivered ahead of replies asked for earlier.
+    deepshot::test::LoopbackHttpServer server;
+    int served = 0;
+    server.server().Get(".*", [&served](const httplib::Request&, httplib::Response& res) {
+        ++served;
+        res.set_content("1", "text/plain");
+    });
+    const GameRun recorded =
+        runGame(root.path(), {"--autoplay", "--seconds=15", "--seed=6", "--record=" + recording(),
+                              "--set=game_data_server=" + server.baseUrl()});
+    ASSERT_EQ(recorded.status, 0) << recorded.output;
+    const int servedWhileRecording = served;
+    ASSERT_GT(servedWhileRecording, 0);
+    const GameRun replayed = replay(recording());
+    EXPECT_EQ(replayed.status, 0) << replayed.output;
+    EXPECT_EQ(replayed.stats, recorded.stats);
+    EXPECT_EQ(served, servedWhileRecording) << "a replay asks no server";
 }
