@@ -56,6 +56,8 @@ constexpr MessageText kTexts[] = {
     // Match: the lobby's join banner and empty seat, first-match bonus, consolation wheel.
     {"match_jiaru",        "joined the match"},
     {"match_dengdai",      "Waiting..."},
+    // The match lobby's count of who has joined ("605/926 players").
+    {"match_players",      "players"},
     {"frist_match_reward", "First match bonus:#2000 coins!"},
     {"zuanpanwf",          "Spin the lucky wheel#to win coins back!"},
     {"duihuanchenggong",   "The wheel returns#%d coins to you!"},

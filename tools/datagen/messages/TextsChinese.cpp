@@ -46,6 +46,7 @@ constexpr MessageText kTexts[] = {
 
     {"match_jiaru",        "加入了比赛"},
     {"match_dengdai",      "等待中..."},
+    {"match_players",      "名玩家"},
     {"frist_match_reward", "首场比赛奖励：#2000金币！"},
     {"zuanpanwf",          "转动幸运转盘，#赢回金币！"},
     {"duihuanchenggong",   "转盘返还你#%d金币！"},

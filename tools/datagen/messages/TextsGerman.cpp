@@ -45,6 +45,7 @@ constexpr MessageText kTexts[] = {
 
     {"match_jiaru",        "ist dabei"},
     {"match_dengdai",      "Warte..."},
+    {"match_players",      "Spieler"},
     {"frist_match_reward", "Bonus fürs erste Match:#2000 Münzen!"},
     {"zuanpanwf",          "Dreh das Glücksrad und#hol Münzen zurück!"},
     {"duihuanchenggong",   "Das Rad gibt dir#%d Münzen zurück!"},
