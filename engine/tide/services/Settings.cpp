@@ -70,6 +70,7 @@ const std::vector<KnownKey>& knownKeys() {
         {Settings::kWindowX, KnownKey::Number, INT_MIN, INT_MAX},
         {Settings::kWindowY, KnownKey::Number, INT_MIN, INT_MAX},
         {Settings::kPauseOnFocusLoss, KnownKey::Switch},
+        {Settings::kRumble, KnownKey::Switch},
         {Settings::kBalanceJournal, KnownKey::Text},
         {Settings::kClock, KnownKey::Number, 0, INT_MAX},
         {Settings::kRecordLastRun, KnownKey::Switch},

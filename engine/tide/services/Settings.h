@@ -32,6 +32,8 @@ class Settings {
     static constexpr const char* kWindowY = "window_y";
     // Whether a window without the keyboard focus pauses the game (default on).
     static constexpr const char* kPauseOnFocusLoss = "pause_on_focus_loss";
+    // A pad shakes on a big catch and when a boss comes (on by default).
+    static constexpr const char* kRumble = "rumble";
     // What draws the window: "gpu", "software", or (anything else) software only where the
     // machine shows no graphics card.
     static constexpr const char* kWindowDrawing = "window_drawing";
