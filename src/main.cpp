@@ -34,6 +34,9 @@
 namespace {
 
 // The log of the last few runs: $XDG_STATE_HOME/deepshot/deepshot.log (~/.local/state/...).
+// The last run's recording (the setting record_last_run), beside the log.
+constexpr const char* kLastRunFile = "last-run.rec";
+
 std::string logFilePath() {
     const char* state = std::getenv("XDG_STATE_HOME");
     if (state && *state == '/') return std::string(state) + "/deepshot/deepshot.log";
@@ -207,10 +210,16 @@ int main(int argc, char** argv) {
         return refuse(options, 1, lockError);
     // Only once the directory is ours: another copy's writes in flight are not stale.
     files->removeStaleTemporaries(files->getWritablePath());
+    // For bug reports the last run may be kept beside the log, replaced by each run.
+    if (options.recordPath.empty() && options.replayPath.empty() && !logPath.empty() &&
+        settings->getBool(tide::Settings::kRecordLastRun, false))
+        options.recordPath = std::filesystem::path(logPath).replace_filename(kLastRunFile).string();
     if (!options.recordPath.empty()) {
         const Recording start = recordingStart(&options, files->getWritablePath());
         if (!RunRecorder::record(options.recordPath, start))
             return refuse(options, 1, "the recording " + options.recordPath + " cannot be written");
+        // Named at once, so that the log of a run that crashes names it too.
+        tide::log("deepshot: this run is recorded in %s", options.recordPath.c_str());
     }
     if (!options.replayPath.empty()) RunRecorder::replay(replayed);
 
