@@ -67,7 +67,12 @@ int main(int argc, char** argv) {
     if (!error.empty()) return usageError(error);
     if (parsed.words().empty()) return usageError("no command given");
     const std::string& command = parsed.words()[0];
-    if (command == "serve") return runServeCommand(args);
+    if (command == "serve") {
+        // serve has said what was wrong with its line; the usage follows, as for every mistake.
+        const int status = runServeCommand(args);
+        if (status == 2) std::cerr << "\n" << kUsage;
+        return status;
+    }
     if (!isAdminCommand(command)) return usageError("unknown command \"" + command + "\"");
 
     // The admin commands take --db anywhere; it is not theirs to see.

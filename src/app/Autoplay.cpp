@@ -371,5 +371,7 @@ std::string Autoplay::statsLine() {
     stats += " duels_won=" + std::to_string(p.duelsWon);
     stats += " duel_stakes=" + std::to_string(p.duelStakes);
     stats += " duel_coins=" + std::to_string(p.duelCoins);
+    stats += " skill_nets=" + std::to_string(p.skillNets);
+    stats += " skill_fish=" + std::to_string(p.skillFish);
     return stats;
 }

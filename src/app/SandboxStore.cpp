@@ -4,6 +4,7 @@
 #include "app/HostCallbacks.h"
 #include "app/InputGuards.h"
 #include "app/PopupPanel.h"
+#include "data/GameData.h"
 #include "shop/ShopCredit.h"
 #include "tide/base/Log.h"
 #include "tide/base/MainThreadQueue.h"
@@ -53,7 +54,10 @@ bool SandboxStore::init(int item) {
     // The buttons must stay apart even where the pack lacks the frame.
     if (panel->getContentSize().width < 1) panel->setContentSize(Size(600, 400));
     const Size ps = panel->getContentSize();
-    const std::string lines[] = {"TEST PURCHASE", ShopCredit::describe(item), "Nothing is charged."};
+    const GameData* texts = GameData::sharedGameData();
+    const std::string lines[] = {texts->stringFromKey("store_test_title"),
+                                 ShopCredit::describe(item),
+                                 texts->stringFromKey("store_test_free")};
     const float sizes[] = {34, 24, 20};
     for (int i = 0; i < 3; ++i) {
         if (Label* label = text(lines[i], sizes[i], ps.width - 80)) {
@@ -71,9 +75,9 @@ bool SandboxStore::init(int item) {
     for (const auto& b : buttons) {
         const bool complete = b.complete;
         const std::string picture = b.picture;
-        MenuItemSprite* button = PopupPanel::button(
-            picture, picture.substr(0, picture.size() - 4) + "_d.png",
-            [this, complete] { answer(complete); });
+        MenuItemSprite* button =
+            PopupPanel::button(picture, picture.substr(0, picture.size() - 4) + "_d.png",
+                               [this, complete] { answer(complete); });
         button->setName(b.name);
         PopupPanel::addButton(panel, button, Vec2(ps.width * b.x, ps.height * 0.2f), 20);
     }

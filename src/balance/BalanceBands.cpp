@@ -1,6 +1,7 @@
 // The report's bands: every return a player meets, from the per-hit table, the rooms and play.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "balance/BalanceReport.h"
@@ -203,18 +204,29 @@ std::vector<Band> BalanceReport::bands() const {
             b.low = HitLab::skillShotReturn(roomHitReturn(room), 1);
             b.high = HitLab::skillShotReturn(roomHitReturn(room), most);
             b.exact = kNone;
-            char note[160];
+            char note[240];
             std::snprintf(note, sizeof note,
                           "one multiplier more than the fish tried: 1 fish to %d (the most a net "
-                          "or beam tries)%s",
-                          most, playSkills ? "; simulated: the lab's shooter with --skills" : "");
+                          "or beam tries)",
+                          most);
             b.note = note;
             for (const PlayLab::RoomReturn& r : play) {
-                if (!(r.room == room) || !playSkills) continue;
+                if (!(r.room == room) || !playSkills || r.skillNets == 0) continue;
+                // The shooter's own mix: its nets tried so many fish and were charged one more
+                // multiplier each.
+                b.exact = roomHitReturn(room) * static_cast<double>(r.skillFish) /
+                          static_cast<double>(r.skillFish + r.skillNets);
                 b.simulated = r.value;
                 b.halfWidth = r.halfWidth;
                 b.sample = r.shots;
                 b.sampleUnit = "shots";
+                std::snprintf(note, sizeof note,
+                              "one multiplier more than the fish tried: 1 fish to %d; exact: the "
+                              "lab's shooter's %lld nets and beams, %.2f fish each; simulated: "
+                              "its whole play with --skills",
+                              most, r.skillNets,
+                              static_cast<double>(r.skillFish) / static_cast<double>(r.skillNets));
+                b.note = note;
             }
             out.push_back(b);
         }

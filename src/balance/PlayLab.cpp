@@ -403,6 +403,8 @@ JobResult playSingleRoom(const JobPlan& plan, HeadlessDriver& driver) {
         if (day + 1 < plan.days && !leaveRoom(scene, driver, &error)) return failed(plan, error);
     }
     result.bonus = PlayStats::current().bonus;
+    result.skillNets = PlayStats::current().skillNets;
+    result.skillFish = PlayStats::current().skillFish;
     return result;
 }
 
@@ -496,6 +498,8 @@ JobResult playContests(const JobPlan& plan, HeadlessDriver& driver) {
             b.index = index;
             result.batches.push_back(b);
             result.bonus += PlayStats::current().bonus;
+            result.skillNets += PlayStats::current().skillNets;
+            result.skillFish += PlayStats::current().skillFish;
         }
     }
     return result;
@@ -598,7 +602,8 @@ std::string encode(const JobResult& r) {
     out << "job " << roomName(r.plan.room) << ' ' << r.plan.seed << ' ' << r.plan.sessionSeconds
         << ' ' << r.plan.days << ' ' << r.plan.batchSeconds << ' ' << (r.ok ? 1 : 0) << ' '
         << r.bonus << ' ' << r.topUps << ' ' << r.doubleTimes << ' ' << r.cannonValue << ' '
-        << r.skillUses << ' ' << r.rewardsClaimed << ' ' << r.batches.size();
+        << r.skillUses << ' ' << r.rewardsClaimed << ' ' << r.skillNets << ' ' << r.skillFish << ' '
+        << r.batches.size();
     for (const Batch& b : r.batches)
         out << ' ' << b.spent << ' ' << b.won << ' ' << b.shots << ' ' << b.catches << ' '
             << b.touches << ' ' << b.expected << ' ' << b.prizes << ' ' << b.stakes << ' '
@@ -617,7 +622,7 @@ bool decode(const std::string& line, JobResult* r) {
     if (!(in >> room) || !parseRoom(room, &r->plan.room)) return false;
     if (!(in >> r->plan.seed >> r->plan.sessionSeconds >> r->plan.days >> r->plan.batchSeconds >>
           ok >> r->bonus >> r->topUps >> r->doubleTimes >> r->cannonValue >> r->skillUses >>
-          r->rewardsClaimed >> count))
+          r->rewardsClaimed >> r->skillNets >> r->skillFish >> count))
         return false;
     if (count > 1000000) return false;
     r->batches.assign(count, Batch{});
@@ -837,6 +842,8 @@ RoomReturn summarise(const Room& room, const std::vector<JobResult>& results) {
         r.topUps += job.topUps;
         r.doubleTimes += job.doubleTimes;
         r.skillUses += job.skillUses;
+        r.skillNets += job.skillNets;
+        r.skillFish += job.skillFish;
         r.hours += job.plan.sessionSeconds * job.plan.days / 3600;
         r.cannonValue = job.cannonValue;
         r.players += 1;

@@ -87,6 +87,8 @@ struct JobResult {
     int cannonValue = 0;        // the multiplier fired
     long long skillUses = 0;    // area and laser cannons taken
     int rewardsClaimed = 0;     // daily rewards claimed in the hall on the later days
+    long long skillNets = 0;    // area nets and laser beams charged, and the fish they tried
+    long long skillFish = 0;
 };
 
 // Runs one job in this process with the asset pack at `assetsDir`. The process's engine and game
@@ -134,6 +136,8 @@ struct RoomReturn {
     long long bonus = 0;
     long long doubleTimes = 0;
     long long skillUses = 0;
+    long long skillNets = 0;
+    long long skillFish = 0;
     int batches = 0;  // a match or duel: its games
     double hours = 0;
     int cannonValue = 0;

@@ -35,8 +35,12 @@ int hitLimit(const CannonLayer* station, int level) {
     return station->skillLevels().fwpFishNum[i];
 }
 
-// Takes `cost` coins from the player for a skill shot, never more than the balance.
-void chargeSkillShot(int cost, bool addExp) {
+// Takes a skill shot's `multiplier` times its `hits` (the fish it tried, plus one) from the
+// player, never more than the balance.
+void chargeSkillShot(int multiplier, int hits, bool addExp) {
+    PlayStats::current().skillNets += 1;
+    PlayStats::current().skillFish += hits - 1;
+    const int cost = multiplier * hits;
     const int coins = StaticFunc::getInstance()->getFileData("quzer.txt");
     const int paid = cost <= coins ? cost : coins;
     CannonLayer::GameCoinRefresh(-paid, addExp, false, kPlayer);
@@ -112,11 +116,11 @@ void GameScene::checkOutWall() {
                 const Vec2 b = bullet->beginPos;
                 if (b.x > visibleSize.width || b.y > visibleSize.height || b.x < 0 || b.y < 0) {
                     bullet->FanWeiMoveEnd();
-                    const int cost = cannonValue(bullet->cannonIndex) * bullet->hits;
+                    const int multiplier = cannonValue(bullet->cannonIndex);
                     if (cGameType == 0) {
-                        chargeSkillShot(cost, true);
+                        chargeSkillShot(multiplier, bullet->hits, true);
                     } else if (seat == kPlayer) {
-                        chargeSkillShot(cost, false);
+                        chargeSkillShot(multiplier, bullet->hits, false);
                     }
                 }
             }
@@ -314,7 +318,7 @@ void GameScene::collideNets(FishReaches& reaches) {
             net->tested = true;
             net->finished = true;
             if (cGameType == 0 || net->seat == kPlayer) {
-                chargeSkillShot(cannonValue(net->cannonIndex) * net->hits, true);
+                chargeSkillShot(cannonValue(net->cannonIndex), net->hits, true);
             }
         }
     }

@@ -47,6 +47,10 @@ struct PlayStats {
     int64_t duelsWon = 0;
     int64_t duelStakes = 0;
     int64_t duelCoins = 0;
+    // The area nets and laser beams the player was charged for, and the fish they tried (each
+    // costs one multiplier more than its fish: a net that tried k fish was charged k + 1).
+    int64_t skillNets = 0;
+    int64_t skillFish = 0;
 
     static PlayStats& current();
     static void reset();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/GameEvents.h"
+#include "data/GameData.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
 #include "data/Wallet.h"
@@ -100,17 +101,15 @@ void addDiamonds(long long amount, Into into) {
 }
 
 std::string describe(int item) {
+    const GameData* texts = GameData::sharedGameData();
     if (isPack(item)) {
         const Pack& p = pack(item);
         const int amount = bonusOffered(item) ? bonusAmount(item) : p.base;
-        return std::to_string(amount) + (p.diamonds ? " diamonds" : " coins");
+        return texts->format(p.diamonds ? "store_item_diamonds" : "store_item_coins", amount);
     }
-    if (item == kVipPack)
-        return "the VIP pack: " + std::to_string(kVipPackCoins) + " coins, " +
-               std::to_string(kVipPackDiamonds) + " diamonds and VIP";
-    if (item == kStarterPack)
-        return "the starter pack: " + std::to_string(kStarterCoins) + " coins and every cannon";
-    return "nothing (no such item)";
+    if (item == kVipPack) return texts->format("store_item_vip", kVipPackCoins, kVipPackDiamonds);
+    if (item == kStarterPack) return texts->format("store_item_starter", kStarterCoins);
+    return texts->stringFromKey("store_item_none");
 }
 
 PackCredit creditPack(int item, Into into) {

@@ -25,6 +25,7 @@
 #include "app/Loading.h"
 #include "app/LogoLayer.h"
 #include "app/Random.h"
+#include "app/SandboxStore.h"
 #include "data/GameData.h"
 #include "data/Language.h"
 #include "data/PlayerPrefs.h"
@@ -39,7 +40,12 @@
 #include "hall/HallDuizhan.h"
 #include "hall/HallPanels.h"
 #include "shop/Bag.h"
+#include "shop/FreeGold.h"
 #include "shop/Gongxi.h"
+#include "shop/LoginReward.h"
+#include "shop/Shop.h"
+#include "shop/ShopCredit.h"
+#include "shop/VIPPower.h"
 #include "shop/Zhanji.h"
 #include "support/GameFixture.h"
 #include "tide/backend/ScreenshotCapture.h"
@@ -198,11 +204,23 @@ TEST_P(TextLayout, StartScreenHallAndItsPopUps) {
     driver.step(60);
     check("hall with the profile pop-up");
     HallBase* hall = runningLayer<HallBase>(director());
+    hall->shezhi();
+    driver.step(60);
+    check("hall settings drop-down");
+    hall->shezhi();
+    driver.step(60);
     checkPopUp(hall, RightGG::create(), "announcements");
     checkPopUp(hall, RightDHM::create(1), "redeem code");
     checkPopUp(hall, Loading::create(1), "waiting overlay");
+    checkPopUp(hall, Shop::create(1, false), "shop");
+    checkPopUp(hall, Shop::create(1, true), "shop at the diamonds");
+    checkPopUp(hall, VIPPower::create(), "VIP privileges");
+    checkPopUp(hall, FreeGold::create(), "free gold");
+    checkPopUp(hall, LoginReward::create(1), "daily login reward");
     checkPopUp(hall, Bag::create(), "bag");
     checkPopUp(hall, Zhanji::create(), "battle record");
+    for (int item : {1, ShopCredit::kVipPack, ShopCredit::kStarterPack})
+        checkPopUp(hall, SandboxStore::create(item), "test store box " + std::to_string(item));
 }
 
 // Every message the message pop-up shows, its placeholders filled with six-digit numbers and a

@@ -88,6 +88,8 @@ TEST(PlayLabTest, WithSkillsTheShooterTakesTheAreaCannon) {
     const PlayLab::JobResult r = PlayLab::runJob(plan, DEEPSHOT_ASSETS_DIR);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.skillUses, 1) << "once in 45 s";
+    EXPECT_GT(r.skillNets, 0) << "the area cannon's nets were charged";
+    EXPECT_GE(r.skillFish, 0);
 }
 
 // A match and a duel, each entered from the hall and played to its results: one game each (a
@@ -166,6 +168,8 @@ TEST(PlayLabTest, ResultsTravelAsOneLine) {
     r.cannonValue = 5000;
     r.skillUses = 7;
     r.rewardsClaimed = 1;
+    r.skillNets = 12;
+    r.skillFish = 30;
     r.batches = {{100, 90, 1, 2},
                  {5000000, 6000000, 1000, 120, 900, 4.5e6, 100000, 50000, true, 1, 7}};
     PlayLab::JobResult back;
@@ -179,6 +183,8 @@ TEST(PlayLabTest, ResultsTravelAsOneLine) {
     EXPECT_EQ(back.doubleTimes, 2);
     EXPECT_EQ(back.skillUses, 7);
     EXPECT_EQ(back.rewardsClaimed, 1);
+    EXPECT_EQ(back.skillNets, 12);
+    EXPECT_EQ(back.skillFish, 30);
     ASSERT_EQ(back.batches.size(), 2u);
     EXPECT_EQ(back.batches[1].won, 6000000);
     EXPECT_EQ(back.batches[1].catches, 120);
@@ -196,9 +202,9 @@ TEST(PlayLabTest, ResultsTravelAsOneLine) {
     EXPECT_FALSE(back.ok);
     EXPECT_EQ(back.error, "the room never opened");
 
-    for (const char* garbage :
-         {"", "job", "job 1 2 3", "job 1 2 3 1 4 1 0 0 0 0 5 0 1 2",
-          "job 1 2 3 1 4 1 0 0 0 0 5 0 1 2 3 4 5 6 7 8 9 0 0", "job duel9 2 3 1 4 1 0 0 0 0 5 0 0"})
+    for (const char* garbage : {"", "job", "job 1 2 3", "job 1 2 3 1 4 1 0 0 0 0 5 0 0 0 1 2",
+                                "job 1 2 3 1 4 1 0 0 0 0 5 0 0 0 1 2 3 4 5 6 7 8 9 0 0",
+                                "job duel9 2 3 1 4 1 0 0 0 0 5 0 0 0 0"})
         EXPECT_FALSE(PlayLab::decode(garbage, &back)) << garbage;
 }
 
@@ -299,10 +305,13 @@ TEST(PlayLabTest, TheReturnIntervalComesFromTheBatchMeans) {
 TEST(BalanceOptionsTest, OptionsAndTheirMistakes) {
     Balance::Options o;
     std::string error;
-    ASSERT_TRUE(Balance::parse(
-        {"--hits", "10000000", "--seed", "7", "--play-hours", "2", "--rooms", "1,3,match2,duel4",
-         "--jobs", "4", "--csv", "/tmp/x.csv", "--plot", "/tmp/x.png", "--skills"},
-        &o, &error))
+    ASSERT_TRUE(Balance::parse({"--hits",       "10000000",   "--seed",     "7",
+                                "--play-hours", "2",          "--rooms",    "1,3,match2,duel4",
+                                "--jobs",       "4",          "--csv",      "/tmp/x.csv",
+                                "--plot",       "/tmp/x.png", "--skills",   "--session-hours",
+                                "0.5",          "--days",     "3",          "--catch-table",
+                                "/tmp/t.txt",   "--report",   "/tmp/report"},
+                               &o, &error))
         << error;
     EXPECT_EQ(o.hits, 10000000);
     EXPECT_EQ(o.seed, 7u);
@@ -311,6 +320,21 @@ TEST(BalanceOptionsTest, OptionsAndTheirMistakes) {
     EXPECT_EQ(o.jobs, 4);
     EXPECT_EQ(o.plot, "/tmp/x.png");
     EXPECT_TRUE(o.skills);
+    EXPECT_EQ(o.session.sessionHours, 0.5);
+    EXPECT_EQ(o.session.days, 3);
+    EXPECT_EQ(o.catchTable, "/tmp/t.txt");
+    EXPECT_EQ(o.reportDir, "/tmp/report");
+    Balance::Options defaults;
+    ASSERT_TRUE(Balance::parse({}, &defaults, &error));
+    EXPECT_EQ(defaults.session.sessionHours, 1);
+    EXPECT_EQ(defaults.session.days, 1);
+    ASSERT_TRUE(
+        Balance::parse({"--play-job", "duel2", "77", "1800", "2", "300"}, &defaults, &error))
+        << error;
+    EXPECT_EQ(defaults.jobRoom, (PlayLab::Room{2, 2}));
+    EXPECT_EQ(defaults.jobSeed, 77u);
+    EXPECT_EQ(defaults.jobSessionSeconds, 1800);
+    EXPECT_EQ(defaults.jobDays, 2);
     for (const std::vector<std::string>& bad :
          std::vector<std::vector<std::string>>{{"--hits"},
                                                {"--hits", "-5"},
@@ -322,6 +346,13 @@ TEST(BalanceOptionsTest, OptionsAndTheirMistakes) {
                                                {"--jobs", "0"},
                                                {"--play-hours", "two"},
                                                {"--play-job", "3", "1"},
+                                               {"--play-job", "3", "1", "60", "0", "30"},
+                                               {"--session-hours", "0"},
+                                               {"--session-hours", "12.5"},
+                                               {"--days", "0"},
+                                               {"--days", "366"},
+                                               {"--catch-table"},
+                                               {"--report"},
                                                {"--frobnicate"}}) {
         Balance::Options fresh;
         EXPECT_FALSE(Balance::parse(bad, &fresh, &error)) << bad.front();

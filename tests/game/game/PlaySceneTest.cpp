@@ -256,6 +256,8 @@ TEST_F(PlaySceneTest, LaserHitsEachFishOnceUpToItsLimitAndIsChargedWhenItLeaves)
     EXPECT_EQ(laser->hits, 4) << "three catch attempts, then the limit";
     EXPECT_EQ(laser->hitFish.size(), 4u);
     EXPECT_EQ(file("quzer.txt"), 10000 - 10 * 4) << "cost times hits once it left the screen";
+    EXPECT_EQ(PlayStats::current().skillNets, 1);
+    EXPECT_EQ(PlayStats::current().skillFish, 3);
     EXPECT_TRUE(weapon()->seatBullets[4].empty());
 }
 
@@ -273,6 +275,9 @@ TEST_F(PlaySceneTest, AreaNetCostsAMultiplierPlusOnePerFishUpToTheLimit) {
     driver.step();
     EXPECT_EQ(net->hits, 4) << "the level-1 limit";
     EXPECT_EQ(file("quzer.txt"), 10000 - 10 - 30 - 40);
+    EXPECT_EQ(PlayStats::current().skillNets, 3);
+    EXPECT_EQ(PlayStats::current().skillFish, 0 + 2 + 3)
+        << "the fish tried, the charge's + 1 apart";
     setFile("quzer.txt", 15);
     scene->getNets()->addNet(20, Vec2(800, 300), 5, 4, -1);
     driver.step();

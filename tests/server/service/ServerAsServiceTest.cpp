@@ -115,6 +115,9 @@ TEST(ServerAsServiceTest, AMistakeSaysWhatWasWrongBeforeTheUsageWithItsDefaults)
         EXPECT_EQ(runServer({"HOME=/nonexistent"}, args, &output), 2);
         EXPECT_EQ(output, "deepshot-server: " + message + "\n\n" + text);
     }
+    std::string output;
+    EXPECT_EQ(runServer({"HOME=/nonexistent"}, {"serve", "--bogus", "1"}, &output), 2);
+    EXPECT_EQ(output, "deepshot-server: unknown option --bogus\n\n" + text);
     std::string version;
     EXPECT_EQ(ChildProcess::run({DEEPSHOT_SERVER_BINARY, "--version"}, &version), 0);
     EXPECT_EQ(version.rfind("deepshot-server 0.", 0), 0u) << version;

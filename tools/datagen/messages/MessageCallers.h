@@ -40,6 +40,10 @@ inline constexpr MessageCaller kMessageCallers[] = {
     {"goumai_chenggong1", "d",  "shop diamond pack: diamonds"},
     {"goumai_chenggong2", "dd", "VIP pack (shop, redeem code 8): coins, diamonds"},
     {"goumai_yiyuan",     "d",  "starter pack (shop, redeem code 9): coins"},
+    {"store_item_coins",  "d",  "test store box, a coin pack: coins"},
+    {"store_item_diamonds", "d", "test store box, a diamond pack: diamonds"},
+    {"store_item_vip",    "dd", "test store box, the VIP pack: coins, diamonds"},
+    {"store_item_starter", "d", "test store box, the starter pack: coins"},
     {"duihuan_success",   "d",  "redeem code: coins"},
     {"duihuan_success1",  "d",  "redeem code: diamonds"},
     // Profile and bag

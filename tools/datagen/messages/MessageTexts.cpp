@@ -48,6 +48,9 @@ constexpr MessageText kTexts[] = {
 
     // Play scene: leaving, broken match, online reward.
     {"fisheries_exit",   "Leave the room and#return to the hall?"},
+    // Game controllers: the room's notice when the pad leaves, and its help (one line a '#').
+    {"pad_disconnected", "Controller disconnected"},
+    {"pad_help",         "Left stick or d-pad: aim#A or right trigger: fire (hold to keep firing)#LB / RB: multiplier - / +#Y: freeze      X: lock (nearest fish)#LT + d-pad: up speed-up, left area cannon,#right laser cannon, down VIP cannon#Start: settings   Back: paytable   B: back"},
     {"bs_exit",          "Leave the match now?#You will forfeit it."},
     {"bisai_over",       "The match ended while#you were away."},
     {"LingState0One",    "The online reward is#not ready yet."},
@@ -56,6 +59,8 @@ constexpr MessageText kTexts[] = {
     // Match: the lobby's join banner and empty seat, first-match bonus, consolation wheel.
     {"match_jiaru",        "joined the match"},
     {"match_dengdai",      "Waiting..."},
+    // The match lobby's count of who has joined ("605/926 players").
+    {"match_players",      "players"},
     {"frist_match_reward", "First match bonus:#2000 coins!"},
     {"zuanpanwf",          "Spin the lucky wheel#to win coins back!"},
     {"duihuanchenggong",   "The wheel returns#%d coins to you!"},
@@ -88,6 +93,14 @@ constexpr MessageText kTexts[] = {
     {"store_none",        "There is no store on#this computer. Nothing#was bought."},
     {"pay_web_open",      "The payment page is open#in your browser."},
     {"pay_web_error",     "This payment way is not#available right now."},
+    // The test store's box: its title, the item and its goods, and the reassurance.
+    {"store_test_title",   "TEST PURCHASE"},
+    {"store_test_free",    "Nothing is charged."},
+    {"store_item_coins",   "%d coins"},
+    {"store_item_diamonds", "%d diamonds"},
+    {"store_item_vip",     "the VIP pack: %d coins, %d diamonds and VIP"},
+    {"store_item_starter", "the starter pack: %d coins and every cannon"},
+    {"store_item_none",    "nothing (no such item)"},
 
     // Free gold panel: rating, timed gift boxes, sharing.
     {"mf_tishi_0", "Rating is not#available yet."},

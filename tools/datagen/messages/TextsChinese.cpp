@@ -39,6 +39,8 @@ constexpr MessageText kTexts[] = {
     {"hall_coming_soon",     "敬请期待！#后续版本开放。"},
 
     {"fisheries_exit",   "确定离开渔场#返回大厅吗？"},
+    {"pad_disconnected", "手柄已断开"},
+    {"pad_help",         "左摇杆或方向键：瞄准#A 或右扳机：开炮（按住连发）#LB / RB：倍数 - / +#Y：冰冻      X：锁定（最近的鱼）#LT + 方向键：上 加速，左 范围炮，#右 激光炮，下 VIP炮#Start：设置   Back：赔率表   B：返回"},
     {"bs_exit",          "现在退出比赛？#将视为放弃。"},
     {"bisai_over",       "你离开期间#比赛已结束。"},
     {"LingState0One",    "在线奖励#还未到时间。"},
@@ -46,6 +48,7 @@ constexpr MessageText kTexts[] = {
 
     {"match_jiaru",        "加入了比赛"},
     {"match_dengdai",      "等待中..."},
+    {"match_players",      "名玩家"},
     {"frist_match_reward", "首场比赛奖励：#2000金币！"},
     {"zuanpanwf",          "转动幸运转盘，#赢回金币！"},
     {"duihuanchenggong",   "转盘返还你#%d金币！"},
@@ -73,6 +76,13 @@ constexpr MessageText kTexts[] = {
     {"store_none",        "本电脑没有商店，#未进行任何购买。"},
     {"pay_web_open",      "支付页面已在#浏览器中打开。"},
     {"pay_web_error",     "该支付方式#暂不可用。"},
+    {"store_test_title",    "测试购买"},
+    {"store_test_free",     "不会产生任何费用。"},
+    {"store_item_coins",    "%d金币"},
+    {"store_item_diamonds", "%d钻石"},
+    {"store_item_vip",      "VIP礼包：%d金币、%d钻石和VIP特权"},
+    {"store_item_starter",  "新手礼包：%d金币和全部炮台"},
+    {"store_item_none",     "无（没有该商品）"},
 
     {"mf_tishi_0", "评分功能#暂未开放。"},
     {"mf_tishi_1", "打开礼盒：#%d金币！"},

@@ -38,6 +38,8 @@ constexpr MessageText kTexts[] = {
     {"hall_coming_soon",     "Bald verfügbar!#Kommt mit einem#späteren Update."},
 
     {"fisheries_exit",   "Raum verlassen und#zurück in die Halle?"},
+    {"pad_disconnected", "Controller getrennt"},
+    {"pad_help",         "Linker Stick oder Steuerkreuz: zielen#A oder rechter Trigger: schießen (halten: Dauerfeuer)#LB / RB: Multiplikator - / +#Y: Einfrieren      X: Zielsperre (nächster Fisch)#LT + Steuerkreuz: oben Tempo, links Flächenkanone,#rechts Laserkanone, unten VIP-Kanone#Start: Einstellungen   Back: Auszahlungen   B: zurück"},
     {"bs_exit",          "Match jetzt verlassen?#Dann verlierst du es."},
     {"bisai_over",       "Das Match ist vorbei,#während du weg warst."},
     {"LingState0One",    "Die Online-Belohnung#ist noch nicht bereit."},
@@ -45,6 +47,7 @@ constexpr MessageText kTexts[] = {
 
     {"match_jiaru",        "ist dabei"},
     {"match_dengdai",      "Warte..."},
+    {"match_players",      "Spieler"},
     {"frist_match_reward", "Bonus fürs erste Match:#2000 Münzen!"},
     {"zuanpanwf",          "Dreh das Glücksrad und#hol Münzen zurück!"},
     {"duihuanchenggong",   "Das Rad gibt dir#%d Münzen zurück!"},
@@ -72,6 +75,13 @@ constexpr MessageText kTexts[] = {
     {"store_none",        "Auf diesem Computer#gibt es keinen Shop.#Nichts wurde gekauft."},
     {"pay_web_open",      "Die Bezahlseite ist in#deinem Browser offen."},
     {"pay_web_error",     "Diese Zahlungsart geht#gerade nicht."},
+    {"store_test_title",    "TESTKAUF"},
+    {"store_test_free",     "Es wird nichts berechnet."},
+    {"store_item_coins",    "%d Münzen"},
+    {"store_item_diamonds", "%d Diamanten"},
+    {"store_item_vip",      "Das VIP-Paket: %d Münzen, %d Diamanten und VIP"},
+    {"store_item_starter",  "Das Starterpaket: %d Münzen und alle Kanonen"},
+    {"store_item_none",     "Nichts (diesen Artikel gibt es nicht)"},
 
     {"mf_tishi_0", "Bewerten geht#noch nicht."},
     {"mf_tishi_1", "Geschenkbox offen:#%d Münzen!"},
