@@ -73,6 +73,7 @@ const std::vector<KnownKey>& knownKeys() {
         {Settings::kRumble, KnownKey::Switch},
         {Settings::kBalanceJournal, KnownKey::Text},
         {Settings::kClock, KnownKey::Number, 0, INT_MAX},
+        {Settings::kRecordLastRun, KnownKey::Switch},
         // The game's shipped languages (its content tests hold this list to them).
         {Settings::kLanguage, KnownKey::Choice, 0, 0, {"", "en", "zh-Hans", "de"}},
     };
