@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -15,9 +16,13 @@
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/InstanceLock.h"
+#include "app/RecordedData.h"
+#include "app/Recording.h"
+#include "app/RunRecorder.h"
 #include "app/StartupChecks.h"
 #include "balance/Balance.h"
 #include "data/Language.h"
+#include "datagen/messages/Languages.h"
 #include "tide/backend/ApplicationRunner.h"
 #include "tide/backend/sdl/SdlWindow.h"
 #include "tide/base/AutoreleasePool.h"
@@ -29,6 +34,9 @@
 namespace {
 
 // The log of the last few runs: $XDG_STATE_HOME/deepshot/deepshot.log (~/.local/state/...).
+// The last run's recording (the setting record_last_run), beside the log.
+constexpr const char* kLastRunFile = "last-run.rec";
+
 std::string logFilePath() {
     const char* state = std::getenv("XDG_STATE_HOME");
     if (state && *state == '/') return std::string(state) + "/deepshot/deepshot.log";
@@ -67,6 +75,49 @@ bool settingsUsable(const CommandLineOptions& options) {
     return false;
 }
 
+// A recorded run starts from a seed and a clock the recording names: the ones given, else the
+// wall clock's, which the run then keeps to.
+Recording recordingStart(CommandLineOptions* options, const std::string& dataDir) {
+    tide::Settings* settings = tide::Settings::getInstance();
+    if (!options->seed) options->seed = static_cast<uint64_t>(std::time(nullptr));
+    if (settings->getString(tide::Settings::kClock).empty())
+        settings->set(tide::Settings::kClock, std::to_string(std::time(nullptr)));
+    Recording start;
+    start.seed = *options->seed;
+    start.clock = settings->getInt(tide::Settings::kClock, 0);
+    start.autoplay = options->autoplay;
+    start.autoplayRoute = options->autoplayRoute;
+    start.frameLimit = options->frameLimit();
+    start.windowWidth = options->windowWidth;
+    start.windowHeight = options->windowHeight;
+    start.headless = options->headless;
+    start.settings = settings->values();
+    start.files = RecordedData::snapshot(dataDir);
+    return start;
+}
+
+// The options a replay takes from its recording; the command line keeps only the window or
+// headless choice, the screenshot and the log.
+void replayFrom(const Recording& recording, CommandLineOptions* options) {
+    options->seed = recording.seed;
+    options->autoplay = recording.autoplay;
+    options->autoplayRoute = recording.autoplayRoute;
+    options->seconds.reset();
+    options->frames.reset();
+    if (recording.endFrame) {
+        options->frames = *recording.endFrame;
+    } else if (recording.frameLimit) {
+        options->frames = *recording.frameLimit;
+    } else if (!recording.digests.empty()) {
+        options->frames = recording.digests.back().frame;  // a run cut short: as far as it went
+    }
+    if (options->frames && *options->frames < 1) options->frames.reset();
+    options->windowWidth = recording.windowWidth;
+    options->windowHeight = recording.windowHeight;
+    options->windowGiven = true;
+    options->stats = true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,7 +133,7 @@ int main(int argc, char** argv) {
                      parsed.error.c_str(), program.c_str());
         return CommandLine::kExitUsage;
     }
-    const CommandLineOptions& options = parsed.options;
+    CommandLineOptions options = parsed.options;
     if (options.help) {
         std::fputs(CommandLine::usage(program).c_str(), stdout);
         return 0;
@@ -104,8 +155,17 @@ int main(int argc, char** argv) {
     tide::log("deepshot %s started at %s", DEEPSHOT_VERSION_LINE, timeNow().c_str());
 
     tide::Settings* settings = tide::Settings::getInstance();
-    settings->loadDefault();
-    for (const auto& [key, value] : options.settings) settings->set(key, value);
+    Recording replayed;
+    if (!options.replayPath.empty()) {
+        std::string error;
+        if (!Recording::load(options.replayPath, &replayed, &error))
+            return refuse(options, CommandLine::kExitUsage, error);
+        replayFrom(replayed, &options);
+        for (const auto& [key, value] : replayed.settings) settings->set(key, value);
+    } else {
+        settings->loadDefault();
+        for (const auto& [key, value] : options.settings) settings->set(key, value);
+    }
     if (!settingsUsable(options)) return CommandLine::kExitUsage;
     Language::set(Language::choose(settings->getString(tide::Settings::kLanguage), std::getenv));
     tide::log("deepshot: texts in %s", Language::current().c_str());
@@ -122,7 +182,23 @@ int main(int argc, char** argv) {
     const std::string assets = StartupChecks::findAssetPack(places);
     if (assets.empty()) return refuse(options, 1, StartupChecks::noAssetPackMessage(places));
     files->addSearchPath(assets, true);
+    // The pictures whose captions the language translates, ahead of the shared ones.
+    if (Language::current() != content::kReferenceLanguage)
+        files->addSearchPath(assets + "/" + content::translatedPicturesFolder(Language::current()),
+                             true);
 
+    // A replay plays in a directory of its own, never in the player's.
+    const bool keepReplayDir = !options.dataDir.empty();
+    if (!options.replayPath.empty()) {
+        const std::string into = options.dataDir;
+        options.dataDir = RecordedData::layOut(replayed.files, into);
+        if (options.dataDir.empty())
+            return refuse(options, CommandLine::kExitUsage,
+                          into.empty() ? "no temporary directory could be made for the replay"
+                                       : "a replay plays only into a new or empty directory, "
+                                         "not " +
+                                             into);
+    }
     const std::string dataDir =
         options.dataDir.empty() ? tide::FileUtils::defaultWritablePath() : options.dataDir;
     const std::string dataProblem = StartupChecks::dataDirectoryProblem(dataDir);
@@ -134,6 +210,18 @@ int main(int argc, char** argv) {
         return refuse(options, 1, lockError);
     // Only once the directory is ours: another copy's writes in flight are not stale.
     files->removeStaleTemporaries(files->getWritablePath());
+    // For bug reports the last run may be kept beside the log, replaced by each run.
+    if (options.recordPath.empty() && options.replayPath.empty() && !logPath.empty() &&
+        settings->getBool(tide::Settings::kRecordLastRun, false))
+        options.recordPath = std::filesystem::path(logPath).replace_filename(kLastRunFile).string();
+    if (!options.recordPath.empty()) {
+        const Recording start = recordingStart(&options, files->getWritablePath());
+        if (!RunRecorder::record(options.recordPath, start))
+            return refuse(options, 1, "the recording " + options.recordPath + " cannot be written");
+        // Named at once, so that the log of a run that crashes names it too.
+        tide::log("deepshot: this run is recorded in %s", options.recordPath.c_str());
+    }
+    if (!options.replayPath.empty()) RunRecorder::replay(replayed);
 
     // Silence is a backend of its own, so nothing the game does can make a sound when muted;
     // headless runs have no sound device to ask for.
@@ -177,10 +265,22 @@ int main(int argc, char** argv) {
     tide::AutoreleasePool pool;
     AppDelegate app(options);
     int status = tide::ApplicationRunner::run(app, config);
+    const std::string divergence = RunRecorder::finish();
     if (options.stats) std::printf("%s\n", Autoplay::statsLine().c_str());
+    if (!divergence.empty()) {
+        std::fprintf(stderr, "deepshot: %s\n", divergence.c_str());
+        status = 1;
+    }
+    if (status != 0 && RunRecorder::recording())
+        tide::logError("deepshot: this run was recorded in %s",
+                       RunRecorder::recordingPath().c_str());
     tide::AudioEngine::end();
     if (status != 0 && logged && !options.verbose)
         std::fprintf(stderr, "deepshot: the log of this run is in %s\n", logPath.c_str());
     tide::closeLogFile();
+    if (!options.replayPath.empty() && !keepReplayDir) {
+        std::error_code ignored;
+        std::filesystem::remove_all(options.dataDir, ignored);
+    }
     return status;
 }

@@ -1,18 +1,23 @@
 #include "app/AppDelegate.h"
 
+#include <limits>
+
 #include "app/Autoplay.h"
 
 #include "app/GameClock.h"
 #include "app/GameEvents.h"
 #include "app/LogoLayer.h"
 #include "app/Random.h"
+#include "app/RunRecorder.h"
 #include "data/PlayerPrefs.h"
 #include "game/GameScene.h"
 #include "tide/base/Log.h"
 #include "tide/core/Application.h"
 #include "tide/core/Director.h"
+#include "tide/core/Scheduler.h"
 #include "tide/resources/FileUtils.h"
 #include "tide/services/AudioEngine.h"
+#include "tide/services/Settings.h"
 
 using namespace tide;
 
@@ -28,6 +33,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         Random::seed(static_cast<long>(*_options.seed));
         LogoLayer::seedFromClock = false;
     }
+    startClock();
+    RunRecorder::attach();
     GameScene::houtaiTime = GameScene::qiantaiTime = GameClock::now();
     Director* director = Director::getInstance();
     director->setDesignResolutionSize(Director::DESIGN_WIDTH, Director::DESIGN_HEIGHT,
@@ -39,6 +46,22 @@ bool AppDelegate::applicationDidFinishLaunching() {
         Autoplay::start();
     }
     return true;
+}
+
+void AppDelegate::startClock() {
+    const std::string start = Settings::getInstance()->getString(Settings::kClock);
+    if (!start.empty()) {
+        GameClock::runOnFrameTime(Settings::getInstance()->getInt(Settings::kClock, 0));
+    } else if (_options.headless) {
+        // A headless run races through its game time: a wall clock would let the online timer,
+        // the gifts and the day boundary depend on how fast the machine is.
+        GameClock::runOnFrameTime(GameClock::now());
+    }
+    if (!GameClock::runsOnFrameTime()) return;
+    static int clockTarget;  // the scheduler's key for the clock's per-frame callback
+    // Before every other update, so that the whole frame reads the same time.
+    Director::getInstance()->getScheduler()->scheduleUpdate(
+        &clockTarget, std::numeric_limits<int>::min(), [](float dt) { GameClock::tick(dt); });
 }
 
 void AppDelegate::applicationDidEnterBackground() {

@@ -21,6 +21,9 @@ class AppDelegate : public tide::ApplicationDelegate {
     const CommandLineOptions& getOptions() const { return _options; }
 
   private:
+    // The game's clock: on frame time from the `clock` setting or, in a headless run, from now.
+    void startClock();
+
     CommandLineOptions _options;
     DesktopHost _host;
 };

@@ -124,7 +124,8 @@ CommandLineResult parse(const std::vector<std::string>& args) {
 
         static const char* const kValued[] = {"--frames", "--seconds",  "--screenshot",
                                               "--seed",   "--data-dir", "--assets",
-                                              "--window", "--set",      "--autoplay-route"};
+                                              "--window", "--set",      "--autoplay-route",
+                                              "--clock",  "--record",   "--replay"};
         bool known = false;
         for (const char* valued : kValued) known = known || name == valued;
         if (!known) {
@@ -183,6 +184,19 @@ CommandLineResult parse(const std::vector<std::string>& args) {
                 from = comma + 1;
             }
             o.autoplay = true;
+        } else if (name == "--clock") {
+            uint64_t epoch = 0;
+            if (!parseUnsigned64(value, epoch) || epoch > 2147483647ULL)
+                return failure("--clock needs seconds since 1970 from 0 to 2147483647, not '" +
+                               value + "'");
+            // The same as the setting, which settings.json may give too.
+            o.settings.emplace_back("clock", std::to_string(epoch));
+        } else if (name == "--record") {
+            if (value.empty()) return failure("--record needs a file name");
+            o.recordPath = value;
+        } else if (name == "--replay") {
+            if (value.empty()) return failure("--replay needs a file name");
+            o.replayPath = value;
         } else if (name == "--set") {
             size_t split = value.find('=');
             if (split == std::string::npos || split == 0)
@@ -191,6 +205,8 @@ CommandLineResult parse(const std::vector<std::string>& args) {
         }
     }
     if (o.frames && o.seconds) return failure("--frames and --seconds cannot be used together");
+    if (!o.recordPath.empty() && !o.replayPath.empty())
+        return failure("--record and --replay cannot be used together");
     result.ok = true;
     return result;
 }
@@ -238,6 +254,10 @@ std::string usage(const std::string& programName) {
            "  --fullscreen        fill the screen\n"
            "  --mute              play no sound\n"
            "  --set KEY=VALUE     override a setting for this run\n"
+           "  --clock EPOCH       start the game's clock at EPOCH (seconds since 1970) and\n"
+           "                      move it by frame time (the setting clock)\n"
+           "  --record FILE       record this run (inputs, server replies, starting data)\n"
+           "  --replay FILE       play a recording back in a fresh temporary data directory\n"
            "  --verbose           print the log on standard error too (it always goes to\n"
            "                      $XDG_STATE_HOME/deepshot/deepshot.log)\n"
            "  --help              show this help and exit\n"

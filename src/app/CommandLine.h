@@ -26,6 +26,8 @@ struct CommandLineOptions {
     bool mute = false;
     bool verbose = false;  // the log on standard error too, not only in its file
     std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE, in order
+    std::string recordPath;  // --record: where this run's recording goes; empty: none
+    std::string replayPath;  // --replay: the recording this run plays back; empty: none
     bool help = false;
     bool version = false;
 

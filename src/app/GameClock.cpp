@@ -5,6 +5,9 @@
 namespace {
 bool faked = false;
 int fakedNow = 0;
+bool onFrameTime = false;
+int frameTimeStart = 0;
+double frameTimeElapsed = 0;
 }  // namespace
 
 int GameClock::now() {
@@ -12,18 +15,39 @@ int GameClock::now() {
     return static_cast<int>(std::time(nullptr));
 }
 
+void GameClock::runOnFrameTime(int seconds) {
+    faked = true;
+    fakedNow = frameTimeStart = seconds;
+    frameTimeElapsed = 0;
+    onFrameTime = true;
+}
+
+bool GameClock::runsOnFrameTime() {
+    return onFrameTime;
+}
+
+void GameClock::tick(double seconds) {
+    if (!onFrameTime || !(seconds > 0)) return;
+    frameTimeElapsed += seconds;
+    const long long t = frameTimeStart + static_cast<long long>(frameTimeElapsed);
+    fakedNow = t > 2147483647LL ? 2147483647 : static_cast<int>(t);
+}
+
 void GameClock::fake(int seconds) {
     faked = true;
     fakedNow = seconds;
+    onFrameTime = false;
 }
 
 void GameClock::advance(int seconds) {
     if (!faked) fake(now());
     fakedNow += seconds;
+    frameTimeStart += seconds;
 }
 
 void GameClock::useSystemClock() {
     faked = false;
+    onFrameTime = false;
 }
 
 int GameClock::nextMidnight(int seconds) {

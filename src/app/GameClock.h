@@ -1,12 +1,22 @@
 #pragma once
 
 // The one clock the game reads "now" from (seconds since the epoch). Tests fake it to step over
-// long stretches such as the ten minutes after which a suspended match is over.
+// long stretches such as the ten minutes after which a suspended match is over. A run may drive
+// it by frame time instead of the wall clock (headless runs, the `clock` setting, replays), so
+// that the day boundaries and timers it meets are the same whenever and however fast it runs.
 class GameClock {
   public:
     static int now();
 
-    // From now on now() returns `seconds` until advanced, faked again or restored.
+    // From now on now() starts at `seconds` and moves only with tick(), by whole seconds of the
+    // frame time ticked so far.
+    static void runOnFrameTime(int seconds);
+    static bool runsOnFrameTime();
+    // One frame's time; nothing unless the clock runs on frame time.
+    static void tick(double seconds);
+
+    // From now on now() returns `seconds` until advanced, faked again or restored (frame time no
+    // longer moves it).
     static void fake(int seconds);
     static void advance(int seconds);
     static void useSystemClock();

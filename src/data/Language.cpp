@@ -68,6 +68,19 @@ std::string choose(const std::string& setting, const Environment& environment) {
     return content::kReferenceLanguage;
 }
 
+std::string next(const std::string& code) {
+    for (size_t i = 0; i < content::kLanguageCount; ++i)
+        if (code == content::kLanguages[i].code)
+            return content::kLanguages[(i + 1) % content::kLanguageCount].code;
+    return content::kLanguages[0].code;
+}
+
+const char* ownName() {
+    for (const content::ShippedLanguage& language : content::kLanguages)
+        if (currentCode == language.code) return language.ownName;
+    return "";
+}
+
 const std::string& current() {
     return currentCode;
 }

@@ -21,6 +21,11 @@ std::string choose(const std::string& setting, const Environment& environment);
 std::string fromLocaleName(const std::string& name);
 
 const std::string& current();
+// What the current language calls itself ("Deutsch").
+const char* ownName();
+// The shipped language after `code` in the list's order, the first after the last (the hall's
+// language switch steps through them).
+std::string next(const std::string& code);
 // Switches to a shipped language and reloads the message table in place (pointers to it stay
 // valid); false, changing nothing, for any other code.
 bool set(const std::string& code);

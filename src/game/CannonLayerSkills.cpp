@@ -162,8 +162,12 @@ void CannonLayer::placeSkillMenus() {
         _skillMenus[0]->setPosition(visible.width * 0.5f + 10, 40);
         const bool right = GameScene::cSelfPos == 1;
         const float seatX = right ? robotPos2 : robotPos1;
+        // Over the player's seat panel (84 high at y 30), not into it: at y 100 the skill
+        // cannons' 72-point buttons reached 8 points into the panel. A short screen (21:9)
+        // has no room above them, where the gear stands.
         _skillMenus[1]->alignItemsHorizontallyWithPadding(-10);
-        _skillMenus[1]->setPosition(right ? seatX + 180 : seatX - 180, 100);
+        _skillMenus[1]->setPosition(right ? seatX + 180 : seatX - 180,
+                                    visible.height < 576 ? 100 : 110);
     } else {
         _skillMenus[0]->alignItemsHorizontallyWithPadding(10);
         _skillMenus[0]->setPosition(visible.width * 0.25f, 95);

@@ -12,6 +12,7 @@
 #include "app/Random.h"
 #include "app/SoundSwitches.h"
 #include "data/GameData.h"
+#include "data/Language.h"
 #include "data/PlayerPrefs.h"
 #include "data/StaticFunc.h"
 #include "data/Wallet.h"
@@ -26,6 +27,7 @@
 #include "hall/HallPanels.h"
 #include "hall/HallRoom.h"
 #include "shop/Gongxi.h"
+#include "tide/ui/FocusRing.h"
 #include "tide/actions/ActionInstant.h"
 #include "tide/actions/ActionInterval.h"
 #include "tide/core/Application.h"
@@ -42,6 +44,7 @@
 #include "tide/scene/Scene.h"
 #include "tide/scene/Sprite.h"
 #include "tide/services/AudioEngine.h"
+#include "tide/services/Settings.h"
 
 using namespace tide;
 
@@ -94,8 +97,8 @@ void fitCounter(LabelAtlas* label) {
 }
 
 constexpr float kDropDownStep = 0.1f;
-// Top to bottom: announcement, music, effects (under the music switch), about, exit.
-constexpr int kDropDownOrder[] = {0, 1, 4, 2, 3};
+// Top to bottom: announcement, music, effects (under the music switch), language, about, exit.
+constexpr int kDropDownOrder[] = {0, 1, 4, 5, 2, 3};
 constexpr float kDropDownScale = 0.15f;
 
 }  // namespace
@@ -136,6 +139,7 @@ bool HallBase::init() {
     initScene1();
     firstShow();
     initEvents();
+    addChild(ui::FocusRing::create(), ui::FocusRing::kZOrder);
     return true;
 }
 
@@ -295,16 +299,18 @@ void HallBase::initTopBar() {
 }
 
 void HallBase::initSettings() {
-    const std::string items[kDropDownItems] = {"menu_item_1.png", SoundSwitches::musicPicture(),
-                                               "menu_item_3.png", "menu_item_4.png",
-                                               SoundSwitches::effectsPicture()};
-    std::function<void()> actions[kDropDownItems] = {[this] { gonggao(); }, [this] { shengyin(); },
+    const std::string items[kDropDownItems] = {
+        "menu_item_1.png", SoundSwitches::musicPicture(),   "menu_item_3.png",
+        "menu_item_4.png", SoundSwitches::effectsPicture(), "menu_item_6.png"};
+    std::function<void()> actions[kDropDownItems] = {[this] { gonggao(); },
+                                                     [this] { shengyin(); },
                                                      [this] { guanyu(); },
                                                      [this] {
                                                          StaticFunc::buttonSound();
                                                          exit();
                                                      },
-                                                     [this] { soundEffects(); }};
+                                                     [this] { soundEffects(); },
+                                                     [this] { switchLanguage(); }};
     // Laid out under the gear and above the start button, then folded away; where the screen
     // is too short for them (21:9) the items shrink to fit there.
     constexpr float kPadding = 4, kUnderGear = 88, kOverStart = 110;
@@ -318,6 +324,12 @@ void HallBase::initSettings() {
     for (int i : kDropDownOrder) dropDown->addChild(_dropDown[i]);
     _soundItem = static_cast<MenuItemSprite*>(_dropDown[1]);
     _effectsItem = static_cast<MenuItemSprite*>(_dropDown[4]);
+    // The language switch names the language in use, in that language.
+    if (Label* name = Label::createWithSystemFont(Language::ownName(), wordKind, 12)) {
+        const Size item = _dropDown[5]->getContentSize();
+        name->setPosition(item.width / 2, 11);
+        _dropDown[5]->addChild(name, 1);
+    }
     _dropDownScale = std::min(1.0f, room / needed);
     for (MenuItem* item : _dropDown) item->setScale(_dropDownScale);
     dropDown->alignItemsVerticallyWithPadding(kPadding * _dropDownScale);
@@ -366,8 +378,7 @@ void HallBase::initBottomBar() {
         {"hall_menu_item5.png", [this] { yiyuan(); }},
         {"hall_menu_item6.png", [this] { duihuama(); }},
     };
-    Menu* row =
-        menuAt(this, Vec2(50, HallPage::bottomRowY(_size.height)), 100, kBottomMenuTag);
+    Menu* row = menuAt(this, Vec2(50, HallPage::bottomRowY(_size.height)), 100, kBottomMenuTag);
     for (int i = 0; i < kBottomItemCount; ++i) {
         MenuItemSprite* item =
             button(entries[i].picture, pressedName(entries[i].picture), entries[i].action);
@@ -518,6 +529,15 @@ void HallBase::duihuama() {
 void HallBase::gonggao() {
     StaticFunc::buttonSound();
     openPanel("RightGG");
+}
+
+void HallBase::switchLanguage() {
+    StaticFunc::buttonSound();
+    const std::string language = Language::next(Language::current());
+    Language::set(language);
+    tide::Settings::getInstance()->remember({{tide::Settings::kLanguage, language}});
+    // The hall reads its texts as it is built: a new one shows the new language throughout.
+    Director::getInstance()->replaceScene(createScene(1));
 }
 
 void HallBase::guanyu() {

@@ -64,6 +64,8 @@ class HallBase : public tide::Layer {
     void shengyin();
     // The effects switch beside the music switch.
     void soundEffects();
+    // The next language: remembered in the settings, and the hall built anew in it.
+    void switchLanguage();
     void startGame();
     void exit();
     void openBag();
@@ -144,7 +146,8 @@ class HallBase : public tide::Layer {
     tide::MenuItemSprite* _start = nullptr;
     tide::Sprite* _topLight = nullptr;
     tide::MenuItem* _toggle = nullptr;
-    static constexpr int kDropDownItems = 5;  // announcement, music, about, exit, effects
+    // announcement, music, about, exit, effects, language
+    static constexpr int kDropDownItems = 6;
     tide::MenuItem* _dropDown[kDropDownItems] = {};
     float _dropDownScale = 1;  // below 1 where the screen is too short for the items (21:9)
     tide::MenuItemSprite* _effectsItem = nullptr;

@@ -250,8 +250,7 @@ void scroll(cairo_t* cr, double cx, double cy, double s, Rgb c) {
     cairo_rectangle(cr, cx - w / 2, cy - h / 2, w, h);
     strokeFill(cr, lighter(c, 0.2), s * 0.04);
     for (double y : {-h / 2, h / 2}) {
-        roundedRect(cr, cx - w / 2 - s * 0.08, cy + y - s * 0.06, w + s * 0.16, s * 0.12,
-                    s * 0.06);
+        roundedRect(cr, cx - w / 2 - s * 0.08, cy + y - s * 0.06, w + s * 0.16, s * 0.12, s * 0.06);
         strokeFill(cr, darker(c, 0.12), s * 0.03);
     }
     setColor(cr, Rgb{0.25, 0.35, 0.5});
@@ -261,6 +260,31 @@ void scroll(cairo_t* cr, double cx, double cy, double s, Rgb c) {
         const double y = cy - h * 0.28 + i * h * 0.18;
         cairo_move_to(cr, cx - w * 0.32, y);
         cairo_line_to(cr, cx + w * (i == 3 ? 0.05 : 0.32), y);
+    }
+    cairo_stroke(cr);
+}
+
+// The language switch: a globe with its meridians and parallels, held high so that the name of
+// the language fits under it.
+void globe(cairo_t* cr, double cx, double cy, double s, Rgb c) {
+    const double r = s * 0.3, y = cy - s * 0.08;
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, y, r, 0, 2 * kPi);
+    strokeFill(cr, c, s * 0.04);
+    setColor(cr, darker(c, 0.45));
+    cairo_set_line_width(cr, s * 0.035);
+    cairo_save(cr);
+    cairo_translate(cr, cx, y);
+    cairo_scale(cr, 0.45, 1.0);
+    cairo_arc(cr, 0, 0, r, 0, 2 * kPi);
+    cairo_restore(cr);
+    cairo_stroke(cr);
+    cairo_move_to(cr, cx, y - r);
+    cairo_line_to(cr, cx, y + r);
+    for (double k : {-0.5, 0.0, 0.5}) {
+        const double half = r * std::sqrt(1 - k * k);
+        cairo_move_to(cr, cx - half, y + k * r);
+        cairo_line_to(cr, cx + half, y + k * r);
     }
     cairo_stroke(cr);
 }
@@ -443,6 +467,8 @@ void drawIcon(cairo_t* cr, const std::string& symbol, double cx, double cy, doub
         soundEffects(cr, cx, cy, s, c, symbol == "effectsoff");
     } else if (symbol == "news") {
         scroll(cr, cx, cy, s, c);
+    } else if (symbol == "globe") {
+        globe(cr, cx, cy, s, c);
     } else if (symbol == "megaphone") {
         megaphone(cr, cx, cy, s, c);
     } else if (symbol == "cannonup") {

@@ -90,7 +90,7 @@ void TextureCache::addImageAsync(const std::string& filename, LoadCallback callb
     if (waiting.size() > 1) return;  // the decode already queued serves this request too
     {
         std::lock_guard<std::mutex> lock(_queueMutex);
-        _queue.push_back(key);
+        _queue.push_back({key, MainThreadQueue::getInstance().expect()});
         if (!_loader.joinable()) _loader = std::thread(&TextureCache::loaderLoop, this);
     }
     _queueCv.notify_one();
@@ -99,11 +99,13 @@ void TextureCache::addImageAsync(const std::string& filename, LoadCallback callb
 void TextureCache::loaderLoop() {
     for (;;) {
         std::string path;
+        MainThreadQueue::Ticket ticket = 0;
         {
             std::unique_lock<std::mutex> lock(_queueMutex);
             _queueCv.wait(lock, [this] { return _stopping || !_queue.empty(); });
             if (_stopping) return;
-            path = std::move(_queue.front());
+            path = std::move(_queue.front().first);
+            ticket = _queue.front().second;
             _queue.pop_front();
         }
         // Only pixels are made here; the image changes hands once, to the main thread. The
@@ -112,7 +114,7 @@ void TextureCache::loaderLoop() {
         std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
         if (bytes.empty() || !image->initWithImageData(bytes.data(), bytes.size())) image.reset();
         MainThreadQueue::getInstance().post(
-            [this, path, image] { finishAsync(path, image.get()); });
+            ticket, [this, path, image] { finishAsync(path, image.get()); });
     }
 }
 

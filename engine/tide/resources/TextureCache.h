@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "tide/base/MainThreadQueue.h"
 #include "tide/base/Ref.h"
 
 namespace tide {
@@ -64,7 +65,7 @@ class TextureCache {
 
     std::mutex _queueMutex;
     std::condition_variable _queueCv;
-    std::deque<std::string> _queue;
+    std::deque<std::pair<std::string, MainThreadQueue::Ticket>> _queue;  // path, completion
     bool _stopping = false;
     std::thread _loader;
 };

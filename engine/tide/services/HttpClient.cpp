@@ -17,6 +17,7 @@ namespace tide {
 // Everything the worker needs, copied from the request on the main thread.
 struct HttpClient::Job {
     uint64_t id = 0;
+    MainThreadQueue::Ticket ticket = 0;  // the reply is posted under it
     std::string url;
     bool post = false;
     std::vector<std::string> headers;
@@ -27,12 +28,7 @@ struct HttpClient::Job {
     bool thisMachine = false;
 };
 
-struct HttpClient::Result {
-    bool succeed = false;
-    long code = 0;
-    std::vector<char> data;
-    std::string error;
-};
+struct HttpClient::Result : HttpClient::Reply {};
 
 namespace {
 
@@ -130,6 +126,14 @@ void HttpClient::send(HttpRequest* request) {
                               ? request->getTimeoutSeconds()
                               : Settings::getInstance()->httpTimeoutSeconds();
     job->caFile = Settings::getInstance()->getString(Settings::kServerCaFile);
+    job->ticket = MainThreadQueue::getInstance().expect();
+    if (_source) {
+        auto result = std::make_shared<Result>();
+        static_cast<Reply&>(*result) = _source(*request);
+        MainThreadQueue::getInstance().post(job->ticket,
+                                            [this, id, result] { deliver(id, result); });
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _queue.push_back(std::move(job));
@@ -154,6 +158,7 @@ void HttpClient::deliver(uint64_t id, std::shared_ptr<Result> result) {
             request->getTag().empty() ? "request" : request->getTag().c_str(),
             result->error.c_str());
     }
+    if (_observer) _observer(*request, *result);
     auto* response = new HttpResponse(request.get());
     response->setSucceed(result->succeed);
     response->setResponseCode(result->code);
@@ -254,9 +259,11 @@ void HttpClient::workerLoop() {
                 result->error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(rc);
             }
             uint64_t id = t.job->id;
+            const MainThreadQueue::Ticket ticket = t.job->ticket;
             curl_multi_remove_handle(multi, t.easy);
             active.erase(it);
-            MainThreadQueue::getInstance().post([this, id, result] { deliver(id, result); });
+            MainThreadQueue::getInstance().post(ticket,
+                                                [this, id, result] { deliver(id, result); });
         }
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }

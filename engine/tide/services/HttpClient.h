@@ -3,11 +3,13 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "tide/base/Ref.h"
 
@@ -39,6 +41,22 @@ class HttpClient {
     // Requests sent whose callbacks have not run yet.
     size_t pendingRequests() const { return _inFlight.size(); }
 
+    // A reply as the game's callback receives it.
+    struct Reply {
+        bool succeed = false;
+        long code = 0;
+        std::vector<char> data;
+        std::string error;
+    };
+    // Sees every reply just before its callback runs (a recording keeps them).
+    using ReplyObserver = std::function<void(const HttpRequest& request, const Reply& reply)>;
+    void setReplyObserver(ReplyObserver observer) { _observer = std::move(observer); }
+    // Answers every request that could be sent in place of the network (a replay feeds the
+    // recorded replies); the answer is delivered as a worker's would be, under a ticket of the
+    // main-thread queue. A request refused before sending fails as always.
+    using ReplySource = std::function<Reply(const HttpRequest& request)>;
+    void setReplySource(ReplySource source) { _source = std::move(source); }
+
     // Internal: a request's data as the worker sees it, and what it hands back.
     struct Job;
     struct Result;
@@ -49,6 +67,8 @@ class HttpClient {
     void deliver(uint64_t id, std::shared_ptr<Result> result);
     void workerLoop();
 
+    ReplyObserver _observer;
+    ReplySource _source;
     uint64_t _nextId = 1;
     std::unordered_map<uint64_t, RefPtr<HttpRequest>> _inFlight;  // main thread only
 

@@ -70,7 +70,10 @@ const std::vector<KnownKey>& knownKeys() {
         {Settings::kWindowX, KnownKey::Number, INT_MIN, INT_MAX},
         {Settings::kWindowY, KnownKey::Number, INT_MIN, INT_MAX},
         {Settings::kPauseOnFocusLoss, KnownKey::Switch},
+        {Settings::kRumble, KnownKey::Switch},
         {Settings::kBalanceJournal, KnownKey::Text},
+        {Settings::kClock, KnownKey::Number, 0, INT_MAX},
+        {Settings::kRecordLastRun, KnownKey::Switch},
         // The game's shipped languages (its content tests hold this list to them).
         {Settings::kLanguage, KnownKey::Choice, 0, 0, {"", "en", "zh-Hans", "de"}},
     };
@@ -129,6 +132,12 @@ size_t editDistance(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+std::map<std::string, std::string> Settings::values() const {
+    std::map<std::string, std::string> all = _fileValues;
+    for (const auto& [key, value] : _overrides) all[key] = value;
+    return all;
+}
 
 Settings* Settings::getInstance() {
     static Settings instance;

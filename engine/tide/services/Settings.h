@@ -32,6 +32,8 @@ class Settings {
     static constexpr const char* kWindowY = "window_y";
     // Whether a window without the keyboard focus pauses the game (default on).
     static constexpr const char* kPauseOnFocusLoss = "pause_on_focus_loss";
+    // A pad shakes on a big catch and when a boss comes (on by default).
+    static constexpr const char* kRumble = "rumble";
     // What draws the window: "gpu", "software", or (anything else) software only where the
     // machine shows no graphics card.
     static constexpr const char* kWindowDrawing = "window_drawing";
@@ -39,6 +41,11 @@ class Settings {
     static constexpr const char* kStore = "store";
     // A redeem code the built-in player tries after the built-in one.
     static constexpr const char* kAutoplayRedeemCode = "autoplay_redeem_code";
+    // Seconds since the epoch at which the game's clock starts; the clock then moves by frame
+    // time. Unset: the wall clock (headless runs start there and move by frame time too).
+    static constexpr const char* kClock = "clock";
+    // Keep each run's recording beside the log (last-run.rec) for bug reports (default off).
+    static constexpr const char* kRecordLastRun = "record_last_run";
     // A file that every coin balance the game reaches is appended to (for crash tests).
     static constexpr const char* kBalanceJournal = "balance_journal";
     // The language of the texts: "en", "zh-Hans" or "de"; empty (the default) follows the
@@ -78,6 +85,8 @@ class Settings {
     bool getBool(const std::string& key, bool defaultValue = false) const;
 
     void set(const std::string& key, const std::string& value);
+    // Every value in force: the file's, with the overrides over them.
+    std::map<std::string, std::string> values() const;
     // Keeps values in settings.json for later runs (the window's place, say), rewriting the file
     // with every value it holds. A file that could not be read is left alone: false.
     bool remember(const std::map<std::string, std::string>& values);

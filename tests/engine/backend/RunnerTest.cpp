@@ -17,6 +17,7 @@
 #include "tide/base/AutoreleasePool.h"
 #include "tide/core/ApplicationDelegate.h"
 #include "tide/core/Director.h"
+#include "tide/services/HttpResponse.h"
 #include "tide/resources/Image.h"
 #include "tide/resources/TextureCache.h"
 #include "tide/scene/Scene.h"
@@ -86,10 +87,10 @@ TEST_F(RunnerTest, StopsWhenTheApplicationEnds) {
     EXPECT_EQ(app.frames, 3);
 }
 
-// A headless run with a request in flight does not race ahead of the reply: each of its frames
-// lasts at least its real 1/60 s, so the reply lands after about as many frames as a window
-// would have drawn meanwhile (thousands would run otherwise).
-TEST_F(RunnerTest, FramesKeepRealTimeWhileARequestIsInFlight) {
+// A headless run delivers a server's reply and a background load a fixed number of frames after
+// it was asked for, however long the worker takes: a slow reply and a slow decode land in the
+// same frame as a quick one would.
+TEST_F(RunnerTest, ARequestsReplyLandsAtAFixedFrameHoweverSlowTheServer) {
     deepshot::test::LoopbackHttpServer server;
     server.server().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -102,8 +103,8 @@ TEST_F(RunnerTest, FramesKeepRealTimeWhileARequestIsInFlight) {
             CountingApp::applicationDidFinishLaunching();
             auto* request = HttpRequest::create();
             request->setUrl(url);
-            request->setResponseCallback([this](HttpClient*, HttpResponse*) {
-                framesAtReply = frames;
+            request->setResponseCallback([this](HttpClient*, HttpResponse* response) {
+                framesAtReply = response->isSucceed() ? frames : 0;
                 Director::getInstance()->end();
             });
             HttpClient::getInstance()->send(request);
@@ -114,16 +115,11 @@ TEST_F(RunnerTest, FramesKeepRealTimeWhileARequestIsInFlight) {
     RunConfig config;
     config.headless = true;
     config.frameLimit = 100000;
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(HeadlessRunner::run(app, config), 0);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ASSERT_GT(app.framesAtReply, 0) << "the reply came";
-    EXPECT_LE(app.framesAtReply, static_cast<int>(seconds * 60) + 2) << seconds << " s";
+    EXPECT_EQ(app.framesAtReply, HeadlessRunner::kCompletionFrames);
 }
 
-// The same while a picture decodes in the background (a lobby waits for its sheets so).
-TEST_F(RunnerTest, FramesKeepRealTimeWhileAPictureLoadsInTheBackground) {
+TEST_F(RunnerTest, ABackgroundLoadLandsAtAFixedFrameHoweverSlowTheDecode) {
     deepshot::test::TempDataDir dir;
     const int side = 1024;  // noise, so the decode takes a while
     std::vector<uint8_t> pixels(static_cast<size_t>(side) * side * 4);
@@ -150,12 +146,8 @@ TEST_F(RunnerTest, FramesKeepRealTimeWhileAPictureLoadsInTheBackground) {
     RunConfig config;
     config.headless = true;
     config.frameLimit = 100000;
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(HeadlessRunner::run(app, config), 0);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ASSERT_GT(app.framesAtLoad, 0) << "the picture loaded";
-    EXPECT_LE(app.framesAtLoad, static_cast<int>(seconds * 60) + 2) << seconds << " s";
+    EXPECT_EQ(app.framesAtLoad, HeadlessRunner::kCompletionFrames);
 }
 
 TEST_F(RunnerTest, ReportsAFailedStartAndAnUnsavableScreenshot) {

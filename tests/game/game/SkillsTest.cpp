@@ -387,8 +387,8 @@ TEST_F(SkillsTest, TheStationReadsTheSkillCannonTablesAndPlacesItsMenusByWayToPl
         Vec2 group2;
     } cases[] = {
         {0, 8, {v.width * 0.25f, 95}, {v.width * 0.75f, 95}},
-        {1, 0, {v.width * 0.5f + 10, 40}, {v.width * 0.28f - 180, 100}},
-        {1, 1, {v.width * 0.5f + 10, 40}, {v.width * 0.72f + 180, 100}},
+        {1, 0, {v.width * 0.5f + 10, 40}, {v.width * 0.28f - 180, 110}},
+        {1, 1, {v.width * 0.5f + 10, 40}, {v.width * 0.72f + 180, 110}},
     };
     for (const auto& c : cases) {
         GameScene::cGameType = static_cast<int8_t>(c.type);

@@ -4,6 +4,7 @@
 #include "account/GameBegin.h"
 #include "app/GameClock.h"
 #include "app/GameEvents.h"
+#include "data/Language.h"
 #include "data/StaticFunc.h"
 #include "hall/HallBisai.h"
 #include "hall/HallDuizhan.h"
@@ -142,20 +143,20 @@ TEST_F(HallTest, PagesSlideInAndOutWithTheirControls) {
 
 TEST_F(HallTest, SettingsDropDownIsLockedWhileItMoves) {
     for (const char* item : {"menu_item_1.png", "menu_item_2.png", "menu_item_3.png",
-                             "menu_item_4.png", "menu_item_5.png"})
-        deepshot::test::addBlankFrame(item, 72, 72);
+                             "menu_item_4.png", "menu_item_5.png", "menu_item_6.png"})
+        deepshot::test::addBlankFrame(item, 56, 56);
     HallBase* hall = openHall();
-    // Top to bottom: announcement, music, effects, about, exit.
-    const int order[5] = {0, 1, 4, 2, 3};
-    for (int i = 1; i < 5; ++i)
+    // Top to bottom: announcement, music, effects, language, about, exit.
+    const int order[6] = {0, 1, 4, 5, 2, 3};
+    for (int i = 1; i < 6; ++i)
         EXPECT_FLOAT_EQ(hall->dropDownItem(order[i - 1])->getPositionY() -
                             hall->dropDownItem(order[i])->getPositionY(),
-                        76)
+                        60)
             << "full-size items, 4 points apart";
     const Vec2 toggle(size().width - 50, size().height - 50);
     auto shown = [hall] {
         int n = 0;
-        for (int i = 0; i < 5; ++i) n += hall->dropDownItem(i)->isVisible() ? 1 : 0;
+        for (int i = 0; i < 6; ++i) n += hall->dropDownItem(i)->isVisible() ? 1 : 0;
         return n;
     };
     driver.tap(toggle);
@@ -165,23 +166,51 @@ TEST_F(HallTest, SettingsDropDownIsLockedWhileItMoves) {
     wait(0.3f);
     EXPECT_EQ(shown(), 4);
     EXPECT_FALSE(hall->settingsToggle()->isEnabled()) << "the exit item is still to come";
-    wait(0.3f);
-    EXPECT_EQ(shown(), 5);
+    wait(0.4f);
+    EXPECT_EQ(shown(), 6);
     EXPECT_TRUE(hall->settingsToggle()->isEnabled());
     EXPECT_FLOAT_EQ(hall->dropDownItem(3)->getScale(), 1.0f);
 
     driver.tap(toggle);
-    wait(0.6f);
+    wait(0.7f);
     EXPECT_EQ(shown(), 0);
     EXPECT_TRUE(hall->settingsToggle()->isEnabled());
 
     // The exit item is a button like the others: it clicks, then leaves for the start screen.
     driver.tap(toggle);
-    wait(0.6f);
+    wait(0.7f);
     const size_t clicks = audio()->effectPlays(StaticFunc::effectPath("common_button"));
     const tide::Node* exitItem = hall->dropDownItem(3);
     driver.tap(exitItem->getParent()->convertToWorldSpace(exitItem->getPosition()));
     EXPECT_EQ(audio()->effectPlays(StaticFunc::effectPath("common_button")), clicks + 1);
+}
+
+// The language item steps through the shipped languages, each at once (a new hall is built in
+// it, its item naming it) and remembered in settings.json for the next start.
+TEST_F(HallTest, LanguageItemSwitchesAtOnceAndIsRemembered) {
+    tide::Settings* settings = tide::Settings::getInstance();
+    const std::string file = data.file("settings.json");
+    settings->loadFromFile(file);
+    openHall();
+    for (const char* expected : {"zh-Hans", "de", "en"}) {
+        HallBase* hall = deepshot::test::runningLayer<HallBase>(director());
+        ASSERT_NE(hall, nullptr);
+        hall->dropDownItem(5)->activate();
+        driver.step(2);
+        EXPECT_EQ(Language::current(), expected);
+        HallBase* rebuilt = deepshot::test::runningLayer<HallBase>(director());
+        ASSERT_NE(rebuilt, nullptr);
+        EXPECT_NE(rebuilt, hall) << "the hall is built anew in " << expected;
+        std::vector<tide::Label*> labels;
+        deepshot::test::collect(rebuilt->dropDownItem(5), &labels);
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_EQ(labels[0]->getString(), Language::ownName());
+        tide::Settings reread = *settings;
+        ASSERT_TRUE(reread.loadFromFile(file));
+        EXPECT_EQ(reread.getString(tide::Settings::kLanguage), expected);
+    }
+    Language::set("en");
+    settings->reset();
 }
 
 TEST_F(HallTest, MusicAndEffectsSwitchApartAndAreRememberedForTheNextStart) {
