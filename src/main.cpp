@@ -22,6 +22,7 @@
 #include "app/StartupChecks.h"
 #include "balance/Balance.h"
 #include "data/Language.h"
+#include "datagen/messages/Languages.h"
 #include "tide/backend/ApplicationRunner.h"
 #include "tide/backend/sdl/SdlWindow.h"
 #include "tide/base/AutoreleasePool.h"
@@ -33,6 +34,9 @@
 namespace {
 
 // The log of the last few runs: $XDG_STATE_HOME/deepshot/deepshot.log (~/.local/state/...).
+// The last run's recording (the setting record_last_run), beside the log.
+constexpr const char* kLastRunFile = "last-run.rec";
+
 std::string logFilePath() {
     const char* state = std::getenv("XDG_STATE_HOME");
     if (state && *state == '/') return std::string(state) + "/deepshot/deepshot.log";
@@ -178,6 +182,10 @@ int main(int argc, char** argv) {
     const std::string assets = StartupChecks::findAssetPack(places);
     if (assets.empty()) return refuse(options, 1, StartupChecks::noAssetPackMessage(places));
     files->addSearchPath(assets, true);
+    // The pictures whose captions the language translates, ahead of the shared ones.
+    if (Language::current() != content::kReferenceLanguage)
+        files->addSearchPath(assets + "/" + content::translatedPicturesFolder(Language::current()),
+                             true);
 
     // A replay plays in a directory of its own, never in the player's.
     const bool keepReplayDir = !options.dataDir.empty();
@@ -188,7 +196,8 @@ int main(int argc, char** argv) {
             return refuse(options, CommandLine::kExitUsage,
                           into.empty() ? "no temporary directory could be made for the replay"
                                        : "a replay plays only into a new or empty directory, "
-                                         "not " + into);
+                                         "not " +
+                                             into);
     }
     const std::string dataDir =
         options.dataDir.empty() ? tide::FileUtils::defaultWritablePath() : options.dataDir;
@@ -201,10 +210,16 @@ int main(int argc, char** argv) {
         return refuse(options, 1, lockError);
     // Only once the directory is ours: another copy's writes in flight are not stale.
     files->removeStaleTemporaries(files->getWritablePath());
+    // For bug reports the last run may be kept beside the log, replaced by each run.
+    if (options.recordPath.empty() && options.replayPath.empty() && !logPath.empty() &&
+        settings->getBool(tide::Settings::kRecordLastRun, false))
+        options.recordPath = std::filesystem::path(logPath).replace_filename(kLastRunFile).string();
     if (!options.recordPath.empty()) {
         const Recording start = recordingStart(&options, files->getWritablePath());
         if (!RunRecorder::record(options.recordPath, start))
             return refuse(options, 1, "the recording " + options.recordPath + " cannot be written");
+        // Named at once, so that the log of a run that crashes names it too.
+        tide::log("deepshot: this run is recorded in %s", options.recordPath.c_str());
     }
     if (!options.replayPath.empty()) RunRecorder::replay(replayed);
 
@@ -257,7 +272,8 @@ int main(int argc, char** argv) {
         status = 1;
     }
     if (status != 0 && RunRecorder::recording())
-        tide::logError("deepshot: this run was recorded in %s", RunRecorder::recordingPath().c_str());
+        tide::logError("deepshot: this run was recorded in %s",
+                       RunRecorder::recordingPath().c_str());
     tide::AudioEngine::end();
     if (status != 0 && logged && !options.verbose)
         std::fprintf(stderr, "deepshot: the log of this run is in %s\n", logPath.c_str());

@@ -21,6 +21,7 @@
 #include "tide/core/EventListenerTouch.h"
 #include "tide/scene/Menu.h"
 #include "tide/scene/MenuItem.h"
+#include "tide/ui/FocusRing.h"
 #include "tide/scene/ParticleSystem.h"
 #include "tide/scene/Scene.h"
 #include "tide/scene/Sprite.h"
@@ -99,6 +100,7 @@ bool GameBegin::init() {
 
     buildAccountForm();
     initEvents();
+    addChild(ui::FocusRing::create(), ui::FocusRing::kZOrder);
     StaticFunc::getconfig();
     return true;
 }

@@ -1,6 +1,8 @@
 #include "app/InputGuards.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "tide/actions/ActionInstant.h"
 #include "tide/actions/ActionInterval.h"
@@ -11,8 +13,10 @@
 #include "tide/core/EventListenerTouch.h"
 #include "tide/core/Touch.h"
 #include "tide/scene/Node.h"
+#include "tide/ui/FocusRing.h"
 
 using namespace tide;
+using tide::ui::FocusRing;
 
 namespace {
 
@@ -22,7 +26,24 @@ bool isShown(const Node* node) {
     return true;
 }
 
+// The listeners of takeBackKey; one whose owner was cleaned up is no longer registered.
+std::vector<RefPtr<EventListener>>& keyOwners() {
+    static std::vector<RefPtr<EventListener>> owners;
+    owners.erase(std::remove_if(owners.begin(), owners.end(),
+                                [](const RefPtr<EventListener>& l) { return !l->isRegistered(); }),
+                 owners.end());
+    return owners;
+}
+
 }  // namespace
+
+bool keysAreTaken() {
+    for (const auto& listener : keyOwners()) {
+        const Node* owner = listener->getAssociatedNode();
+        if (owner && owner->isRunning() && isShown(owner)) return true;
+    }
+    return false;
+}
 
 void takeBackKey(Node* owner, std::function<void()> onBack) {
     auto* keys = EventListenerKeyboard::create();
@@ -37,6 +58,8 @@ void takeBackKey(Node* owner, std::function<void()> onBack) {
     };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
                                                                                           owner);
+    keyOwners().emplace_back(keys);
+    FocusRing::markScope(owner);
 }
 
 void claimTouchesOn(Node* control) {

@@ -1,6 +1,7 @@
 #include "app/RunRecorder.h"
 
 #include <limits>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "app/GameClock.h"
@@ -17,7 +18,7 @@ struct Run {
     RecordingWriter writer;
     bool replaying = false;
     Recording played;
-    size_t nextReply = 0;
+    std::vector<bool> usedReplies;  // by index into played.replies
     size_t nextDigest = 0;
     int frame = 0;
     std::string divergence;
@@ -81,20 +82,26 @@ void RunRecorder::replay(const Recording& recording) {
     Run& r = run();
     r.replaying = true;
     r.played = recording;
+    r.usedReplies.assign(recording.replies.size(), false);
     tide::HttpClient::getInstance()->setReplySource([](const tide::HttpRequest& request) {
         Run& r = run();
         tide::HttpClient::Reply reply;
         const std::string url = recordedUrl(request);
-        if (r.nextReply >= r.played.replies.size()) {
+        // Replies are recorded as they were delivered, which for requests of different frames
+        // or refused before sending is not the order they were asked in: each request takes the
+        // first reply to its address not yet taken.
+        size_t at = 0;
+        while (at < r.played.replies.size() &&
+               (r.usedReplies[at] || r.played.replies[at].url != url))
+            ++at;
+        if (at == r.played.replies.size()) {
             diverge("the game asked " + tide::HttpAddress::withoutQuery(url) +
-                    " after the last recorded reply");
+                    ", which the recording does not answer");
             reply.error = "no recorded reply";
             return reply;
         }
-        const Recording::Reply& kept = r.played.replies[r.nextReply++];
-        if (kept.url != url)
-            diverge("the game asked " + tide::HttpAddress::withoutQuery(url) +
-                    " where the recording answers " + tide::HttpAddress::withoutQuery(kept.url));
+        r.usedReplies[at] = true;
+        const Recording::Reply& kept = r.played.replies[at];
         reply.succeed = kept.succeed;
         reply.code = kept.code;
         reply.data.assign(kept.body.begin(), kept.body.end());

@@ -616,12 +616,34 @@ bool FishLayer::checkSuoding(const Vec2& p) {
             best = static_cast<int>(i);
     }
     if (best == -1) return false;
-    if (best != lockIndex) {
-        if (lockIndex != -1) suodingEnd();
-        lockIndex = best;
-        _lockedFish = fishList[static_cast<std::size_t>(best)];
-        _lockedFish->addZhunXin();
+    lockFish(best);
+    return true;
+}
+
+void FishLayer::lockFish(int index) {
+    if (index == lockIndex) return;
+    if (lockIndex != -1) suodingEnd();
+    lockIndex = index;
+    _lockedFish = fishList[static_cast<std::size_t>(index)];
+    _lockedFish->addZhunXin();
+}
+
+bool FishLayer::checkSuodingNearest(const Vec2& p, const Rect& area) {
+    int nearest = -1;
+    float best = 0;
+    for (std::size_t i = 0; i < fishList.size(); ++i) {
+        const Fish* fish = fishList[i];
+        if (fish->dead) continue;
+        const Vec2 at = fish->getSuodingPoint();
+        if (!area.containsPoint(at)) continue;
+        const float d = at.distanceSquared(p);
+        if (nearest == -1 || d < best) {
+            nearest = static_cast<int>(i);
+            best = d;
+        }
     }
+    if (nearest == -1) return false;
+    lockFish(nearest);
     return true;
 }
 

@@ -72,6 +72,9 @@ class FishLayer : public tide::Layer {
     void clearDeadFish();
 
     bool checkSuoding(const tide::Vec2& p);
+    // A pad has no finger to put on a fish: the lock takes the live fish whose lock point is
+    // nearest to `p` within `area` (the visible sea). False when no fish is there.
+    bool checkSuodingNearest(const tide::Vec2& p, const tide::Rect& area);
     void suodingEnd();
     tide::Vec2 getSuodingPoint() const;
     void bossEnd();
@@ -118,6 +121,8 @@ class FishLayer : public tide::Layer {
     static constexpr int kNoSpawn = 124;
 
   private:
+    // Moves the lock to fishList[index] (its marker on, the old one off).
+    void lockFish(int index);
     void buildBanners();
     // One second of the fish tide; true in the second that starts the lineup.
     bool runFishTide();

@@ -22,6 +22,9 @@
 #include "game/BossMission.h"
 #include "game/CannonLayer.h"
 #include "game/GameKeys.h"
+#include "game/PadHelp.h"
+#include "game/PadSeat.h"
+#include "tide/ui/FocusRing.h"
 #include "game/Mission.h"
 #include "game/Paytable.h"
 #include "game/PlayStats.h"
@@ -284,7 +287,11 @@ Vec2 GameScene::fanOffset(int i) const {
 void GameScene::GameHelp() {
     StaticFunc::buttonSound();
     GameSetox();
-    addChild(RightGG::create(), 1000);
+    // With a pad in hand the help shows what its buttons do.
+    if (Director::getInstance()->getEventDispatcher()->getPadState(0).connected)
+        addChild(PadHelp::create(), 1000);
+    else
+        addChild(RightGG::create(), 1000);
 }
 
 void GameScene::GameLipin() {
@@ -364,6 +371,9 @@ void GameScene::registerListeners() {
     };
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
     GameKeys::listen(this);
+    addChild(PadSeat::create(this), kPadSeatZ);
+    // The room's own keys and pad aim and shoot; its pop-ups take the focus.
+    addChild(ui::FocusRing::create(true), ui::FocusRing::kZOrder);
 
     auto* touch = EventListenerTouchOneByOne::create();
     touch->setSwallowTouches(true);
@@ -389,13 +399,16 @@ void GameScene::registerListeners() {
     });
 }
 
-bool GameScene::onTouchBegan(const Vec2& location) {
+bool GameScene::onTouchBegan(const Vec2& location, bool lockNearest) {
     if (!touchReady) return true;
     touchReady = false;
     touchPoint = convertToNodeSpace(location);
     if (leaving) return true;
     if (FishLayer::bSuoding) {
-        if (fishLayer->checkSuoding(touchPoint)) {
+        Director* director = Director::getInstance();
+        const Rect sea(convertToNodeSpace(director->getVisibleOrigin()), director->getVisibleSize());
+        if (lockNearest ? fishLayer->checkSuodingNearest(touchPoint, sea)
+                        : fishLayer->checkSuoding(touchPoint)) {
             cannonLayer->getWeapon()->updateButtleSD(fishLayer->lockIndex);
             lockFiring = true;
             lockTimer = 0;

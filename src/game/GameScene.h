@@ -59,7 +59,9 @@ class GameScene : public tide::Layer {
     void openShop(int page, int z);
     static constexpr int kVipOfferPage = 5;
 
-    bool onTouchBegan(const tide::Vec2& location);
+    // lockNearest: the pad's fire, which under the lock skill takes the fish nearest to
+    // `location` rather than one under it.
+    bool onTouchBegan(const tide::Vec2& location, bool lockNearest = false);
     void onTouchMoved(const tide::Vec2& location);
     void onTouchEnded();
 
@@ -207,6 +209,8 @@ class GameScene : public tide::Layer {
     // The confirmation or notice box whose button leaves the room.
     static constexpr int kLeaveBoxTag = 1000;
     static constexpr int kShopTag = 888;
+    // The pad's aim marker: over the fish and the station, under the pop-ups.
+    static constexpr int kPadSeatZ = 900;
     // The name of the leave box's confirm button.
     static constexpr const char* kConfirmName = "queding";
     // The names of the settings button and of the quit button in its fan.

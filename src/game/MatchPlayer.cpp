@@ -141,7 +141,8 @@ bool MatchPlayer::init() {
         addChild(_counter, 6);
         // "605/926": who has joined the match out of its field.
         if (!_rules.duel) {
-            if (Label* word = Label::createWithSystemFont("players", "", 22)) {
+            if (Label* word = Label::createWithSystemFont(
+                    GameData::sharedGameData()->stringFromKey("match_players"), "", 22)) {
                 word->setAnchorPoint(Vec2(0, 0.5f));
                 word->setPosition(v.width / 2 + 80, 40);
                 addChild(word, 6);

@@ -14,6 +14,7 @@
 #include "hall/HallPage.h"
 #include "hall/HallPanels.h"
 #include "shop/Gongxi.h"
+#include "tide/ui/FocusRing.h"
 #include "tide/actions/ActionEase.h"
 #include "tide/actions/ActionInstant.h"
 #include "tide/actions/ActionInterval.h"
@@ -115,6 +116,7 @@ void GameHallLayer1::buildItem(int i) {
     item->setPosition(_size.width / 2 + i * kPitch, listCentre().y);
     getContainer()->addChild(item, 1, room);
     _items[i] = item;
+    ui::FocusRing::makeFocusable(item, [this, i] { pressRoom(i); });
     const Size box = item->getContentSize();
 
     auto add = [item](Node* child, const Vec2& at, int z, int tag) {
@@ -293,6 +295,20 @@ void GameHallLayer1::onTouchEnded(Touch* touch) {
     } else if (right.containsPoint(up)) {
         moveToLeft();
     } else if (left.containsPoint(up)) {
+        moveToRight();
+    }
+}
+
+void GameHallLayer1::pressRoom(int i) {
+    if (getPositionY() < -10 || _scrolling) return;
+    if (i == _current - 1) {
+        if (isUnlocked(i))
+            enterFishManage(i);
+        else
+            showRoomLocked();
+    } else if (i == _current) {
+        moveToLeft();
+    } else if (i == _current - 2) {
         moveToRight();
     }
 }

@@ -30,6 +30,8 @@ class GameHallLayer1 : public tide::Layer, public tide::ui::ScrollViewDelegate {
     void checkRooms();
     void enterFishManage(int index);
     void speedEnterRoom();
+    // A room pressed without a pointer (the focus ring): as a tap on it.
+    void pressRoom(int i);
     void moveToLeft();
     void moveToRight();
     void canMove();

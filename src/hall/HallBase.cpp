@@ -27,6 +27,7 @@
 #include "hall/HallPanels.h"
 #include "hall/HallRoom.h"
 #include "shop/Gongxi.h"
+#include "tide/ui/FocusRing.h"
 #include "tide/actions/ActionInstant.h"
 #include "tide/actions/ActionInterval.h"
 #include "tide/core/Application.h"
@@ -138,6 +139,7 @@ bool HallBase::init() {
     initScene1();
     firstShow();
     initEvents();
+    addChild(ui::FocusRing::create(), ui::FocusRing::kZOrder);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "hall/HallBase.h"
 #include "hall/HallPage.h"
 #include "hall/HallRoomNode.h"
+#include "tide/ui/FocusRing.h"
 #include "tide/actions/ActionInstant.h"
 #include "tide/actions/ActionInterval.h"
 #include "tide/core/Director.h"
@@ -31,6 +32,7 @@ bool HallRoom::init() {
         _cards[i] = HallRoomNode::create(i + 1);
         _cards[i]->setPosition(_size.width / 2, _size.height / 4);
         addChild(_cards[i], 1, i + 1);
+        ui::FocusRing::makeFocusable(_cards[i], [this, i] { pressCard(i); });
     }
 
     auto* touch = EventListenerTouchOneByOne::create();
@@ -116,6 +118,16 @@ bool HallRoom::onTouchBegan(Touch* touch) {
     _down = touch->getLocation();
     StaticFunc::buttonSound();
     return true;
+}
+
+void HallRoom::pressCard(int i) {
+    if (!isVisible() || HallBase::isMoveing) return;
+    if (i == _index)
+        enterRoom(_index);
+    else if (_cards[i]->getPositionX() > _size.width / 2)
+        showLastRoom();
+    else
+        showNextRoom();
 }
 
 void HallRoom::onTouchEnded(Touch* touch) {

@@ -27,6 +27,8 @@ class HallRoom : public tide::Layer {
 
     bool onTouchBegan(tide::Touch* touch);
     void onTouchEnded(tide::Touch* touch);
+    // A card pressed without a pointer (the focus ring): as a tap on it.
+    void pressCard(int i);
 
     int getCurrentIndex() const { return _index; }
     bool isReady() const { return _ready; }

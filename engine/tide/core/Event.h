@@ -7,7 +7,7 @@ class Node;
 // What a dispatcher hands to listeners. Events live on the dispatcher's caller's stack.
 class Event {
   public:
-    enum class Type { TOUCH, KEYBOARD, ACCELERATION, CUSTOM };
+    enum class Type { TOUCH, KEYBOARD, ACCELERATION, CONTROLLER, CUSTOM };
 
     explicit Event(Type type) : _type(type) {}
     virtual ~Event() = default;

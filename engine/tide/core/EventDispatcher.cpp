@@ -8,6 +8,7 @@
 #include "tide/core/EventCustom.h"
 #include "tide/core/EventListenerAcceleration.h"
 #include "tide/core/EventListenerCustom.h"
+#include "tide/core/EventListenerController.h"
 #include "tide/core/EventListenerKeyboard.h"
 #include "tide/core/EventListenerTouch.h"
 #include "tide/core/EventTouch.h"
@@ -27,6 +28,8 @@ const char* listenerIdFor(const Event* event) {
             return EventListenerKeyboard::LISTENER_ID;
         case Event::Type::ACCELERATION:
             return EventListenerAcceleration::LISTENER_ID;
+        case Event::Type::CONTROLLER:
+            return EventListenerController::LISTENER_ID;
         case Event::Type::CUSTOM:
             break;
     }
@@ -41,6 +44,8 @@ EventListener::Type listenerTypeFor(const Event* event) {
             return EventListener::Type::KEYBOARD;
         case Event::Type::ACCELERATION:
             return EventListener::Type::ACCELERATION;
+        case Event::Type::CONTROLLER:
+            return EventListener::Type::CONTROLLER;
         case Event::Type::CUSTOM:
             break;
     }
@@ -386,6 +391,121 @@ void EventDispatcher::clearTouches() {
     for (auto& [id, v] : _listeners)
         for (auto& l : v) forgetClaims(l.get());
     _touches.clear();
+    for (int pad = 0; pad < EventController::MAX_PADS; ++pad) {
+        const bool connected = _pads[pad].connected;
+        _pads[pad] = PadState();
+        _pads[pad].connected = connected;
+        _stickKeys[pad][0] = _stickKeys[pad][1] = EventKeyboard::KeyCode::KEY_NONE;
+    }
+}
+
+namespace {
+
+bool isPadNumber(int pad) {
+    return pad >= 0 && pad < EventController::MAX_PADS;
+}
+
+using Key = EventKeyboard::KeyCode;
+
+Key keyOfButton(EventController::Button button) {
+    using B = EventController::Button;
+    switch (button) {
+        case B::A:
+            return Key::KEY_ENTER;
+        case B::B:
+            return Key::KEY_BACK;
+        case B::DPAD_UP:
+            return Key::KEY_UP_ARROW;
+        case B::DPAD_DOWN:
+            return Key::KEY_DOWN_ARROW;
+        case B::DPAD_LEFT:
+            return Key::KEY_LEFT_ARROW;
+        case B::DPAD_RIGHT:
+            return Key::KEY_RIGHT_ARROW;
+        default:
+            return Key::KEY_NONE;
+    }
+}
+
+// A stick held past this is an arrow key down; it comes up again below the second figure, so a
+// stick resting near the line does not flutter.
+constexpr float kStickKeyDown = 0.5f;
+constexpr float kStickKeyUp = 0.3f;
+
+}  // namespace
+
+void EventDispatcher::handlePadConnected(int pad) {
+    if (!isPadNumber(pad) || _pads[pad].connected) return;
+    _pads[pad] = PadState();
+    _pads[pad].connected = true;
+    _stickKeys[pad][0] = _stickKeys[pad][1] = Key::KEY_NONE;
+    EventController event(EventController::Kind::CONNECTED, pad);
+    dispatchEvent(&event);
+}
+
+void EventDispatcher::handlePadDisconnected(int pad) {
+    if (!isPadNumber(pad) || !_pads[pad].connected) return;
+    _pads[pad] = PadState();
+    _stickKeys[pad][0] = _stickKeys[pad][1] = Key::KEY_NONE;
+    EventController event(EventController::Kind::DISCONNECTED, pad);
+    dispatchEvent(&event);
+}
+
+void EventDispatcher::handlePadButton(int pad, EventController::Button button, bool pressed) {
+    const int b = static_cast<int>(button);
+    if (!isPadNumber(pad) || !_pads[pad].connected || b < 0 ||
+        b >= static_cast<int>(EventController::Button::COUNT) || _pads[pad].buttons[b] == pressed)
+        return;
+    _pads[pad].buttons[b] = pressed;
+    EventController event(
+        pressed ? EventController::Kind::BUTTON_PRESSED : EventController::Kind::BUTTON_RELEASED,
+        pad, button);
+    dispatchEvent(&event);
+    if (Key key = keyOfButton(button); key != Key::KEY_NONE) dispatchKey(key, pressed);
+}
+
+void EventDispatcher::dispatchKey(EventKeyboard::KeyCode code, bool pressed) {
+    EventKeyboard event(code, pressed);
+    dispatchEvent(&event);
+}
+
+void EventDispatcher::stickKey(int pad, int axis, float value) {
+    Key& held = _stickKeys[pad][axis];
+    const Key toward = axis == 0 ? (value > 0 ? Key::KEY_RIGHT_ARROW : Key::KEY_LEFT_ARROW)
+                                 : (value > 0 ? Key::KEY_UP_ARROW : Key::KEY_DOWN_ARROW);
+    const float push = value < 0 ? -value : value;
+    if (held != Key::KEY_NONE && (push < kStickKeyUp || held != toward)) {
+        const Key up = held;
+        held = Key::KEY_NONE;
+        dispatchKey(up, false);
+    }
+    if (held == Key::KEY_NONE && push >= kStickKeyDown) {
+        held = toward;
+        dispatchKey(toward, true);
+    }
+}
+
+void EventDispatcher::handlePadAxis(int pad, EventController::Axis axis, float value) {
+    const int a = static_cast<int>(axis);
+    if (!isPadNumber(pad) || !_pads[pad].connected || a < 0 ||
+        a >= static_cast<int>(EventController::Axis::COUNT) || _pads[pad].axes[a] == value)
+        return;
+    _pads[pad].axes[a] = value;
+    EventController event(pad, axis, value);
+    dispatchEvent(&event);
+    if (axis == EventController::Axis::LEFT_X || axis == EventController::Axis::LEFT_Y)
+        stickKey(pad, a, value);
+}
+
+const PadState& EventDispatcher::getPadState(int pad) const {
+    static const PadState none;
+    return isPadNumber(pad) ? _pads[pad] : none;
+}
+
+int EventDispatcher::firstFreePad() const {
+    for (int pad = 0; pad < EventController::MAX_PADS; ++pad)
+        if (!_pads[pad].connected) return pad;
+    return EventController::MAX_PADS;
 }
 
 }  // namespace tide

@@ -9,6 +9,7 @@
 #include "tide/base/Geometry.h"
 #include "tide/base/Ref.h"
 #include "tide/core/EventAcceleration.h"
+#include "tide/core/EventController.h"
 #include "tide/core/EventKeyboard.h"
 #include "tide/core/EventTouch.h"
 
@@ -68,10 +69,26 @@ class EventDispatcher {
     void handleKeyPressed(EventKeyboard::KeyCode code);
     void handleKeyReleased(EventKeyboard::KeyCode code);
     void handleAcceleration(const Acceleration& acceleration);
+    // Game controllers: pad 0 to MAX_PADS - 1. A button or axis of a pad that is not connected
+    // is ignored, and so are a button that is already where it goes and an axis that does not
+    // move; a pad that leaves forgets its buttons and axes without further events.
+    //
+    // Every screen answers the keyboard, so a pad also speaks as keys, right after its own event
+    // (dispatched here, not through handleKeyPressed): B is the back key, A is Enter, the d-pad
+    // and the left stick pushed past half way are the arrow keys.
+    void handlePadConnected(int pad);
+    void handlePadDisconnected(int pad);
+    void handlePadButton(int pad, EventController::Button button, bool pressed);
+    void handlePadAxis(int pad, EventController::Axis axis, float value);
+    // The pad's buttons and axes as its events left them (all released when not connected).
+    const PadState& getPadState(int pad) const;
+    // The lowest pad number that no connected pad holds; MAX_PADS when all are taken.
+    int firstFreePad() const;
 
     // Fingers currently down.
     size_t getActiveTouchCount() const { return _touches.size(); }
-    // Forgets fingers that are down without telling anyone (used when resetting the engine).
+    // Forgets fingers that are down and pads' pressed buttons without telling anyone (used when
+    // resetting the engine); connected pads stay connected.
     void clearTouches();
 
     bool hasEventListener(const std::string& listenerId) const;
@@ -95,6 +112,11 @@ class EventDispatcher {
     // than it has listeners, and its removal then asks for nothing.
     std::unordered_map<const Node*, size_t> _listenersOfNode;
     std::map<int, RefPtr<Touch>> _touches;
+    PadState _pads[EventController::MAX_PADS];
+    // Which arrow key each pad's left stick holds down (KEY_NONE: none).
+    EventKeyboard::KeyCode _stickKeys[EventController::MAX_PADS][2] = {};
+    void dispatchKey(EventKeyboard::KeyCode code, bool pressed);
+    void stickKey(int pad, int axis, float value);
     unsigned long long _arrivalCounter = 0;
     bool _enabled = true;
 };

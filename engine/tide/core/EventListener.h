@@ -15,7 +15,7 @@ class Node;
 // events while its node is running and not paused.
 class EventListener : public Ref {
   public:
-    enum class Type { TOUCH_ONE_BY_ONE, KEYBOARD, ACCELERATION, CUSTOM };
+    enum class Type { TOUCH_ONE_BY_ONE, KEYBOARD, ACCELERATION, CONTROLLER, CUSTOM };
 
     Type getType() const { return _type; }
     // Listeners hear the events whose listener id they carry: the event name for custom

@@ -2,6 +2,7 @@
 
 #include "tide/core/EventListenerAcceleration.h"
 #include "tide/core/EventListenerCustom.h"
+#include "tide/core/EventListenerController.h"
 #include "tide/core/EventListenerKeyboard.h"
 #include "tide/core/EventListenerTouch.h"
 #include "tide/core/EventTouch.h"
@@ -51,6 +52,32 @@ void EventListenerKeyboard::onEvent(Event* event) {
         if (onKeyPressed) onKeyPressed(key->getKeyCode(), event);
     } else if (onKeyReleased) {
         onKeyReleased(key->getKeyCode(), event);
+    }
+}
+
+EventListenerController* EventListenerController::create() {
+    return createAutoreleased<EventListenerController>();
+}
+
+void EventListenerController::onEvent(Event* event) {
+    auto* pad = static_cast<EventController*>(event);
+    using Kind = EventController::Kind;
+    switch (pad->getKind()) {
+        case Kind::CONNECTED:
+            if (onConnected) onConnected(pad->getPad(), event);
+            break;
+        case Kind::DISCONNECTED:
+            if (onDisconnected) onDisconnected(pad->getPad(), event);
+            break;
+        case Kind::BUTTON_PRESSED:
+            if (onButtonPressed) onButtonPressed(pad->getPad(), pad->getButton(), event);
+            break;
+        case Kind::BUTTON_RELEASED:
+            if (onButtonReleased) onButtonReleased(pad->getPad(), pad->getButton(), event);
+            break;
+        case Kind::AXIS_MOVED:
+            if (onAxisMoved) onAxisMoved(pad->getPad(), pad->getAxis(), pad->getValue(), event);
+            break;
     }
 }
 

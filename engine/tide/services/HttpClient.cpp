@@ -89,13 +89,6 @@ void HttpClient::send(HttpRequest* request) {
     if (!request) return;
     uint64_t id = _nextId++;
     _inFlight[id] = request;
-    if (_source) {
-        auto result = std::make_shared<Result>();
-        static_cast<Reply&>(*result) = _source(*request);
-        MainThreadQueue& queue = MainThreadQueue::getInstance();
-        queue.post(queue.expect(), [this, id, result] { deliver(id, result); });
-        return;
-    }
 
     auto job = std::make_unique<Job>();
     job->id = id;
@@ -134,6 +127,13 @@ void HttpClient::send(HttpRequest* request) {
                               : Settings::getInstance()->httpTimeoutSeconds();
     job->caFile = Settings::getInstance()->getString(Settings::kServerCaFile);
     job->ticket = MainThreadQueue::getInstance().expect();
+    if (_source) {
+        auto result = std::make_shared<Result>();
+        static_cast<Reply&>(*result) = _source(*request);
+        MainThreadQueue::getInstance().post(job->ticket,
+                                            [this, id, result] { deliver(id, result); });
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _queue.push_back(std::move(job));

@@ -51,8 +51,9 @@ class HttpClient {
     // Sees every reply just before its callback runs (a recording keeps them).
     using ReplyObserver = std::function<void(const HttpRequest& request, const Reply& reply)>;
     void setReplyObserver(ReplyObserver observer) { _observer = std::move(observer); }
-    // Answers every request in place of the network (a replay feeds the recorded replies); the
-    // answer is delivered as a worker's would be, under a ticket of the main-thread queue.
+    // Answers every request that could be sent in place of the network (a replay feeds the
+    // recorded replies); the answer is delivered as a worker's would be, under a ticket of the
+    // main-thread queue. A request refused before sending fails as always.
     using ReplySource = std::function<Reply(const HttpRequest& request)>;
     void setReplySource(ReplySource source) { _source = std::move(source); }
 

@@ -70,8 +70,10 @@ const std::vector<KnownKey>& knownKeys() {
         {Settings::kWindowX, KnownKey::Number, INT_MIN, INT_MAX},
         {Settings::kWindowY, KnownKey::Number, INT_MIN, INT_MAX},
         {Settings::kPauseOnFocusLoss, KnownKey::Switch},
+        {Settings::kRumble, KnownKey::Switch},
         {Settings::kBalanceJournal, KnownKey::Text},
         {Settings::kClock, KnownKey::Number, 0, INT_MAX},
+        {Settings::kRecordLastRun, KnownKey::Switch},
         // The game's shipped languages (its content tests hold this list to them).
         {Settings::kLanguage, KnownKey::Choice, 0, 0, {"", "en", "zh-Hans", "de"}},
     };

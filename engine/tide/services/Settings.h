@@ -32,6 +32,8 @@ class Settings {
     static constexpr const char* kWindowY = "window_y";
     // Whether a window without the keyboard focus pauses the game (default on).
     static constexpr const char* kPauseOnFocusLoss = "pause_on_focus_loss";
+    // A pad shakes on a big catch and when a boss comes (on by default).
+    static constexpr const char* kRumble = "rumble";
     // What draws the window: "gpu", "software", or (anything else) software only where the
     // machine shows no graphics card.
     static constexpr const char* kWindowDrawing = "window_drawing";
@@ -42,6 +44,8 @@ class Settings {
     // Seconds since the epoch at which the game's clock starts; the clock then moves by frame
     // time. Unset: the wall clock (headless runs start there and move by frame time too).
     static constexpr const char* kClock = "clock";
+    // Keep each run's recording beside the log (last-run.rec) for bug reports (default off).
+    static constexpr const char* kRecordLastRun = "record_last_run";
     // A file that every coin balance the game reaches is appended to (for crash tests).
     static constexpr const char* kBalanceJournal = "balance_journal";
     // The language of the texts: "en", "zh-Hans" or "de"; empty (the default) follows the

@@ -40,8 +40,12 @@
 #include "hall/HallDuizhan.h"
 #include "hall/HallPanels.h"
 #include "shop/Bag.h"
+#include "shop/FreeGold.h"
 #include "shop/Gongxi.h"
+#include "shop/LoginReward.h"
+#include "shop/Shop.h"
 #include "shop/ShopCredit.h"
+#include "shop/VIPPower.h"
 #include "shop/Zhanji.h"
 #include "support/GameFixture.h"
 #include "tide/backend/ScreenshotCapture.h"
@@ -123,6 +127,11 @@ class TextLayout : public PackGameTest, public ::testing::WithParamInterface<std
         Random::seed(11);
         GameClock::fake(1798977600);  // 2027-01-03 12:00:00 UTC
         Language::set(GetParam());
+        // As the game has it: the language's own pictures ahead of the shared ones. (A run
+        // shows one language: the suite runs each test in a process of its own.)
+        if (GetParam() != content::kReferenceLanguage)
+            tide::FileUtils::getInstance()->addSearchPath(
+                packtest::kAssetsDir + "/" + content::translatedPicturesFolder(GetParam()), true);
     }
     ~TextLayout() override { Language::set(content::kReferenceLanguage); }
 
@@ -208,6 +217,11 @@ TEST_P(TextLayout, StartScreenHallAndItsPopUps) {
     checkPopUp(hall, RightGG::create(), "announcements");
     checkPopUp(hall, RightDHM::create(1), "redeem code");
     checkPopUp(hall, Loading::create(1), "waiting overlay");
+    checkPopUp(hall, Shop::create(1, false), "shop");
+    checkPopUp(hall, Shop::create(1, true), "shop at the diamonds");
+    checkPopUp(hall, VIPPower::create(), "VIP privileges");
+    checkPopUp(hall, FreeGold::create(), "free gold");
+    checkPopUp(hall, LoginReward::create(1), "daily login reward");
     checkPopUp(hall, Bag::create(), "bag");
     checkPopUp(hall, Zhanji::create(), "battle record");
     for (int item : {1, ShopCredit::kVipPack, ShopCredit::kStarterPack})

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/RecordedData.h"
 #include "support/ChildProcess.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TempDataDir.h"
 
 using deepshot::test::ChildProcess;
@@ -207,4 +209,57 @@ TEST_F(RecordAndReplay, ABadRecordingIsRefusedWithOneSentence) {
     EXPECT_EQ(huge.status, 2);
     EXPECT_NE(huge.output.find("is larger than a recording may be (256 MiB)"), std::string::npos)
         << huge.output;
+}
+
+TEST_F(RecordAndReplay, RecordLastRunKeepsTheRunBesideTheLogAndTheLogNamesIt) {
+    const GameRun recorded =
+        runGame(root.path(), {"--autoplay", "--seconds=12", "--set=record_last_run=true"});
+    ASSERT_EQ(recorded.status, 0) << recorded.output;
+    const std::string kept = root.file("state/deepshot/last-run.rec");
+    EXPECT_NE(deepshot::test::readFile(root.file("state/deepshot/deepshot.log"))
+                  .find("deepshot: this run is recorded in " + kept),
+              std::string::npos);
+    const GameRun replayed = replay(kept);
+    EXPECT_EQ(replayed.status, 0) << replayed.output;
+    EXPECT_EQ(replayed.stats, recorded.stats);
+}
+
+TEST(RecordedDataTest, TheStoredPasswordIsReplacedByTheMarker) {
+    const std::string head = "<plist><dict><key>user_id</key><string>u1</string>";
+    const struct {
+        const char* name;
+        std::string credentials;
+        std::string kept;
+    } cases[] = {
+        {"a password", head + "<key>user_pwd</key><string>hunter22</string></dict></plist>",
+         head + "<key>user_pwd</key><string>" + RecordedData::kPasswordMarker +
+             "</string></dict></plist>"},
+        {"none stored", head + "<key>user_pwd</key><string></string></dict></plist>",
+         head + "<key>user_pwd</key><string></string></dict></plist>"},
+        {"no password key", head + "</dict></plist>", head + "</dict></plist>"},
+        {"cut inside the password", head + "<key>user_pwd</key><string>hunt", head},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RecordedData::withoutPassword(c.credentials), c.kept) << c.name;
+}
+
+TEST_F(RecordAndReplay, ServerRepliesAreFedBackToTheRequestsTheyAnswered) {
+    // The game-data server answers; the web shop has no address, so its request fails before it
+    // is sent and is delivered ahead of replies asked for earlier.
+    deepshot::test::LoopbackHttpServer server;
+    int served = 0;
+    server.server().Get(".*", [&served](const httplib::Request&, httplib::Response& res) {
+        ++served;
+        res.set_content("1", "text/plain");
+    });
+    const GameRun recorded =
+        runGame(root.path(), {"--autoplay", "--seconds=15", "--seed=6", "--record=" + recording(),
+                              "--set=game_data_server=" + server.baseUrl()});
+    ASSERT_EQ(recorded.status, 0) << recorded.output;
+    const int servedWhileRecording = served;
+    ASSERT_GT(servedWhileRecording, 0);
+    const GameRun replayed = replay(recording());
+    EXPECT_EQ(replayed.status, 0) << replayed.output;
+    EXPECT_EQ(replayed.stats, recorded.stats);
+    EXPECT_EQ(served, servedWhileRecording) << "a replay asks no server";
 }

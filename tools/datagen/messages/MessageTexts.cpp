@@ -48,6 +48,9 @@ constexpr MessageText kTexts[] = {
 
     // Play scene: leaving, broken match, online reward.
     {"fisheries_exit",   "Leave the room and#return to the hall?"},
+    // Game controllers: the room's notice when the pad leaves, and its help (one line a '#').
+    {"pad_disconnected", "Controller disconnected"},
+    {"pad_help",         "Left stick or d-pad: aim#A or right trigger: fire (hold to keep firing)#LB / RB: multiplier - / +#Y: freeze      X: lock (nearest fish)#LT + d-pad: up speed-up, left area cannon,#right laser cannon, down VIP cannon#Start: settings   Back: paytable   B: back"},
     {"bs_exit",          "Leave the match now?#You will forfeit it."},
     {"bisai_over",       "The match ended while#you were away."},
     {"LingState0One",    "The online reward is#not ready yet."},
@@ -56,6 +59,8 @@ constexpr MessageText kTexts[] = {
     // Match: the lobby's join banner and empty seat, first-match bonus, consolation wheel.
     {"match_jiaru",        "joined the match"},
     {"match_dengdai",      "Waiting..."},
+    // The match lobby's count of who has joined ("605/926 players").
+    {"match_players",      "players"},
     {"frist_match_reward", "First match bonus:#2000 coins!"},
     {"zuanpanwf",          "Spin the lucky wheel#to win coins back!"},
     {"duihuanchenggong",   "The wheel returns#%d coins to you!"},

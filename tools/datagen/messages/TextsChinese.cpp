@@ -39,6 +39,8 @@ constexpr MessageText kTexts[] = {
     {"hall_coming_soon",     "敬请期待！#后续版本开放。"},
 
     {"fisheries_exit",   "确定离开渔场#返回大厅吗？"},
+    {"pad_disconnected", "手柄已断开"},
+    {"pad_help",         "左摇杆或方向键：瞄准#A 或右扳机：开炮（按住连发）#LB / RB：倍数 - / +#Y：冰冻      X：锁定（最近的鱼）#LT + 方向键：上 加速，左 范围炮，#右 激光炮，下 VIP炮#Start：设置   Back：赔率表   B：返回"},
     {"bs_exit",          "现在退出比赛？#将视为放弃。"},
     {"bisai_over",       "你离开期间#比赛已结束。"},
     {"LingState0One",    "在线奖励#还未到时间。"},
@@ -46,6 +48,7 @@ constexpr MessageText kTexts[] = {
 
     {"match_jiaru",        "加入了比赛"},
     {"match_dengdai",      "等待中..."},
+    {"match_players",      "名玩家"},
     {"frist_match_reward", "首场比赛奖励：#2000金币！"},
     {"zuanpanwf",          "转动幸运转盘，#赢回金币！"},
     {"duihuanchenggong",   "转盘返还你#%d金币！"},

@@ -38,6 +38,8 @@ constexpr MessageText kTexts[] = {
     {"hall_coming_soon",     "Bald verfügbar!#Kommt mit einem#späteren Update."},
 
     {"fisheries_exit",   "Raum verlassen und#zurück in die Halle?"},
+    {"pad_disconnected", "Controller getrennt"},
+    {"pad_help",         "Linker Stick oder Steuerkreuz: zielen#A oder rechter Trigger: schießen (halten: Dauerfeuer)#LB / RB: Multiplikator - / +#Y: Einfrieren      X: Zielsperre (nächster Fisch)#LT + Steuerkreuz: oben Tempo, links Flächenkanone,#rechts Laserkanone, unten VIP-Kanone#Start: Einstellungen   Back: Auszahlungen   B: zurück"},
     {"bs_exit",          "Match jetzt verlassen?#Dann verlierst du es."},
     {"bisai_over",       "Das Match ist vorbei,#während du weg warst."},
     {"LingState0One",    "Die Online-Belohnung#ist noch nicht bereit."},
@@ -45,6 +47,7 @@ constexpr MessageText kTexts[] = {
 
     {"match_jiaru",        "ist dabei"},
     {"match_dengdai",      "Warte..."},
+    {"match_players",      "Spieler"},
     {"frist_match_reward", "Bonus fürs erste Match:#2000 Münzen!"},
     {"zuanpanwf",          "Dreh das Glücksrad und#hol Münzen zurück!"},
     {"duihuanchenggong",   "Das Rad gibt dir#%d Münzen zurück!"},

@@ -1,5 +1,6 @@
 #include "tide/backend/headless/HeadlessDriver.h"
 
+#include "tide/backend/sdl/SdlPads.h"
 #include "tide/core/Director.h"
 #include "tide/core/EventDispatcher.h"
 
@@ -12,6 +13,8 @@ HeadlessDriver::HeadlessDriver(const Size& frameSize) {
 
 HeadlessDriver::~HeadlessDriver() {
     Director::getInstance()->reset();
+    // After the reset: no listener of the test hears its pads leave.
+    SdlPads::getInstance().close();
 }
 
 Director* HeadlessDriver::director() const {
@@ -27,7 +30,10 @@ void HeadlessDriver::setRenderer(Renderer* renderer) {
 }
 
 void HeadlessDriver::step(int frames, float dt) {
-    for (int i = 0; i < frames; ++i) director()->mainLoop(dt);
+    for (int i = 0; i < frames; ++i) {
+        SdlPads::getInstance().pump();
+        director()->mainLoop(dt);
+    }
 }
 
 void HeadlessDriver::touchBegan(const Vec2& location, int id) {

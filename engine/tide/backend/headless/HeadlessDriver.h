@@ -9,7 +9,8 @@ class Director;
 class Renderer;
 
 // Runs the Director without a window: a fixed frame size, frames stepped on demand and input
-// injected at design coordinates. Construction and destruction reset the Director.
+// injected at design coordinates. Construction and destruction reset the Director. Scripted pads
+// (VirtualPad) are heard at the start of each step; destruction closes the pads.
 class HeadlessDriver {
   public:
     static constexpr float DEFAULT_DT = 1.0f / 60.0f;

@@ -1,6 +1,7 @@
 #include "tide/backend/headless/HeadlessRunner.h"
 
 #include "tide/backend/FrameLoop.h"
+#include "tide/backend/sdl/SdlPads.h"
 #include "tide/base/MainThreadQueue.h"
 #include "tide/core/Director.h"
 #include "tide/resources/Texture2D.h"
@@ -25,8 +26,13 @@ int HeadlessRunner::run(ApplicationDelegate& app, const RunConfig& config) {
     int status = 1;
     if (loop.launch()) {
         const float dt = static_cast<float>(director->getAnimationInterval());
-        while (loop.shouldContinue()) loop.step(dt);
+        while (loop.shouldContinue()) {
+            // Scripted pads (SDL's virtual joysticks) where a run plugged some in.
+            SdlPads::getInstance().pump();
+            loop.step(dt);
+        }
         status = loop.finish();
+        SdlPads::getInstance().close();
     }
     completions.setPaceFrames(previousPace);
     Texture2D::setPixelPolicy(Texture2D::PixelPolicy::Keep);

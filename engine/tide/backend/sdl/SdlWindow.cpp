@@ -9,6 +9,7 @@
 
 #include "tide/backend/FrameLoop.h"
 #include "tide/backend/sdl/SdlInput.h"
+#include "tide/backend/sdl/SdlPads.h"
 #include "tide/backend/sdl/SdlRenderer.h"
 #include "tide/backend/sdl/SdlSoftwareScreen.h"
 #include "tide/backend/sdl/SdlWindowEvents.h"
@@ -106,6 +107,8 @@ int play(ApplicationDelegate& app, const RunConfig& config, SDL_Window* window,
     FrameLoop loop(app, config);
     if (loop.launch()) {
         SdlInput input;
+        // Pads plugged in now arrive as added devices with the first events.
+        SdlPads::getInstance().open();
         // Text input (and an input method, where there is one) only while a box is focused.
         SDL_StopTextInput();
         ui::EditBox::setFocusObserver([](ui::EditBox* box) {
@@ -138,6 +141,7 @@ int play(ApplicationDelegate& app, const RunConfig& config, SDL_Window* window,
             pacer.waitForNextFrame();
         }
         status = loop.finish();
+        SdlPads::getInstance().close();
         ui::EditBox::setFocusObserver(nullptr);
         if (config.rememberWindow) rememberPlace(window, fullScreen);
     }

@@ -1,5 +1,7 @@
 #include "tide/backend/sdl/SdlWindowEvents.h"
 
+#include "tide/backend/sdl/SdlPads.h"
+
 #include "tide/backend/FrameLoop.h"
 #include "tide/backend/sdl/SdlInput.h"
 #include "tide/core/Director.h"
@@ -58,6 +60,7 @@ void SdlWindowEvents::handle(const SDL_Event& event) {
         return;
     }
     if (event.type != SDL_WINDOWEVENT) {
+        if (SdlPads::getInstance().handle(event)) return;
         if (!handleWindowKey(event)) _input.handle(event, _windowSize);
         return;
     }
