@@ -7,6 +7,7 @@
 #include "shop/Gongxi.h"
 #include "shop/LoginReward.h"
 #include "support/GameFixture.h"
+#include "tide/ui/FocusRing.h"
 
 using deepshot::test::runningLayer;
 
@@ -54,9 +55,12 @@ TEST_F(AutoplayTest, TheHallRouteStopsInTheHallWithNothingOpen) {
     EXPECT_EQ(runningLayer<HallBase>(director()), hall) << "still the same hall";
     EXPECT_EQ(Autoplay::find<LoginReward>(hall), nullptr);
     EXPECT_EQ(Autoplay::find<Gongxi>(hall), nullptr);
-    // Every child above the hall's own layers is gone: no panel waits for a touch.
-    for (tide::Node* child : hall->getChildren())
+    // Every pop-up above the hall's own layers is gone (the keyboard's focus ring is no pop-up):
+    // no panel waits for a touch.
+    for (tide::Node* child : hall->getChildren()) {
+        if (dynamic_cast<tide::ui::FocusRing*>(child)) continue;
         EXPECT_LT(child->getLocalZOrder(), HallBase::kPopupZ) << child->getName();
+    }
 }
 
 }  // namespace
