@@ -22,6 +22,7 @@
 #include "app/StartupChecks.h"
 #include "balance/Balance.h"
 #include "data/Language.h"
+#include "datagen/messages/Languages.h"
 #include "tide/backend/ApplicationRunner.h"
 #include "tide/backend/sdl/SdlWindow.h"
 #include "tide/base/AutoreleasePool.h"
@@ -181,6 +182,10 @@ int main(int argc, char** argv) {
     const std::string assets = StartupChecks::findAssetPack(places);
     if (assets.empty()) return refuse(options, 1, StartupChecks::noAssetPackMessage(places));
     files->addSearchPath(assets, true);
+    // The pictures whose captions the language translates, ahead of the shared ones.
+    if (Language::current() != content::kReferenceLanguage)
+        files->addSearchPath(assets + "/" + content::translatedPicturesFolder(Language::current()),
+                             true);
 
     // A replay plays in a directory of its own, never in the player's.
     const bool keepReplayDir = !options.dataDir.empty();
@@ -191,7 +196,8 @@ int main(int argc, char** argv) {
             return refuse(options, CommandLine::kExitUsage,
                           into.empty() ? "no temporary directory could be made for the replay"
                                        : "a replay plays only into a new or empty directory, "
-                                         "not " + into);
+                                         "not " +
+                                             into);
     }
     const std::string dataDir =
         options.dataDir.empty() ? tide::FileUtils::defaultWritablePath() : options.dataDir;
@@ -267,7 +273,8 @@ int main(int argc, char** argv) {
         status = 1;
     }
     if (status != 0 && recorded)
-        tide::logError("deepshot: this run was recorded in %s", RunRecorder::recordingPath().c_str());
+        tide::logError("deepshot: this run was recorded in %s",
+                       RunRecorder::recordingPath().c_str());
     tide::AudioEngine::end();
     if (status != 0 && logged && !options.verbose)
         std::fprintf(stderr, "deepshot: the log of this run is in %s\n", logPath.c_str());

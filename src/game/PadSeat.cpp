@@ -183,6 +183,17 @@ void PadSeat::setFiring(bool fire) {
 void PadSeat::update(float dt) {
     const PadState& state = pad();
     if (!state.connected) return;
+    _aButton = state.isDown(Button::A);
+    const float trigger = state.axis(Axis::TRIGGER_RIGHT);
+    _trigger = _trigger ? trigger >= kTriggerUp : trigger >= kTriggerDown;
+    // Under a pop-up the d-pad and stick steer its focus, not the marker; the A that closed it
+    // does not fire until it is pressed again.
+    if (!roomHearsThePad()) {
+        setFiring(false);
+        _heldOver = _aButton || _trigger;
+        return;
+    }
+    if (_heldOver && !_aButton && !_trigger) _heldOver = false;
 
     // The d-pad moves the marker unless LT makes it the skill pad.
     Vec2 velocity;
@@ -200,14 +211,10 @@ void PadSeat::update(float dt) {
     _marker.y = std::clamp(_marker.y + velocity.y * dt, 0.0f, visible.height);
     if (_markerSprite) _markerSprite->setPosition(_marker);
 
-    const bool hears = roomHearsThePad();
-    _aButton = state.isDown(Button::A);
-    const float trigger = state.axis(Axis::TRIGGER_RIGHT);
-    _trigger = _trigger ? trigger >= kTriggerUp : trigger >= kTriggerDown;
-    setFiring(hears && (_aButton || _trigger));
+    setFiring(!_heldOver && (_aButton || _trigger));
     if (_firing) {
         _scene->onTouchMoved(_marker);
-    } else if (hears && _marker != before && !FishLayer::bSuoding) {
+    } else if (_marker != before && !FishLayer::bSuoding) {
         _scene->cannonAimAt(_marker, 0);
     }
 }

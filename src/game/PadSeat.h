@@ -69,5 +69,6 @@ class PadSeat : public tide::Node {
     bool _firing = false;
     bool _aButton = false;
     bool _trigger = false;
+    bool _heldOver = false;  // A or RT still down from a pop-up
     OwnedListeners _events;
 };

@@ -7,9 +7,11 @@
 #include <mutex>
 #include <thread>
 
+#include "CaptionTranslations.h"
 #include "Drawers.h"
 #include "SheetPacker.h"
 #include "common/GeneratorRegistry.h"
+#include "datagen/messages/Languages.h"
 
 namespace assetgen {
 
@@ -32,10 +34,31 @@ bool wanted(const PackOptions& options, const std::string& name) {
 
 struct Job {
     const ManifestEntry* entry;  // a file, a font or a sheet
+    std::string language;        // empty for the shared pack
 };
 
+// The entry with its captions in `language`; false when it has none that language changes.
+bool translate(const ManifestEntry& entry, const std::string& language, ManifestEntry* out) {
+    *out = entry;
+    bool changed = false;
+    for (const char* key : {"text", "header"}) {
+        auto it = out->params.find(key);
+        if (it == out->params.end()) continue;
+        const std::string caption = translatedCaption(language, it->second);
+        if (caption.empty()) continue;
+        it->second = caption;
+        changed = true;
+    }
+    return changed;
+}
+
+std::string languageFolder(const std::string& language) {
+    return language.empty() ? std::string() : content::translatedPicturesFolder(language);
+}
+
 bool makeSheet(const content::Manifest& manifest, const ManifestEntry& sheet,
-               const std::string& outDir, std::vector<std::string>& errors) {
+               const std::string& language, const std::string& packDir,
+               std::vector<std::string>& errors) {
     const std::string& texture = sheet.holder;
     if (folderOf(texture) != folderOf(sheet.name)) {
         errors.push_back(sheet.source + ": the texture must sit in the plist's folder");
@@ -43,6 +66,16 @@ bool makeSheet(const content::Manifest& manifest, const ManifestEntry& sheet,
     }
     std::vector<Picture> pictures;
     std::vector<const ManifestEntry*> frames = manifest.framesOf(sheet.name);
+    // A language's copy of the sheet exists only where it translates a caption of it.
+    std::vector<ManifestEntry> translated(frames.size());
+    if (!language.empty()) {
+        bool any = false;
+        for (size_t i = 0; i < frames.size(); ++i)
+            any = translate(*frames[i], language, &translated[i]) || any;
+        if (!any) return true;
+        for (size_t i = 0; i < frames.size(); ++i) frames[i] = &translated[i];
+    }
+    const std::string outDir = packDir + languageFolder(language);
     pictures.reserve(frames.size());
     bool ok = true;
     for (const ManifestEntry* frame : frames) {
@@ -70,8 +103,11 @@ bool makeSheet(const content::Manifest& manifest, const ManifestEntry& sheet,
     return true;
 }
 
-bool makeSingle(const ManifestEntry& entry, const std::string& outDir,
-                std::vector<std::string>& errors) {
+bool makeSingle(const ManifestEntry& shared, const std::string& language,
+                const std::string& packDir, std::vector<std::string>& errors) {
+    ManifestEntry entry = shared;
+    if (!language.empty() && !translate(shared, language, &entry)) return true;
+    const std::string outDir = packDir + languageFolder(language);
     std::string error;
     Picture picture = drawEntry(entry, &error);
     if (!picture.valid()) {
@@ -100,8 +136,13 @@ bool generatePictures(const content::Manifest& manifest, const PackOptions& opti
         if (entry.type == AssetType::Sheet) sheets[entry.name] = true;
         if ((entry.type == AssetType::File || entry.type == AssetType::Font ||
              entry.type == AssetType::Sheet) &&
-            wanted(options, entry.name))
-            jobs.push_back({&entry});
+            wanted(options, entry.name)) {
+            jobs.push_back({&entry, ""});
+            if (entry.type == AssetType::Font) continue;
+            for (const content::ShippedLanguage& language : content::kLanguages)
+                if (std::string(language.code) != content::kReferenceLanguage)
+                    jobs.push_back({&entry, language.code});
+        }
     }
     for (const ManifestEntry* frame : manifest.ofType(AssetType::Frame)) {
         if (!sheets.count(frame->holder))
@@ -122,9 +163,10 @@ bool generatePictures(const content::Manifest& manifest, const PackOptions& opti
         for (size_t i = next++; i < jobs.size(); i = next++) {
             std::vector<std::string> local;
             const ManifestEntry& entry = *jobs[i].entry;
+            const std::string& language = jobs[i].language;
             bool done = entry.type == AssetType::Sheet
-                            ? makeSheet(manifest, entry, options.outDir, local)
-                            : makeSingle(entry, options.outDir, local);
+                            ? makeSheet(manifest, entry, language, options.outDir, local)
+                            : makeSingle(entry, language, options.outDir, local);
             if (!done) {
                 ok = false;
                 std::lock_guard<std::mutex> lock(errorLock);

@@ -1,5 +1,6 @@
 #include "Paint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -108,13 +109,18 @@ void radialGradient(cairo_t* cr, double cx, double cy, double radius, Rgb centre
     cairo_pattern_destroy(p);
 }
 
-static void selectBold(cairo_t* cr, double size) {
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+// DejaVu Sans has no Chinese: a caption with CJK characters (three-byte UTF-8 from U+3000 on)
+// is drawn in WenQuanYi Micro Hei, which has Latin letters and digits too.
+static void selectBold(cairo_t* cr, double size, const std::string& text) {
+    const bool cjk = std::any_of(text.begin(), text.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) >= 0xE3; });
+    cairo_select_font_face(cr, cjk ? "WenQuanYi Micro Hei" : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
 }
 
 double textWidth(cairo_t* cr, const std::string& text, double size) {
-    selectBold(cr, size);
+    selectBold(cr, size, text);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, text.c_str(), &ext);
     return ext.x_advance;
@@ -128,7 +134,7 @@ double drawText(cairo_t* cr, const std::string& text, double cx, double cy, doub
         size *= maxWidth / width;
         width = textWidth(cr, text, size);
     }
-    selectBold(cr, size);
+    selectBold(cr, size, text);
     cairo_font_extents_t fe;
     cairo_font_extents(cr, &fe);
     double baseline = cy + (fe.ascent - fe.descent) / 2;

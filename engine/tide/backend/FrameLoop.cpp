@@ -42,7 +42,8 @@ void FrameLoop::step(float dt, const std::function<void()>& beginDrawing,
     _stepSeconds += std::chrono::duration<double>(directorEnd - directorStart).count();
     const bool drawn = director->getRenderer() != nullptr;
     _stats.addFrame(std::chrono::duration<double>(end - start).count(),
-                    drawn ? director->getDrawCalls() : 0, drawn && present);
+                    drawn ? director->getDrawCalls() : 0, drawn ? director->getFilledPixels() : 0,
+                    drawn && present);
     ++_frames;
 }
 

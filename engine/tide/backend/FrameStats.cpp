@@ -35,7 +35,7 @@ unsigned bucketOf(double seconds) {
 
 FrameStats::FrameStats() : _startWall(wallSeconds()), _startCpu(cpuSeconds()) {}
 
-void FrameStats::addFrame(double seconds, int drawCalls, bool presented) {
+void FrameStats::addFrame(double seconds, int drawCalls, long long filledPixels, bool presented) {
     if (_frames == 0) {
         // Start-up (loading the pack, opening the window) is not a frame: count from here.
         _startWall = wallSeconds() - seconds;
@@ -48,6 +48,7 @@ void FrameStats::addFrame(double seconds, int drawCalls, bool presented) {
     _worst = std::max(_worst, time);
     ++_frames;
     _drawCalls += drawCalls;
+    _filledPixels += filledPixels;
     if (presented) ++_presented;
 }
 
@@ -73,6 +74,10 @@ double FrameStats::drawCallsPerFrame() const {
     return _frames == 0 ? 0 : static_cast<double>(_drawCalls) / static_cast<double>(_frames);
 }
 
+double FrameStats::filledPixelsPerFrame() const {
+    return _frames == 0 ? 0 : static_cast<double>(_filledPixels) / static_cast<double>(_frames);
+}
+
 double FrameStats::presentedPerSecond() const {
     double wall = wallSeconds() - _startWall;
     return wall > 0 ? _presented / wall : 0;
@@ -83,13 +88,13 @@ double FrameStats::cpuPerGameSecond(double gameSeconds) const {
 }
 
 std::string FrameStats::report(double gameSeconds) const {
-    char line[320];
+    char line[400];
     std::snprintf(line, sizeof(line),
                   "frame time (update, drawing and presenting): median %.3f ms, p99 %.3f ms, "
                   "worst %.3f ms; %.1f frames presented a second; %.1f draw calls a frame; "
-                  "%.3f CPU seconds a game second",
+                  "%.3f CPU seconds a game second; %.0f design pixels filled a frame",
                   quantile(0.5) * 1000, quantile(0.99) * 1000, worst() * 1000, presentedPerSecond(),
-                  drawCallsPerFrame(), cpuPerGameSecond(gameSeconds));
+                  drawCallsPerFrame(), cpuPerGameSecond(gameSeconds), filledPixelsPerFrame());
     return line;
 }
 

@@ -14,7 +14,7 @@ class FrameStats {
   public:
     FrameStats();
 
-    void addFrame(double seconds, int drawCalls, bool presented);
+    void addFrame(double seconds, int drawCalls, long long filledPixels, bool presented);
 
     int frames() const { return static_cast<int>(_frames); }
     // 0..1 quantile of the frame times, in seconds (0 without frames): the nearest rank, read as
@@ -22,6 +22,7 @@ class FrameStats {
     double quantile(double q) const;
     double worst() const;
     double drawCallsPerFrame() const;
+    double filledPixelsPerFrame() const;
     // Frames presented per second of wall time since the first frame.
     double presentedPerSecond() const;
     // CPU seconds the process used per second of game time.
@@ -39,6 +40,7 @@ class FrameStats {
     long long _frames = 0;
     float _worst = 0;
     long long _drawCalls = 0;
+    long long _filledPixels = 0;
     int _presented = 0;
     double _startWall = 0;
     double _startCpu = 0;

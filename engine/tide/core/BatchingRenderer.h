@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "tide/backend/Renderer.h"
@@ -14,6 +15,10 @@ namespace tide {
 // and the end of the frame (flush) send what has gathered. Triangles reach the target in the order
 // they were drawn, so the picture is exactly the one unbatched drawing gives. Draws that cannot
 // change a pixel (every corner fully transparent) are dropped.
+//
+// It also counts the fill the target was given: the area of every triangle sent, in design
+// pixels, cut to the clip area and to the bounds (the part of the design plane the target shows).
+// Overdraw counts each time, as the target fills it each time.
 class BatchingRenderer : public Renderer {
   public:
     explicit BatchingRenderer(Renderer* target = nullptr) : _target(target) {}
@@ -35,9 +40,15 @@ class BatchingRenderer : public Renderer {
 
     // Draw calls sent to the target since the last call, and resets the count.
     int takeDrawCalls();
+    // Design pixels filled by the draws sent since the last call, and resets the count.
+    long long takeFilledPixels();
+    // Fill outside bounds is not counted; without bounds only the clip area cuts it.
+    void setBounds(const Rect& bounds) { _bounds = bounds; }
 
   private:
     void holdTexture(const Texture2D* texture);
+    // The area the counted fill is cut to: the bounds and the innermost clip.
+    std::optional<Rect> fillArea() const;
 
     Renderer* _target;
     // Held while a draw of it waits: a label may replace (and free) its texture mid-frame.
@@ -46,6 +57,10 @@ class BatchingRenderer : public Renderer {
     std::vector<Vertex> _vertices;
     std::vector<uint16_t> _indices;
     int _drawCalls = 0;
+    std::optional<Rect> _bounds;
+    std::vector<Rect> _clips;  // each the intersection of the ones below it and its own rect
+    double _pendingFill = 0;   // of the gathered draw
+    double _filledPixels = 0;
 };
 
 }  // namespace tide

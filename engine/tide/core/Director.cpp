@@ -113,9 +113,11 @@ void Director::mainLoop(float dt) {
     }
     MainThreadQueue::getInstance().drain();
     if (_renderer && _runningScene) {
+        _batcher.setBounds(Rect(getVisibleOrigin(), getLayoutSize()));
         _runningScene->visit(_batcher, AffineTransform::IDENTITY);
         _batcher.flush();
         _drawCalls = _batcher.takeDrawCalls();
+        _filledPixels = _batcher.takeFilledPixels();
     }
     AutoreleasePool::current().clear();
 }
@@ -140,6 +142,7 @@ void Director::reset() {
     AutoreleasePool::current().clear();
     setRenderer(nullptr);
     _drawCalls = 0;
+    _filledPixels = 0;
     _designSize = Size(DESIGN_WIDTH, DESIGN_HEIGHT);
     _frameSize = Size(DESIGN_WIDTH, DESIGN_HEIGHT);
     _buildingScene = false;

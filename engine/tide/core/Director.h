@@ -93,6 +93,8 @@ class Director {
     Renderer* getRenderer() const { return _renderer; }
     // Draw calls the renderer received in the last frame drawn.
     int getDrawCalls() const { return _drawCalls; }
+    // Design pixels those calls filled (see BatchingRenderer), within the visible area.
+    long long getFilledPixels() const { return _filledPixels; }
 
     // Takes everything down (scenes, listeners, timers, actions, touches, pending objects) and
     // restores the defaults, so that each test starts from a clean engine.
@@ -114,6 +116,7 @@ class Director {
     Size _sceneLayoutSize;
     BatchingRenderer _batcher;
     int _drawCalls = 0;
+    long long _filledPixels = 0;
     Size _designSize{DESIGN_WIDTH, DESIGN_HEIGHT};
     Size _frameSize{DESIGN_WIDTH, DESIGN_HEIGHT};
     Size _windowShape{DESIGN_WIDTH, DESIGN_HEIGHT};

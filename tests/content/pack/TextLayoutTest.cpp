@@ -127,6 +127,11 @@ class TextLayout : public PackGameTest, public ::testing::WithParamInterface<std
         Random::seed(11);
         GameClock::fake(1798977600);  // 2027-01-03 12:00:00 UTC
         Language::set(GetParam());
+        // As the game has it: the language's own pictures ahead of the shared ones. (A run
+        // shows one language: the suite runs each test in a process of its own.)
+        if (GetParam() != content::kReferenceLanguage)
+            tide::FileUtils::getInstance()->addSearchPath(
+                packtest::kAssetsDir + "/" + content::translatedPicturesFolder(GetParam()), true);
     }
     ~TextLayout() override { Language::set(content::kReferenceLanguage); }
 

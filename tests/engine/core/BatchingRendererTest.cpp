@@ -222,6 +222,62 @@ TEST_F(BatchingRendererTest, AFullyTransparentDrawIsDroppedAndDoesNotSplitABatch
     EXPECT_EQ(target.batches[0].texture, b);
 }
 
+Vertex corner(float x, float y) {
+    Vertex v;
+    v.x = x;
+    v.y = y;
+    return v;
+}
+
+TEST_F(BatchingRendererTest, FillIsTheAreaSentCutToTheClipAndTheBounds) {
+    Texture2D* a = solid(Color4B(255, 60, 20, 255));
+    // A 40 x 20 quad at (10, 10), and a triangle of half a 10 x 10 square at (100, 100).
+    const Vertex quad[4] = {corner(10, 10), corner(50, 10), corner(50, 30), corner(10, 30)};
+    const Vertex triangle[3] = {corner(100, 100), corner(110, 100), corner(110, 110)};
+    const uint16_t indices[3] = {0, 1, 2};
+    struct Case {
+        const char* label;
+        std::vector<Rect> clips;
+        bool bounded;
+        long long filled;
+    } cases[] = {
+        {"whole", {}, false, 800 + 50},
+        {"clip cuts the quad in half and hides the triangle", {Rect(30, 0, 60, 100)}, false, 400},
+        {"nested clips meet", {Rect(0, 0, 40, 200), Rect(20, 15, 100, 100)}, false, 20 * 15},
+        {"bounds keep the triangle's first 6 columns", {}, true, 800 + 6 * 6 / 2},
+        {"an empty clip hides everything", {Rect(60, 60, 0, 0)}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        RecordingRenderer target;
+        BatchingRenderer batched(&target);
+        if (c.bounded) batched.setBounds(Rect(0, 0, 106, 200));
+        for (const Rect& clip : c.clips) batched.pushClip(clip);
+        batched.drawQuad(a, quad, BlendMode::Normal);
+        batched.drawTriangles(a, triangle, 3, indices, 3, BlendMode::Normal);
+        for (size_t i = 0; i < c.clips.size(); ++i) batched.popClip();
+        batched.flush();
+        EXPECT_EQ(batched.takeFilledPixels(), c.filled);
+        EXPECT_EQ(batched.takeFilledPixels(), 0);
+    }
+
+    // Overdraw counts each time; a draw dropped for being transparent fills nothing, and nothing
+    // counts without a target to send it to.
+    RecordingRenderer target;
+    BatchingRenderer batched(&target);
+    batched.drawQuad(a, quad, BlendMode::Normal);
+    batched.drawQuad(a, quad, BlendMode::Additive);
+    Vertex faded[4] = {quad[0], quad[1], quad[2], quad[3]};
+    for (Vertex& v : faded) v.color.a = 0;
+    batched.drawQuad(a, faded, BlendMode::Normal);
+    batched.flush();
+    EXPECT_EQ(batched.takeFilledPixels(), 1600);
+    BatchingRenderer nowhere(nullptr);
+    nowhere.drawQuad(a, quad, BlendMode::Normal);
+    nowhere.flush();
+    EXPECT_EQ(nowhere.takeFilledPixels(), 0);
+}
+
 TEST_F(BatchingRendererTest, TheDirectorCountsTheCallsOfAFrame) {
     Texture2D* a = solid(Color4B(255, 60, 20, 255));
     Texture2D* b = solid(Color4B(20, 90, 255, 255));
@@ -231,6 +287,8 @@ TEST_F(BatchingRendererTest, TheDirectorCountsTheCallsOfAFrame) {
     driver.step();
     EXPECT_EQ(director()->getDrawCalls(), 6);
     EXPECT_EQ(target.batches.size(), 6u);
+    // Eight 48 x 48 sprites, wholly on screen whatever their turn.
+    EXPECT_EQ(director()->getFilledPixels(), 8 * 48 * 48);
     driver.setRenderer(nullptr);
 }
 

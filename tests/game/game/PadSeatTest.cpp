@@ -228,12 +228,25 @@ TEST_F(PadSeatTest, APopUpOverTheRoomKeepsThePadFromIt) {
     scene->cannonShootTo(Vec2(500, 300), -1);  // no coins: the shop opens over the room
     setFile("quzer.txt", 1000);
     const int before = CannonLayer::_type;
+    const Vec2 marker = seat->getMarker();
     tap(Button::LEFT_SHOULDER);
     pad.press(Button::A);
+    driver.step();
+    pad.setAxis(Axis::LEFT_X, 1.0f);
     driver.step(30);
+    ASSERT_NE(scene->getChildByTag(GameScene::kShopTag), nullptr);
     EXPECT_EQ(CannonLayer::_type, before);
     EXPECT_FALSE(seat->isFiring());
     EXPECT_EQ(coins(), 1000) << "nothing was fired";
+    EXPECT_EQ(seat->getMarker(), marker) << "the stick steers the pop-up's focus";
+    scene->removeChildByTag(GameScene::kShopTag);
+    driver.step(10);
+    EXPECT_FALSE(seat->isFiring()) << "the A held over from the pop-up does not fire";
+    pad.release(Button::A);
+    driver.step();
+    pad.press(Button::A);
+    driver.step();
+    EXPECT_TRUE(seat->isFiring());
 }
 
 TEST_F(PadSeatTest, ThePadShakesOnABigCatchAndABossUnlessRumbleIsOff) {

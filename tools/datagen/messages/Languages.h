@@ -41,4 +41,10 @@ inline std::string translationTablePath(std::string_view code) {
     return "lang/" + std::string(code) + ".plist";
 }
 
+// Where a language's own copies of the pictures whose captions it translates live in the asset
+// pack; the game searches it before the pack's root.
+inline std::string translatedPicturesFolder(std::string_view code) {
+    return "lang/" + std::string(code) + "/";
+}
+
 }  // namespace content
