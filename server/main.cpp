@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: deepshot-server serve [--listen HOST:PORT] [--db URI] [--tls-cert PEM --tls-key PEM]\n"
-    "                             [--port-file F] [--access-log F]\n"
+    "                             [--port-file F] [--access-log F] [--sandbox-shop on|URL]\n"
     "       deepshot-server [--db URI] announce set --title T --content C\n"
     "       deepshot-server [--db URI] code add CODE --result R [--uses N] [--expires YYYY-MM-DD]\n"
     "       deepshot-server [--db URI] code list\n"
@@ -25,6 +25,7 @@ constexpr const char* kUsage =
     "       deepshot-server [--db URI] account list\n"
     "       deepshot-server [--db URI] account progress ID FIELD=VALUE...\n"
     "       deepshot-server [--db URI] account password ID   (the password on standard input)\n"
+    "       deepshot-server [--db URI] order list | order void ID\n"
     "       deepshot-server [--db URI] backup FILE | restore FILE\n"
     "       deepshot-server --help | --version\n"
     "\n"
@@ -34,6 +35,9 @@ constexpr const char* kUsage =
     "                      --tls-key (PEM files) are required\n"
     "  --port-file F       write the port to F once listening\n"
     "  --access-log F      one line per request (time, address, method, path, status)\n"
+    "  --sandbox-shop on|URL  offer this server's sandbox checkout (no money taken) as the\n"
+    "                      web shop's providers bp and ml, at the listening address (on) or\n"
+    "                      at URL, the base address the game reaches this server at\n"
     "  --db URI            sqlite:PATH or postgresql://USER@HOST/DB (its password in\n"
     "                      ~/.pgpass); default: server.sqlite in\n"
     "                      $XDG_DATA_HOME/deepshot-server/ (~/.local/share/deepshot-server/)\n"

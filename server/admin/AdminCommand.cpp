@@ -283,6 +283,38 @@ int account(const Arguments& a, Store& store, std::istream& in, std::ostream& ou
     throw BadInput{std::string("usage: ") + usage};
 }
 
+// order list: every order of the sandbox web shop, oldest first. order void ID: an open or paid
+// order is voided (refunded, for a paid one), so no report can credit it; a credited one keeps
+// its state, since its goods are in the game already.
+int order(const Arguments& a, Store& store, std::ostream& out) {
+    const char* usage = "order list | order void ID";
+    need(a.words().size() >= 2, std::string("usage: ") + usage);
+    onlyOptions(a, {});
+    if (a.words()[1] == "list") {
+        wordCount(a, 2, "order list");
+        for (const Order& o : store.orders()) {
+            out << o.id << " device=" << o.deviceNo << " item=" << o.item << " amount=" << o.amount
+                << " state=" << orderStateName(o.state) << " created=" << dateOf(o.createdAt)
+                << "\n";
+        }
+        return kDone;
+    }
+    need(a.words()[1] == "void" && a.words().size() == 3, std::string("usage: ") + usage);
+    const std::string& id = a.words()[2];
+    auto found = store.order(id);
+    need(found.has_value(), "no order " + id);
+    for (OrderState from : {OrderState::Open, OrderState::Paid}) {
+        if (store.moveOrder(id, from, OrderState::Void)) {
+            out << "order " << id << " void (was " << orderStateName(from) << ")\n";
+            return kDone;
+        }
+    }
+    throw BadInput{"order " + id + " is " + orderStateName(store.order(id)->state) +
+                   (store.order(id)->state == OrderState::Credited
+                        ? ": its goods are in the game already"
+                        : ": nothing to void")};
+}
+
 // backup FILE | restore FILE: done here (SQLite), or the command that does it printed on the
 // standard output (PostgreSQL), which is not done and exits 2.
 int copy(const Arguments& a, Store& store, std::ostream& out, std::ostream& err) {
@@ -305,7 +337,8 @@ int copy(const Arguments& a, Store& store, std::ostream& out, std::ostream& err)
 
 bool isAdminCommand(const std::string& word) {
     return word == "announce" || word == "code" || word == "switch" || word == "tables" ||
-           word == "shop" || word == "account" || word == "backup" || word == "restore";
+           word == "shop" || word == "account" || word == "order" || word == "backup" ||
+           word == "restore";
 }
 
 int runAdminCommand(const std::vector<std::string>& args, Store& store, std::istream& in,
@@ -317,13 +350,14 @@ int runAdminCommand(const std::vector<std::string>& args, Store& store, std::ist
         need(error.empty(), error);
         need(!a.words().empty() && isAdminCommand(a.words()[0]),
              "unknown command; the commands are announce, code, switch, tables, shop, account, "
-             "backup, restore");
+             "order, backup, restore");
         const std::string& command = a.words()[0];
         if (command == "announce") return announce(a, store, out);
         if (command == "code") return code(a, store, out, clock);
         if (command == "switch") return setSwitch(a, store, out);
         if (command == "tables") return tables(a, store, out, err);
         if (command == "shop") return shop(a, store, out);
+        if (command == "order") return order(a, store, out);
         if (command == "backup" || command == "restore") return copy(a, store, out, err);
         return account(a, store, in, out);
     } catch (const BadInput& bad) {

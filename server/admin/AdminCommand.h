@@ -16,6 +16,7 @@ namespace deepshot::server {
 //   tables set INDEX FILE [--return-band LOW-HIGH]   (warns when the table's return leaves it)
 //   shop set NAME --start 0|1 --url URL
 //   account list | account progress ID FIELD=VALUE... | account password ID  (from stdin)
+//   order list | order void ID   (the sandbox web shop's orders)
 //   backup FILE | restore FILE   (SQLite's online backup; for PostgreSQL the command to run)
 // args are the words after the program name, without --db. Exit status: 0 done, 2 bad input
 // (nothing changed; the message says why), 1 the database failed.

@@ -23,4 +23,9 @@ bool isCleanText(const std::string& text, size_t minLength, size_t maxLength);
 // spaces); nothing otherwise.
 std::optional<int64_t> parseInteger(const std::string& text, int64_t min, int64_t max);
 
+// text for an HTML page, as element content or a quoted attribute value.
+std::string htmlEscaped(const std::string& text);
+// text as one value of a URL query: everything but letters, digits and "-._~" percent-encoded.
+std::string queryEscaped(const std::string& text);
+
 }  // namespace deepshot::server

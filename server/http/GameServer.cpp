@@ -9,13 +9,12 @@
 #include <sys/socket.h>
 
 #include "server/accounts/ProgressFields.h"
-#include "server/http/FormFields.h"
+#include "server/http/Replies.h"
 
 namespace deepshot::server {
 
 namespace {
 
-constexpr const char* kText = "text/plain; charset=utf-8";
 constexpr const char* kJson = "application/json";
 const std::string kGameData = "/yuenan/melq/gugeeng/v1.0.0";
 
@@ -26,32 +25,6 @@ struct Route {
     std::string path;
     Handler handler;
 };
-
-void text(httplib::Response& res, const std::string& body, int status = 200) {
-    res.status = status;
-    res.set_content(body, kText);
-}
-
-// The form's fields, or a 400 reply and nothing.
-std::optional<std::map<std::string, std::string>> formOf(const httplib::Request& req,
-                                                         httplib::Response& res,
-                                                         std::initializer_list<const char*> need) {
-    auto form = parseForm(req.body);
-    if (form) {
-        for (const char* name : need) {
-            if (!form->count(name)) {
-                form.reset();
-                break;
-            }
-        }
-    }
-    if (!form) {
-        std::string names;
-        for (const char* name : need) names += std::string(names.empty() ? "" : ", ") + name;
-        text(res, "bad form: expected the fields " + names + "\n", 400);
-    }
-    return form;
-}
 
 }  // namespace
 
@@ -75,6 +48,13 @@ void GameServer::install(httplib::Server& server) {
             routes.push_back({"GET", std::string("/yuenan/melq/guge/gailv") + index + ".php",
                               &GameServer::catchTables});
         }
+        const std::string shop = "/index.php/index/pondara/";
+        routes.push_back({"GET", shop + "checkout", &GameServer::checkout});
+        routes.push_back({"GET", shop + "order", &GameServer::orderPage});
+        routes.push_back({"POST", shop + "pay", &GameServer::payOrder});
+        routes.push_back({"POST", shop + "cancel", &GameServer::cancelOrder});
+        routes.push_back({"POST", shop + "credit", &GameServer::creditOrder});
+        routes.push_back({"POST", shop + "pending", &GameServer::pendingOrders});
         for (const char* page : {"setok", "addvalue", "closewindows"}) {
             routes.push_back({"GET", std::string("/index.php/index/pondara/") + page,
                               &GameServer::paymentReturnPage});
@@ -276,6 +256,10 @@ void GameServer::confirmRedeem(const httplib::Request& req, httplib::Response& r
 void GameServer::payConfig(const httplib::Request&, httplib::Response& res) {
     std::map<std::string, ShopEntry> entries;
     for (auto& entry : _store.shopEntries()) entries[entry.name] = entry;
+    if (!_sandboxCheckout.empty()) {
+        for (const char* provider : {"bp", "ml"})
+            entries[provider] = {provider, 1, _sandboxCheckout};
+    }
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> json(buffer);
     json.StartObject();

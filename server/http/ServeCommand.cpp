@@ -71,9 +71,9 @@ int runServeCommand(const std::vector<std::string>& args, const ServerOptions& o
     if (a.words().size() != 1 || a.words()[0] != "serve")
         return badOption(
             "usage: serve --db URI --listen HOST:PORT [--tls-cert PEM --tls-key PEM]"
-            " [--port-file F] [--access-log F]");
-    for (const auto& name :
-         a.unknownOptions({"db", "listen", "tls-cert", "tls-key", "port-file", "access-log"}))
+            " [--port-file F] [--access-log F] [--sandbox-shop on|BASE-URL]");
+    for (const auto& name : a.unknownOptions(
+             {"db", "listen", "tls-cert", "tls-key", "port-file", "access-log", "sandbox-shop"}))
         return badOption("unknown option --" + name);
     std::string host;
     int port = 0;
@@ -89,6 +89,17 @@ int runServeCommand(const std::vector<std::string>& args, const ServerOptions& o
             "plain HTTP is served on loopback addresses only; give --tls-cert and "
             "--tls-key to listen on " +
             host);
+
+    // The sandbox provider's address: the listening one ("on"), or the base address the game
+    // reaches this server at (behind a proxy, say).
+    const auto sandbox = a.option("sandbox-shop");
+    if (sandbox && *sandbox != "on" &&
+        !((sandbox->rfind("https://", 0) == 0 || sandbox->rfind("http://", 0) == 0) &&
+          isCleanText(*sandbox, 10, 500) && sandbox->find_first_of(" ?#") == std::string::npos))
+        return badOption(
+            "--sandbox-shop takes on or an http(s) base address such as "
+            "https://shop.example, not \"" +
+            *sandbox + "\"");
 
     std::unique_ptr<Store> store;
     try {
@@ -130,6 +141,12 @@ int runServeCommand(const std::vector<std::string>& args, const ServerOptions& o
     if (bound <= 0) {
         std::fprintf(stderr, "deepshot-server: cannot listen on %s\n", listen.c_str());
         return 1;
+    }
+    if (sandbox) {
+        std::string base = *sandbox;
+        while (!base.empty() && base.back() == '/') base.pop_back();
+        game.offerSandboxShop(*sandbox == "on" ? GameServer::checkoutUrl(tls, host, bound)
+                                               : base + "/index.php/index/pondara/checkout");
     }
     if (auto file = a.option("port-file"); file && !writePortFile(*file, bound)) {
         std::fprintf(stderr, "deepshot-server: cannot write the port file %s\n", file->c_str());

@@ -421,6 +421,81 @@ std::vector<Redemption> PostgresStore::redemptions(const std::string& code) {
 
 namespace {
 
+Order orderAt(const Result& r, int row) {
+    return {r.text(row, 0),
+            r.text(row, 1),
+            static_cast<int>(r.integer(row, 2)),
+            r.integer(row, 3),
+            orderStateNamed(r.text(row, 4)).value_or(OrderState::Void),
+            r.integer(row, 5)};
+}
+
+std::vector<Order> ordersIn(const Result& r) {
+    std::vector<Order> result;
+    for (int i = 0; i < r.rows(); ++i) result.push_back(orderAt(r, i));
+    return result;
+}
+
+}  // namespace
+
+bool PostgresStore::createOrder(const Order& order) {
+    Lease c(*this);
+    return c->exec(
+                "INSERT INTO orders (id, device_no, item, amount, state, created_at)"
+                " VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (id) DO NOTHING",
+                {order.id, order.deviceNo, order.item, order.amount, orderStateName(order.state),
+                 order.createdAt})
+               .changed() == 1;
+}
+
+std::optional<Order> PostgresStore::order(const std::string& id) {
+    Lease c(*this);
+    Result r = c->exec(
+        "SELECT id, device_no, item, amount, state, created_at FROM orders WHERE id = $1", {id});
+    if (!r.rows()) return std::nullopt;
+    return orderAt(r, 0);
+}
+
+std::vector<Order> PostgresStore::orders() {
+    Lease c(*this);
+    return ordersIn(
+        c->exec("SELECT id, device_no, item, amount, state, created_at FROM orders"
+                " ORDER BY created_at, id"));
+}
+
+std::vector<Order> PostgresStore::orders(const std::string& deviceNo, OrderState state) {
+    Lease c(*this);
+    return ordersIn(
+        c->exec("SELECT id, device_no, item, amount, state, created_at FROM orders"
+                " WHERE device_no = $1 AND state = $2 ORDER BY created_at, id",
+                {deviceNo, orderStateName(state)}));
+}
+
+bool PostgresStore::moveOrder(const std::string& id, OrderState from, OrderState to) {
+    Lease c(*this);
+    return c->exec("UPDATE orders SET state = $1 WHERE id = $2 AND state = $3",
+                   {orderStateName(to), id, orderStateName(from)})
+               .changed() == 1;
+}
+
+CreditStatus PostgresStore::creditOrder(const OrderClaim& claim) {
+    Lease c(*this);
+    c.begin();
+    // FOR UPDATE: a concurrent claim waits here and then sees the order credited.
+    Result r = c->exec(
+        "SELECT id, device_no, item, amount, state, created_at FROM orders WHERE id = $1"
+        " FOR UPDATE",
+        {claim.id});
+    const CreditStatus status =
+        creditDecision(r.rows() ? std::optional<Order>(orderAt(r, 0)) : std::nullopt, claim);
+    if (status != CreditStatus::Credited) return status;
+    c->exec("UPDATE orders SET state = 'credited' WHERE id = $1", {claim.id});
+    c.commit();
+    return status;
+}
+
+namespace {
+
 // text in single quotes for a POSIX shell.
 std::string shellQuoted(const std::string& text) {
     std::string out = "'";

@@ -47,6 +47,12 @@ class PostgresStore : public Store {
     std::vector<Redemption> redemptions(const std::string& code) override;
     std::optional<Redemption> redemption(const std::string& code,
                                          const std::string& userId) override;
+    bool createOrder(const Order& order) override;
+    std::optional<Order> order(const std::string& id) override;
+    std::vector<Order> orders() override;
+    std::vector<Order> orders(const std::string& deviceNo, OrderState state) override;
+    bool moveOrder(const std::string& id, OrderState from, OrderState to) override;
+    CreditStatus creditOrder(const OrderClaim& claim) override;
     std::optional<std::string> backup(const std::string& file) override;
     std::optional<std::string> restore(const std::string& file) override;
 

@@ -4,7 +4,7 @@ namespace deepshot::server {
 
 // The tables of both stores, in the SQL they share. A change adds a step here and raises
 // kSchemaVersion; a store applies the steps above the version it finds, in one transaction.
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 constexpr const char* kSchemaSteps[] = {
     // 1: the first schema.
@@ -24,6 +24,10 @@ constexpr const char* kSchemaSteps[] = {
     "CREATE TABLE redemptions (code TEXT NOT NULL REFERENCES codes(code),"
     " user_id TEXT NOT NULL REFERENCES accounts(user_id), redeemed_at BIGINT NOT NULL,"
     " confirmed INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (code, user_id));",
+    // 2: the sandbox web shop's orders.
+    "CREATE TABLE orders (id TEXT PRIMARY KEY, device_no TEXT NOT NULL, item INTEGER NOT NULL,"
+    " amount BIGINT NOT NULL, state TEXT NOT NULL, created_at BIGINT NOT NULL);"
+    "CREATE INDEX orders_by_device ON orders (device_no, state);",
 };
 
 static_assert(sizeof(kSchemaSteps) / sizeof(kSchemaSteps[0]) == kSchemaVersion,

@@ -421,6 +421,89 @@ std::vector<Redemption> SqliteStore::redemptions(const std::string& code) {
 
 namespace {
 
+constexpr const char* kOrderColumns = "id, device_no, item, amount, state, created_at";
+
+template <typename Row>
+Order orderOf(Row& q) {
+    return {q.text(0),
+            q.text(1),
+            static_cast<int>(q.integer(2)),
+            q.integer(3),
+            orderStateNamed(q.text(4)).value_or(OrderState::Void),
+            q.integer(5)};
+}
+
+}  // namespace
+
+bool SqliteStore::createOrder(const Order& order) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return Statement(_db,
+                     "INSERT INTO orders (id, device_no, item, amount, state, created_at)"
+                     " VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING")
+               .bind(order.id)
+               .bind(order.deviceNo)
+               .bind(int64_t{order.item})
+               .bind(order.amount)
+               .bind(std::string(orderStateName(order.state)))
+               .bind(order.createdAt)
+               .run() == 1;
+}
+
+std::optional<Order> SqliteStore::readOrder(const std::string& id) {
+    Statement q(_db,
+                (std::string("SELECT ") + kOrderColumns + " FROM orders WHERE id = ?").c_str());
+    q.bind(id);
+    if (!q.step()) return std::nullopt;
+    return orderOf(q);
+}
+
+std::optional<Order> SqliteStore::order(const std::string& id) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return readOrder(id);
+}
+
+std::vector<Order> SqliteStore::orders() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    Statement q(
+        _db,
+        (std::string("SELECT ") + kOrderColumns + " FROM orders ORDER BY created_at, id").c_str());
+    std::vector<Order> result;
+    while (q.step()) result.push_back(orderOf(q));
+    return result;
+}
+
+std::vector<Order> SqliteStore::orders(const std::string& deviceNo, OrderState state) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    Statement q(_db, (std::string("SELECT ") + kOrderColumns +
+                      " FROM orders WHERE device_no = ? AND state = ? ORDER BY created_at, id")
+                         .c_str());
+    q.bind(deviceNo).bind(std::string(orderStateName(state)));
+    std::vector<Order> result;
+    while (q.step()) result.push_back(orderOf(q));
+    return result;
+}
+
+bool SqliteStore::moveOrder(const std::string& id, OrderState from, OrderState to) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return Statement(_db, "UPDATE orders SET state = ? WHERE id = ? AND state = ?")
+               .bind(std::string(orderStateName(to)))
+               .bind(id)
+               .bind(std::string(orderStateName(from)))
+               .run() == 1;
+}
+
+CreditStatus SqliteStore::creditOrder(const OrderClaim& claim) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    Transaction tx(*this);
+    const CreditStatus status = creditDecision(readOrder(claim.id), claim);
+    if (status != CreditStatus::Credited) return status;
+    Statement(_db, "UPDATE orders SET state = 'credited' WHERE id = ?").bind(claim.id).run();
+    tx.commit();
+    return status;
+}
+
+namespace {
+
 // Copies the whole of from into to, page by page, waiting while another connection writes.
 void copyDatabase(sqlite3* from, sqlite3* to, const std::string& what) {
     sqlite3_backup* copy = sqlite3_backup_init(to, "main", from, "main");

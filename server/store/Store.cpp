@@ -15,6 +15,44 @@ bool startsWith(const std::string& s, const char* prefix) {
 
 }  // namespace
 
+const char* orderStateName(OrderState state) {
+    switch (state) {
+        case OrderState::Open:
+            return "open";
+        case OrderState::Paid:
+            return "paid";
+        case OrderState::Credited:
+            return "credited";
+        case OrderState::Void:
+            return "void";
+    }
+    return "void";
+}
+
+std::optional<OrderState> orderStateNamed(const std::string& name) {
+    for (OrderState s :
+         {OrderState::Open, OrderState::Paid, OrderState::Credited, OrderState::Void})
+        if (name == orderStateName(s)) return s;
+    return std::nullopt;
+}
+
+CreditStatus creditDecision(const std::optional<Order>& order, const OrderClaim& claim) {
+    if (!order) return CreditStatus::UnknownOrder;
+    if (order->deviceNo != claim.deviceNo) return CreditStatus::OtherDevice;
+    if (order->item != claim.item || order->amount != claim.amount) return CreditStatus::OtherGoods;
+    switch (order->state) {
+        case OrderState::Open:
+            return CreditStatus::NotPaid;
+        case OrderState::Credited:
+            return CreditStatus::AlreadyCredited;
+        case OrderState::Void:
+            return CreditStatus::Void;
+        case OrderState::Paid:
+            break;
+    }
+    return CreditStatus::Credited;
+}
+
 std::unique_ptr<Store> openStore(const std::string& uri) {
     if (startsWith(uri, "sqlite:")) {
         std::string path = uri.substr(7);

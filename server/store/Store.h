@@ -12,14 +12,15 @@
 namespace deepshot::server {
 
 // What the server keeps: switches, announcements, catch tables, the shop configuration,
-// accounts with their progress and login guard, redeem codes and who redeemed them.
+// accounts with their progress and login guard, redeem codes and who redeemed them, and the
+// sandbox web shop's orders.
 //
 // Every store keeps these promises, which the contract tests check on each of them:
 // - values go in and come out byte for byte (quotes, '%', '&' and non-ASCII text included);
 //   statements take them as bound parameters only;
 // - a method either does all of its work or none of it; redeem and updateLoginGuard are single
-//   transactions, so concurrent calls from any number of threads or processes never take more
-//   uses than a code has nor lose a failed login;
+//   transactions, and so are the changes of an order's state, so concurrent calls from any number
+//   of threads or processes never take more uses than a code has nor lose a failed login;
 // - the schema is created or upgraded when the store opens; a database written by a newer server
 //   is refused.
 // Failures of the database itself throw StoreError. A store is safe to use from many threads.
@@ -68,6 +69,44 @@ struct Redemption {
     int64_t redeemedAt = 0;
     bool confirmed = false;
 };
+
+// An order of the sandbox web shop. Its life: open (the checkout page was opened), then paid
+// (the player pressed Pay) or void (Cancel, or the operator), and a paid order is credited once
+// (the game asked for it and was told yes). An order never goes back.
+enum class OrderState { Open, Paid, Credited, Void };
+
+struct Order {
+    std::string id;        // random, unguessable: a page's report names it
+    std::string deviceNo;  // the game's "DeviceNo" that opened the page
+    int item = -1;         // 0..9 from the catalogue; -1 for coins by amount
+    int64_t amount = 0;    // the goods: coins or diamonds of the item, or the coins
+    OrderState state = OrderState::Open;
+    int64_t createdAt = 0;
+};
+
+// What the game's report of an order must match for the order to be credited.
+struct OrderClaim {
+    std::string id;
+    std::string deviceNo;
+    int item = -1;
+    int64_t amount = 0;
+};
+
+enum class CreditStatus {
+    Credited,
+    UnknownOrder,
+    NotPaid,
+    AlreadyCredited,
+    Void,
+    OtherDevice,
+    OtherGoods
+};
+
+const char* orderStateName(OrderState state);
+std::optional<OrderState> orderStateNamed(const std::string& name);
+// Whether the claim may credit the order as it stands: Credited, or why not. The stores decide
+// with it inside the transaction that marks the order.
+CreditStatus creditDecision(const std::optional<Order>& order, const OrderClaim& claim);
 
 enum class RedeemStatus { Redeemed, UnknownCode, Expired, UsedUp, AlreadyRedeemed, NoAccount };
 
@@ -123,6 +162,19 @@ class Store {
     // The account's use of the code, if it has one.
     virtual std::optional<Redemption> redemption(const std::string& code,
                                                  const std::string& userId) = 0;
+
+    // False when the id exists.
+    virtual bool createOrder(const Order& order) = 0;
+    virtual std::optional<Order> order(const std::string& id) = 0;
+    // Every order, oldest first; or those of one device in one state.
+    virtual std::vector<Order> orders() = 0;
+    virtual std::vector<Order> orders(const std::string& deviceNo, OrderState state) = 0;
+    // Moves the order from one state to another; false (nothing changed) when it is not in
+    // `from`.
+    virtual bool moveOrder(const std::string& id, OrderState from, OrderState to) = 0;
+    // Marks the claimed order credited when it is paid, of the claim's device and goods, in one
+    // transaction: of any number of concurrent claims, one is told Credited.
+    virtual CreditStatus creditOrder(const OrderClaim& claim) = 0;
 
     // Writes a consistent copy of the whole database to file, a new file, while the servers go on
     // using it. A store whose database has its own tools for this (PostgreSQL: pg_dump) writes

@@ -12,7 +12,8 @@ server::ServerOptions InProcessGameServer::cheap() {
     return options;
 }
 
-InProcessGameServer::InProcessGameServer(server::Store& store, server::ServerOptions options) {
+InProcessGameServer::InProcessGameServer(server::Store& store, server::ServerOptions options,
+                                         bool sandboxShop) {
     options.clock = [this] { return _now.load(); };
     _game = std::make_unique<server::GameServer>(store, options);
     _game->install(_server);
@@ -20,6 +21,8 @@ InProcessGameServer::InProcessGameServer(server::Store& store, server::ServerOpt
     _server.set_keep_alive_max_count(1);
     _port = server::GameServer::bind(_server, "127.0.0.1", 0);
     if (_port <= 0) throw std::runtime_error("cannot bind a loopback port");
+    if (sandboxShop)
+        _game->offerSandboxShop(server::GameServer::checkoutUrl(false, "127.0.0.1", _port));
     _thread = std::thread([this] { _server.listen_after_bind(); });
     auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!_server.is_running() && std::chrono::steady_clock::now() < limit)

@@ -14,10 +14,12 @@ namespace deepshot::test {
 
 // The reference server's routes on 127.0.0.1 at a free port, in this process, on a store the
 // test owns. Its clock is the test's (starting at a fixed time and moved by advance) and its
-// password hashes use libsodium's cheapest limits, so tests may hash freely.
+// password hashes use libsodium's cheapest limits, so tests may hash freely. With sandboxShop it
+// offers its own checkout as the web shop's providers.
 class InProcessGameServer {
   public:
-    explicit InProcessGameServer(server::Store& store, server::ServerOptions options = cheap());
+    explicit InProcessGameServer(server::Store& store, server::ServerOptions options = cheap(),
+                                 bool sandboxShop = false);
     ~InProcessGameServer();
     InProcessGameServer(const InProcessGameServer&) = delete;
     InProcessGameServer& operator=(const InProcessGameServer&) = delete;

@@ -10,6 +10,7 @@
 #include "fish/FishArchive.h"
 #include "game/GameScene.h"
 #include "hall/HallBase.h"
+#include "hall/HallDuizhan.h"
 #include "support/GameFixture.h"
 #include "support/PackStartUp.h"
 #include "tide/backend/sdl/VirtualPad.h"
@@ -120,4 +121,31 @@ TEST_F(PadJourneyTest, StartScreenHallAndARoomWithAPadAlone) {
     EXPECT_EQ(focused(), GameScene::kConfirmName);
     tap(Button::A);
     EXPECT_TRUE(reaches<HallBase>(60 * 20)) << "back in the hall";
+}
+
+TEST_F(PadJourneyTest, TheCarouselTurnsToTheDuelsAndTheirPageAnswersThePad) {
+    ASSERT_NE(deepshot::test::startUpWithPack(driver), nullptr);
+    PlayerPrefs::setInt("firstdjuese", 1);
+    PlayerPrefs::setInt("LoginDays", 1);
+    PlayerPrefs::setInt("prevTime", GameClock::nextMidnightUtc8(GameClock::now()));
+    director()->replaceScene(HallBase::createScene(1));
+    ASSERT_TRUE(reaches<HallBase>(10));
+    driver.step(90);
+    const auto duelPageShown = [this] {
+        HallBase* hall = runningLayer<HallBase>(director());
+        return hall && hall->getDuelPage() && hall->getDuelPage()->isVisible();
+    };
+    const auto step = [this](Button b) {
+        tap(b);
+        driver.step(40);
+        return focused();
+    };
+    EXPECT_EQ(step(Button::DPAD_DOWN), "#1") << "the single-play card in front";
+    EXPECT_EQ(step(Button::DPAD_RIGHT), "#3") << "the duel card on the right";
+    step(Button::A);  // a side card turns to the front, as a tap on it does
+    EXPECT_EQ(focused(), "#3");
+    EXPECT_FALSE(duelPageShown());
+    step(Button::A);
+    EXPECT_TRUE(duelPageShown()) << "the front card opens its page";
+    EXPECT_EQ(step(Button::DPAD_DOWN), "duelRoom2") << "the page's own cards take the focus";
 }

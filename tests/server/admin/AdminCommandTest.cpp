@@ -201,4 +201,42 @@ TEST_F(AdminCommandTest, BadInputExitsTwoWithAReasonAndChangesNothing) {
     EXPECT_TRUE(t->store().account("player1")->progress.empty());
 }
 
+TEST_F(AdminCommandTest, OrdersAreListedAndAnOpenOrPaidOneIsVoided) {
+    Store& s = t->store();
+    ASSERT_TRUE(s.createOrder({"open1", "dev", 3, 800000, OrderState::Open, 86400}));
+    ASSERT_TRUE(s.createOrder({"paid2", "dev", -1, 500, OrderState::Paid, 86401}));
+    ASSERT_TRUE(s.createOrder({"done3", "dev", 6, 1000, OrderState::Credited, 86402}));
+
+    EXPECT_EQ(run({"order", "list"}), 0);
+    EXPECT_EQ(out.str(),
+              "open1 device=dev item=3 amount=800000 state=open created=1970-01-02 00:00:00Z\n"
+              "paid2 device=dev item=-1 amount=500 state=paid created=1970-01-02 00:00:01Z\n"
+              "done3 device=dev item=6 amount=1000 state=credited created=1970-01-02 00:00:02Z\n");
+
+    EXPECT_EQ(run({"order", "void", "open1"}), 0);
+    EXPECT_EQ(out.str(), "order open1 void (was open)\n");
+    EXPECT_EQ(run({"order", "void", "paid2"}), 0);
+    EXPECT_EQ(out.str(), "order paid2 void (was paid)\n");
+    EXPECT_EQ(s.creditOrder({"paid2", "dev", -1, 500}), CreditStatus::Void)
+        << "a refunded order credits nothing";
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case refused[] = {
+        {{"order", "void", "done3"},
+         "deepshot-server: order done3 is credited: its goods are in the game already\n"},
+        {{"order", "void", "open1"}, "deepshot-server: order open1 is void: nothing to void\n"},
+        {{"order", "void", "nope"}, "deepshot-server: no order nope\n"},
+        {{"order", "void"}, "deepshot-server: usage: order list | order void ID\n"},
+        {{"order", "list", "x"}, "deepshot-server: usage: order list\n"},
+    };
+    for (const Case& c : refused) {
+        EXPECT_EQ(run(c.args), 2) << c.message;
+        EXPECT_EQ(err.str(), c.message);
+    }
+    EXPECT_EQ(s.order("done3")->state, OrderState::Credited);
+}
+
 }  // namespace

@@ -223,6 +223,77 @@ TEST_P(StoreContractTest, AGuardUpdateHoldsOffOtherConnectionsUntilItIsStored) {
     EXPECT_EQ(t->store().loginGuard("someone").failures, 3);
 }
 
+TEST_P(StoreContractTest, AnOrderMovesForwardOnceAndIsCreditedOnlyToItsOwnClaim) {
+    DEEPSHOT_OPEN_TEST_STORE(t, GetParam());
+    Store& s = t->store();
+    const Order item{"a1", kTricky, 3, 800000, OrderState::Open, 50};
+    ASSERT_TRUE(s.createOrder(item));
+    EXPECT_FALSE(s.createOrder({"a1", "other", 0, 60000, OrderState::Open, 60})) << "id taken";
+    ASSERT_TRUE(s.createOrder({"c2", "dev-2", -1, 12345, OrderState::Open, 40}));
+    ASSERT_TRUE(s.createOrder({"v3", "dev-2", 6, 1000, OrderState::Open, 70}));
+
+    const OrderClaim claim{"a1", kTricky, 3, 800000};
+    EXPECT_EQ(s.creditOrder(claim), CreditStatus::NotPaid) << "an open order credits nothing";
+    EXPECT_FALSE(s.moveOrder("a1", OrderState::Paid, OrderState::Credited)) << "not paid yet";
+    ASSERT_TRUE(s.moveOrder("a1", OrderState::Open, OrderState::Paid));
+    EXPECT_FALSE(s.moveOrder("a1", OrderState::Open, OrderState::Paid)) << "paid once";
+    ASSERT_TRUE(s.moveOrder("v3", OrderState::Open, OrderState::Void));
+
+    struct Case {
+        const char* what;
+        OrderClaim claim;
+        CreditStatus status;
+    };
+    const Case cases[] = {
+        {"no such order", {"zz", kTricky, 3, 800000}, CreditStatus::UnknownOrder},
+        {"another device", {"a1", "dev-2", 3, 800000}, CreditStatus::OtherDevice},
+        {"another item", {"a1", kTricky, 5, 800000}, CreditStatus::OtherGoods},
+        {"a forged amount", {"a1", kTricky, 3, 99999999}, CreditStatus::OtherGoods},
+        {"a void order", {"v3", "dev-2", 6, 1000}, CreditStatus::Void},
+        {"the right claim", claim, CreditStatus::Credited},
+        {"the right claim again", claim, CreditStatus::AlreadyCredited},
+    };
+    for (const Case& c : cases) EXPECT_EQ(s.creditOrder(c.claim), c.status) << c.what;
+
+    auto all = s.orders();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].id, "c2") << "oldest first";
+    EXPECT_EQ(all[0].item, -1);
+    EXPECT_EQ(all[0].amount, 12345);
+    EXPECT_EQ(all[1].deviceNo, kTricky);
+    EXPECT_EQ(all[1].state, OrderState::Credited);
+    EXPECT_EQ(all[1].createdAt, 50);
+    EXPECT_EQ(all[2].state, OrderState::Void);
+    EXPECT_FALSE(s.order("zz").has_value());
+
+    ASSERT_TRUE(s.moveOrder("c2", OrderState::Open, OrderState::Paid));
+    auto paid = s.orders("dev-2", OrderState::Paid);
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(paid[0].id, "c2");
+    EXPECT_TRUE(s.orders(kTricky, OrderState::Paid).empty());
+    EXPECT_EQ(t->reopen()->order("c2")->state, OrderState::Paid) << "orders survive a restart";
+}
+
+TEST_P(StoreContractTest, OfConcurrentClaimsOnOnePaidOrderOneIsCredited) {
+    DEEPSHOT_OPEN_TEST_STORE(t, GetParam());
+    Store& s = t->store();
+    auto other = t->reopen();  // a second server on the same database
+    ASSERT_TRUE(s.createOrder({"once", "dev", 8, 250000, OrderState::Paid, 1}));
+    std::atomic<int> credited{0}, refused{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 16; ++i) {
+        threads.emplace_back([&, i] {
+            Store& store = i % 2 ? s : *other;
+            CreditStatus status = store.creditOrder({"once", "dev", 8, 250000});
+            if (status == CreditStatus::Credited) ++credited;
+            if (status == CreditStatus::AlreadyCredited) ++refused;
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(credited.load(), 1);
+    EXPECT_EQ(refused.load(), 15);
+}
+
 TEST_P(StoreContractTest, ADatabaseFromANewerServerIsRefused) {
     DEEPSHOT_OPEN_TEST_STORE(t, GetParam());
     t->store().setSwitch("kept", 3);
