@@ -6,7 +6,8 @@
 // collision passes, the weapon's tick that moves the bullets and the fish layer's movement step
 // (catches, their payouts and the effects they start included). The rest of the frame (the
 // actions and particle systems of everything on screen) runs between the timed parts.
-// BM_BusyFrameWhole times the whole frame through the Director's loop (nothing is drawn).
+// BM_BusyFrameWhole times the whole frame through the Director's loop (nothing is drawn);
+// BM_BusyFrameWholeRecorded the same frame while the run is recorded.
 // BM_BusyFrameMatch times BM_BusyFrameSingle's frame in the first match room (90): the same fish,
 // bullets and nets, three robot seats that aim, fire and switch through the robot driver, and 15
 // robot bullets more in flight (5 a seat). The match is built from the single room's loaded
@@ -25,6 +26,8 @@
 #include "app/GameEvents.h"
 #include "app/LogoLayer.h"
 #include "app/Random.h"
+#include "app/Recording.h"
+#include "app/RunRecorder.h"
 #include "data/GameData.h"
 #include "data/StaticFunc.h"
 #include "fish/Fish.h"
@@ -265,6 +268,41 @@ static void BM_BusyFrameWhole(benchmark::State& state) {
     room.report(state);
 }
 BENCHMARK(BM_BusyFrameWhole)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// BM_BusyFrameWholeRecorded: BM_BusyFrameWhole while the run is recorded (a digest every 600th
+// frame, written and flushed to a file in the temporary directory). The recording's start, with
+// its copy of the data directory, is written before the timing begins and is not in it.
+static void BM_BusyFrameWholeRecorded(benchmark::State& state) {
+    BusyRoom room;
+    if (!room.reached()) {
+        state.SkipWithError("the play scene was not reached");
+        return;
+    }
+    std::error_code error;
+    const std::string file =
+        (std::filesystem::temp_directory_path(error) / ("deepshot-bench-" +
+                                                        std::to_string(::getpid()) + ".rec"))
+            .string();
+    if (!RunRecorder::record(file, Recording())) {
+        state.SkipWithError("the recording cannot be written");
+        return;
+    }
+    RunRecorder::attach();
+    tide::Director* director = tide::Director::getInstance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        room.topUp();
+        state.ResumeTiming();
+        director->mainLoop(kFrame);
+    }
+    RunRecorder::finish();
+    std::filesystem::remove(file, error);
+    room.report(state);
+}
+BENCHMARK(BM_BusyFrameWholeRecorded)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -265,13 +265,14 @@ int main(int argc, char** argv) {
     tide::AutoreleasePool pool;
     AppDelegate app(options);
     int status = tide::ApplicationRunner::run(app, config);
+    const bool recorded = RunRecorder::recording();
     const std::string divergence = RunRecorder::finish();
     if (options.stats) std::printf("%s\n", Autoplay::statsLine().c_str());
     if (!divergence.empty()) {
         std::fprintf(stderr, "deepshot: %s\n", divergence.c_str());
         status = 1;
     }
-    if (status != 0 && RunRecorder::recording())
+    if (status != 0 && recorded)
         tide::logError("deepshot: this run was recorded in %s",
                        RunRecorder::recordingPath().c_str());
     tide::AudioEngine::end();

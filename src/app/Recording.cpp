@@ -189,7 +189,12 @@ bool Recording::load(const std::string& path, Recording* out, std::string* error
 }
 
 RecordingWriter::~RecordingWriter() {
+    close();
+}
+
+void RecordingWriter::close() {
     if (_file) std::fclose(_file);
+    _file = nullptr;
 }
 
 bool RecordingWriter::open(const std::string& path, const Recording& start) {

@@ -67,6 +67,7 @@ class RecordingWriter {
     void reply(const Recording::Reply& reply);
     void digest(const Recording::Digest& digest);
     void end(int frames);
+    void close();
     bool isOpen() const { return _file != nullptr; }
     const std::string& path() const { return _path; }
 

@@ -29,6 +29,8 @@ Run& run() {
     return instance;
 }
 
+int recorderTarget;  // the scheduler's key for the per-frame callback
+
 void diverge(const std::string& why) {
     Run& r = run();
     if (!r.divergence.empty()) return;
@@ -112,7 +114,6 @@ void RunRecorder::replay(const Recording& recording) {
 
 void RunRecorder::attach() {
     if (!recording() && !replaying()) return;
-    static int recorderTarget;  // the scheduler's key for the per-frame callback
     // Right after the clock: the digest sees the state the previous frame left.
     tide::Director::getInstance()->getScheduler()->scheduleUpdate(
         &recorderTarget, std::numeric_limits<int>::min() + 1, [](float) { onFrame(); });
@@ -121,6 +122,8 @@ void RunRecorder::attach() {
 std::string RunRecorder::finish() {
     Run& r = run();
     if (r.writer.isOpen()) r.writer.end(r.frame);
+    r.writer.close();
+    tide::Director::getInstance()->getScheduler()->unscheduleUpdate(&recorderTarget);
     tide::HttpClient::getInstance()->setReplyObserver(nullptr);
     tide::HttpClient::getInstance()->setReplySource(nullptr);
     if (r.replaying && r.divergence.empty() && r.played.endFrame && r.frame < *r.played.endFrame)

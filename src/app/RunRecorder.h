@@ -20,8 +20,8 @@ class RunRecorder {
     static void replay(const Recording& recording);
     // Called once the Director runs: counts frames from here.
     static void attach();
-    // The end of the run: the recording gets its last record. Empty when the replay stayed in
-    // step, else the sentence saying where it left it.
+    // The end of the run: the recording gets its last record and is closed. Empty when the
+    // replay stayed in step, else the sentence saying where it left it.
     static std::string finish();
 
     static bool recording();
