@@ -331,7 +331,8 @@ void Fish::UpdateFishwf(float) {
 void Fish::moveTo(const TrackPoint& point) {
     Vec2 pos = point.pos + offset;
     pos.y += FishLayer::Fishnodown ? 40.0f : -100.0f;
-    const float angle = static_cast<float>(point.angle);
+    float angle = static_cast<float>(point.angle);
+    spreadOverHeight(visibleSize.height, &pos, &angle);
     if (kind == 30 || kind == 31) {
         fishSprite->setPosition(pos);
         fishSpriteKong->setPosition(pos);
@@ -360,6 +361,14 @@ void Fish::moveTo(const TrackPoint& point) {
         }
     }
     if (checkoutSize(pos) && zhunxin && zhunxin->isVisible()) hideMarkerAndWait();
+}
+
+void Fish::spreadOverHeight(float height, Vec2* pos, float* angle) {
+    const float k = height / 576.0f;
+    if (k <= 1.0f) return;
+    pos->y *= k;
+    const float a = *angle * kPi / 180.0f;
+    *angle = std::atan2(k * std::sin(a), std::cos(a)) * 180.0f / kPi;
 }
 
 void Fish::hideMarkerAndWait() {

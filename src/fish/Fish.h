@@ -75,6 +75,11 @@ class Fish : public tide::Node {
     // Kind 51's "x2" mark: a child of fishSprite that does not turn with it.
     tide::Sprite* doubleMark = nullptr;
     static constexpr float kDoubleMarkDrop = 30.0f;
+    // The tracks are drawn for a screen 576 points high. A taller screen (4:3, 9:16) stretches
+    // them over its height: `pos` (after the mode's shift) is scaled in y by height / 576 and the
+    // heading `angle` (degrees, clockwise) turned to follow the stretched path; a screen 576 or
+    // less high (16:9, 21:9) keeps them as they are.
+    static void spreadOverHeight(float height, tide::Vec2* pos, float* angle);
     tide::Vec2 shadowOffset;
     float shadowDistance = 30.0f;
     int kind = 0;

@@ -17,6 +17,37 @@ class FishEntityTest : public FishWorldTest {
     }
 };
 
+// A tall screen stretches the tracks over its height and turns each heading to follow the
+// stretched path; 16:9 and shorter keep both as they are.
+TEST(FishSpreadTest, TallScreensStretchTheTracksOverTheirHeight) {
+    struct Case {
+        float height;
+        tide::Vec2 pos;
+        float angle;
+        tide::Vec2 wantPos;
+        float wantAngle;
+    };
+    const Case cases[] = {
+        {576, {300, 200}, 30, {300, 200}, 30},    // 16:9
+        {432, {300, 200}, 30, {300, 200}, 30},    // 21:9: never squeezed
+        {768, {300, 288}, 0, {300, 384}, 0},      // 4:3: the middle to the middle
+        {1152, {10, -50}, 45, {10, -100}, 63.434948f},  // twice as high: tan 45 x 2
+        {1152, {10, 576}, 180, {10, 1152}, 180},  // straight left stays straight
+        {1152, {0, 0}, -90, {0, 0}, -90},         // straight up stays straight up
+        {1820, {500, 576}, 135, {500, 1820}, 180 - 72.438279f},
+    };
+    for (const Case& c : cases) {
+        tide::Vec2 pos = c.pos;
+        float angle = c.angle;
+        Fish::spreadOverHeight(c.height, &pos, &angle);
+        EXPECT_FLOAT_EQ(pos.x, c.wantPos.x) << c.height;
+        EXPECT_NEAR(pos.y, c.wantPos.y, 0.01f) << c.height << " y " << c.pos.y;
+        // The same heading: -180 and 180 are one.
+        EXPECT_NEAR(std::remainder(angle - c.wantAngle, 360.0f), 0, 0.01f)
+            << c.height << " angle " << c.angle << " -> " << angle;
+    }
+}
+
 TEST_F(FishEntityTest, BossesTakeTheBossKindsAndPlainFishKeepTheirs) {
     const struct {
         int created, kind, spawnKind;
