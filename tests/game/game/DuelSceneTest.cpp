@@ -94,14 +94,6 @@ class DuelSceneTest : public PlayTest {
         scene->getFishLayer()->fishList.push_back(fish);
         return fish;
     }
-    tide::MenuItem* item(const std::string& name) {
-        std::vector<tide::MenuItem*> items;
-        deepshot::test::collect(director()->getRunningScene(), &items);
-        for (tide::MenuItem* i : items) {
-            if (i->getName() == name) return i;
-        }
-        return nullptr;
-    }
     GameScene* scene = nullptr;
 };
 
@@ -483,14 +475,7 @@ TEST_F(DuelSceneTest, AfterTheEndNoSkillKeyOrButtonDoesAnything) {
             ASSERT_TRUE(driver.stepUntil(
                 [this] { return item(CannonLayer::kResultsConfirmName) != nullptr; }, 60 * 5));
         }
-        using K = tide::EventKeyboard::KeyCode;
-        for (K key : {K::KEY_1, K::KEY_2, K::KEY_3, K::KEY_4, K::KEY_5, K::KEY_6, K::KEY_L}) {
-            driver.pressKey(key);
-            driver.step();
-        }
-        for (const char* name : CannonLayer::kSkillNames) {
-            if (tide::MenuItem* button = item(name)) button->activate();
-        }
+        pressEverySkill();
         EXPECT_EQ(file("quzopl.txt"), 100);
         EXPECT_EQ(PlayStats::current().skills, 0);
         EXPECT_EQ(station->freezeAllowance(), CannonLayer::kDuelFreezes);

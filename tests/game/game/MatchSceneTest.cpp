@@ -85,15 +85,6 @@ class MatchSceneTest : public PlayTest {
     void ticks(int n) {
         for (int i = 0; i < n; ++i) scene->updateBossTime(1);
     }
-    // The menu item named `name` anywhere in the running scene.
-    tide::MenuItem* item(const std::string& name) {
-        std::vector<tide::MenuItem*> items;
-        deepshot::test::collect(director()->getRunningScene(), &items);
-        for (tide::MenuItem* i : items) {
-            if (i->getName() == name) return i;
-        }
-        return nullptr;
-    }
     // Ends the match with the player at `rank` and waits for the results panel.
     void endAt(int rank) {
         // What the clock does at zero, with the test's rank in place of the field's.
@@ -227,14 +218,7 @@ TEST_F(MatchSceneTest, AfterTheEndNoSkillKeyOrButtonDoesAnything) {
             ASSERT_TRUE(driver.stepUntil(
                 [this] { return item(CannonLayer::kResultsConfirmName) != nullptr; }, 60 * 8));
         }
-        using K = tide::EventKeyboard::KeyCode;
-        for (K key : {K::KEY_1, K::KEY_2, K::KEY_3, K::KEY_4, K::KEY_5, K::KEY_6, K::KEY_L}) {
-            driver.pressKey(key);
-            driver.step();
-        }
-        for (const char* name : CannonLayer::kSkillNames) {
-            if (tide::MenuItem* button = item(name)) button->activate();
-        }
+        pressEverySkill();
         EXPECT_EQ(PlayStats::current().diamondsSpent, 0);
         EXPECT_EQ(PlayStats::current().skills, 0);
         for (int s = 0; s < CannonLayer::kSkills; ++s) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "data/GameData.h"
 #include "data/StaticFunc.h"
@@ -10,6 +11,8 @@
 #include "hall/HallBase.h"
 #include "support/GameFixture.h"
 #include "tide/base/Value.h"
+#include "tide/core/EventKeyboard.h"
+#include "tide/scene/MenuItem.h"
 #include "tide/resources/Plist.h"
 
 // A play test: a message table with twenty multipliers and their unlock prices, the skill
@@ -63,6 +66,27 @@ class PlayTest : public GameTest {
         setFile("gameMaxPao.txt", 3);
         setFile("gamePlayerlv.txt", 1);
         setFile("gameExp.txt", 0);
+    }
+
+    // The menu item named `name` anywhere in the running scene.
+    tide::MenuItem* item(const std::string& name) {
+        std::vector<tide::MenuItem*> items;
+        deepshot::test::collect(director()->getRunningScene(), &items);
+        for (tide::MenuItem* i : items) {
+            if (i->getName() == name) return i;
+        }
+        return nullptr;
+    }
+    // Keys 1-6 and L, then every skill button of the station that is on screen.
+    void pressEverySkill() {
+        using K = tide::EventKeyboard::KeyCode;
+        for (K key : {K::KEY_1, K::KEY_2, K::KEY_3, K::KEY_4, K::KEY_5, K::KEY_6, K::KEY_L}) {
+            driver.pressKey(key);
+            driver.step();
+        }
+        for (const char* name : CannonLayer::kSkillNames) {
+            if (tide::MenuItem* button = item(name)) button->activate();
+        }
     }
 
     static void setFile(const std::string& name, int value) {
